@@ -1,0 +1,38 @@
+# Front door: every target first makes sure the Debian packages are there.
+JOBS ?= $(shell nproc)
+CTEST_ARGS ?=
+
+.PHONY: deps build debug asan play test test-asan bench format clean
+
+deps:
+	@scripts/install-deps
+
+build/release/build.ninja: | deps
+	@cmake --preset release >/dev/null
+
+build: deps build/release/build.ninja
+	@cmake --build --preset release -j $(JOBS)
+
+play: build
+	./build/release/sixer $(ARGS)
+
+test: build
+	@scripts/run-tests build/release $(CTEST_ARGS)
+
+debug: deps
+	@cmake --preset debug >/dev/null && cmake --build --preset debug -j $(JOBS)
+
+asan: deps
+	@cmake --preset asan >/dev/null && cmake --build --preset asan -j $(JOBS)
+
+test-asan: asan
+	@scripts/run-tests build/asan $(CTEST_ARGS)
+
+bench: build
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,125 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+
+namespace app {
+
+namespace {
+
+// Passes on lines at or above a level (--quiet keeps warnings and errors on standard error).
+class LevelFilterSink : public engine::LogSink {
+public:
+    LevelFilterSink(std::shared_ptr<engine::LogSink> inner, engine::LogLevel minimum)
+        : inner_(std::move(inner)), minimum_(minimum) {}
+    void Write(engine::LogLevel level, std::string_view line) override {
+        if (level >= minimum_) inner_->Write(level, line);
+    }
+
+private:
+    std::shared_ptr<engine::LogSink> inner_;
+    engine::LogLevel minimum_;
+};
+
+bool LoadScript(const std::string& path, Script& script, std::string& error) {
+    if (path == "-") return ParseScript(std::cin, "-", script, error);
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the script";
+        return false;
+    }
+    return ParseScript(in, path, script, error);
+}
+
+bool EnsureDataDir(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        error = "cannot use the data directory " + dir + ": " + (ec ? ec.message() : "not a directory");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& args) {
+    const ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "sixer: %s\nRun 'sixer --help' for the options.\n", parsed.error.c_str());
+        return kExitBadInput;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return kExitOk;
+    }
+    if (o.version) {
+        std::printf("sixer %s (version code %d)\n", SIXER_VERSION, SIXER_VERSION_CODE);
+        return kExitOk;
+    }
+
+    engine::Log::ClearSinks();
+    engine::Log::AddSink(o.quiet ? std::make_shared<LevelFilterSink>(engine::Log::StandardErrorSink(),
+                                                                     engine::LogLevel::Warning)
+                                 : engine::Log::StandardErrorSink());
+    if (!o.logPath.empty()) {
+        // A fresh log per run, so two runs with the same seed and script can be compared.
+        std::ofstream(o.logPath, std::ios::trunc).close();
+        auto sink = engine::Log::FileSink(o.logPath);
+        if (!sink) return kExitBadInput;
+        engine::Log::AddSink(sink);
+    }
+
+    Script script;
+    std::string error;
+    if (!o.scriptPath.empty() && !LoadScript(o.scriptPath, script, error)) {
+        std::fprintf(stderr, "sixer: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    if (!EnsureDataDir(o.dataDir, error)) {
+        std::fprintf(stderr, "sixer: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    if (!o.headless) {
+        std::fprintf(stderr, "sixer: the window is not built yet; run with --headless\n");
+        return kExitBadInput;
+    }
+
+    engine::Random::InitState(o.seed);
+    auto host = MakeGameHost();
+    int code = kExitOk;
+    {
+        engine::World world;
+        if (!host->Boot(world, o, error)) {
+            std::fprintf(stderr, "sixer: %s\n", error.c_str());
+            return kExitBadInput;
+        }
+        const float dt = 1.0f / static_cast<float>(o.framesPerSecond);
+        RunnerConfig config;
+        config.script = o.scriptPath.empty() ? nullptr : &script;
+        // Without a script or a limit, a headless run would never end: give it one minute.
+        config.maxSeconds = o.maxSeconds >= 0 ? o.maxSeconds : (config.script ? -1.0 : 60.0);
+        ScriptRunner runner(world, *host, config, [&] {
+            world.Tick(dt);
+            return true;
+        });
+        code = runner.Run();
+        host->Shutdown(world);
+    }
+    engine::Log::ClearSinks();
+    return code;
+}
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && out >= lo && out <= hi;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && out >= 0.0 && out < 1e9;
+}
+
+}  // namespace
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sixer";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sixer";
+    return "sixer-data";
+}
+
+std::string UsageText() {
+    return "usage:\n"
+           "sixer [--headless] [--frames-per-second N] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
+           "      [--log FILE] [--max-seconds S] [--quiet] [--help] [--version]\n"
+           "script lines (one per line, # starts a comment):\n"
+           "  wait S | wait-frames N | wait-state NAME [TIMEOUT] | tap | click PATH | key NAME\n"
+           "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | quit\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto value = [&](size_t& i, const std::string& flag, std::string& out) {
+        if (i + 1 >= args.size()) {
+            r.error = flag + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames-per-second") {
+            if (!value(i, a, v)) break;
+            if (!ParseInt(v, 1, 1000, n))
+                r.error = "--frames-per-second takes a whole number from 1 to 1000, not '" + v + "'";
+            o.framesPerSecond = static_cast<int>(n);
+        } else if (a == "--data-dir") {
+            if (!value(i, a, v)) break;
+            if (v.empty()) r.error = "--data-dir needs a directory";
+            o.dataDir = v;
+            o.dataDirGiven = true;
+        } else if (a == "--seed") {
+            if (!value(i, a, v)) break;
+            if (!ParseInt(v, 0, std::numeric_limits<uint32_t>::max(), n))
+                r.error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+            o.seed = static_cast<uint32_t>(n);
+            o.seedGiven = true;
+        } else if (a == "--script") {
+            if (!value(i, a, v)) break;
+            o.scriptPath = v;
+        } else if (a == "--log") {
+            if (!value(i, a, v)) break;
+            o.logPath = v;
+        } else if (a == "--max-seconds") {
+            if (!value(i, a, v)) break;
+            if (!ParseSeconds(v, o.maxSeconds)) r.error = "--max-seconds takes a number of seconds, not '" + v + "'";
+        } else {
+            r.error = "unknown option '" + a + "'";
+        }
+    }
+    if (!o.dataDirGiven) o.dataDir = DefaultDataDir();
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of `sixer`. This contract stays stable; see UsageText().
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    int framesPerSecond = 60;
+    std::string dataDir;  // resolved default when not given
+    bool dataDirGiven = false;
+    uint32_t seed = 1;
+    bool seedGiven = false;
+    std::string scriptPath;  // "-" for standard input
+    std::string logPath;
+    double maxSeconds = -1.0;  // < 0: no limit
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the line was good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+// $XDG_DATA_HOME/sixer, else ~/.local/share/sixer, else ./sixer-data.
+std::string DefaultDataDir();
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+// What the runners need from the game: how to start it and how scripts look into it. The game's
+// content provides the real host; until a piece exists, its query answers "not available".
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "engine/scene/World.h"
+
+namespace app {
+
+enum class HostResult { Ok, NotAvailable, Failed };
+
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+    // Builds the start scene into a fresh world. False (with a message) stops the program with 2.
+    virtual bool Boot(engine::World& world, const Options& options, std::string& error) = 0;
+    // Called once after the last frame (flush saves).
+    virtual void Shutdown(engine::World&) {}
+    // The round state's name, for wait-state.
+    virtual std::optional<std::string> StateName(engine::World&) { return std::nullopt; }
+    // The meter marker's signed angle as the grading reads it, for wait-marker.
+    virtual std::optional<float> MarkerAngle(engine::World&) { return std::nullopt; }
+    // Taps the centre of the UI element at `path` (for click).
+    virtual HostResult Click(engine::World&, const std::string& /*path*/, std::string& /*error*/) {
+        return HostResult::NotAvailable;
+    }
+    virtual HostResult Dump(engine::World&, const std::string& /*file*/, std::string& /*error*/) {
+        return HostResult::NotAvailable;
+    }
+    virtual HostResult Screenshot(engine::World&, const std::string& /*file*/, std::string& /*error*/) {
+        return HostResult::NotAvailable;
+    }
+};
+
+// The game's host, made by the content library.
+std::unique_ptr<GameHost> MakeGameHost();
+
+}  // namespace app

@@ -1,0 +1,118 @@
+#include "app/Script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+bool Number(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* CommandName(ScriptCommand::Kind kind) {
+    switch (kind) {
+        case ScriptCommand::Kind::Wait: return "wait";
+        case ScriptCommand::Kind::WaitFrames: return "wait-frames";
+        case ScriptCommand::Kind::WaitState: return "wait-state";
+        case ScriptCommand::Kind::Tap: return "tap";
+        case ScriptCommand::Kind::Click: return "click";
+        case ScriptCommand::Kind::Key: return "key";
+        case ScriptCommand::Kind::WaitMarker: return "wait-marker";
+        case ScriptCommand::Kind::Screenshot: return "screenshot";
+        case ScriptCommand::Kind::Dump: return "dump";
+        case ScriptCommand::Kind::Quit: return "quit";
+    }
+    return "?";
+}
+
+bool ParseScript(std::istream& in, const std::string& source, Script& out, std::string& error) {
+    out.source = source;
+    out.commands.clear();
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::string line = raw.substr(0, raw.find('#'));
+        const auto w = Words(line);
+        if (w.empty()) continue;
+        const std::string where = source + ":" + std::to_string(lineNo) + ": ";
+        auto fail = [&](const std::string& what) {
+            error = where + what;
+            return false;
+        };
+        auto args = [&](size_t lo, size_t hi, const char* form) {
+            if (w.size() - 1 < lo || w.size() - 1 > hi) {
+                error = where + "'" + w[0] + "' takes " + form;
+                return false;
+            }
+            return true;
+        };
+        ScriptCommand c;
+        c.line = lineNo;
+        double v = 0.0;
+        const std::string& cmd = w[0];
+        if (cmd == "wait") {
+            if (!args(1, 1, "a number of seconds")) return false;
+            if (!Number(w[1], v) || v < 0) return fail("'wait' takes a number of seconds, not '" + w[1] + "'");
+            c.kind = ScriptCommand::Kind::Wait;
+            c.seconds = v;
+        } else if (cmd == "wait-frames") {
+            if (!args(1, 1, "a number of frames")) return false;
+            if (!Number(w[1], v) || v < 0 || v != std::floor(v) || v > 1e9)
+                return fail("'wait-frames' takes a whole number of frames, not '" + w[1] + "'");
+            c.kind = ScriptCommand::Kind::WaitFrames;
+            c.frames = static_cast<long>(v);
+        } else if (cmd == "wait-state") {
+            if (!args(1, 2, "a state name and an optional timeout")) return false;
+            c.kind = ScriptCommand::Kind::WaitState;
+            c.text = w[1];
+            if (w.size() == 3) {
+                if (!Number(w[2], v) || v <= 0) return fail("timeout must be a positive number, not '" + w[2] + "'");
+                c.timeout = v;
+            }
+        } else if (cmd == "wait-marker") {
+            if (!args(2, 3, "LO HI and an optional timeout")) return false;
+            double lo = 0, hi = 0;
+            if (!Number(w[1], lo) || !Number(w[2], hi)) return fail("'wait-marker' takes two angles in degrees");
+            if (lo > hi) return fail("'wait-marker' needs LO <= HI");
+            c.kind = ScriptCommand::Kind::WaitMarker;
+            c.lo = static_cast<float>(lo);
+            c.hi = static_cast<float>(hi);
+            if (w.size() == 4) {
+                if (!Number(w[3], v) || v <= 0) return fail("timeout must be a positive number, not '" + w[3] + "'");
+                c.timeout = v;
+            }
+        } else if (cmd == "tap" || cmd == "quit") {
+            if (!args(0, 0, "nothing")) return false;
+            c.kind = cmd == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Quit;
+        } else if (cmd == "click" || cmd == "key" || cmd == "screenshot" || cmd == "dump") {
+            if (!args(1, 1, cmd == "click" ? "a UI path" : (cmd == "key" ? "a key name" : "a file name"))) return false;
+            c.kind = cmd == "click"  ? ScriptCommand::Kind::Click
+                     : cmd == "key"  ? ScriptCommand::Kind::Key
+                     : cmd == "dump" ? ScriptCommand::Kind::Dump
+                                     : ScriptCommand::Kind::Screenshot;
+            c.text = w[1];
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+        out.commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+}  // namespace app

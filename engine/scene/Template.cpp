@@ -1,0 +1,16 @@
+#include "engine/scene/Template.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+const std::string& Template::name() const {
+    static const std::string empty;
+    return impl_ ? impl_->name : empty;
+}
+
+void Template::Build(GameObject& root) const {
+    if (impl_ && impl_->build) impl_->build(root);
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// Position, rotation and scale of an object, relative to its parent. World values are computed from
+// the chain of parents on every read, so they are always current.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    Transform();
+
+    // Local pose.
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touch(); }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); Touch(); }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; Touch(); }
+    // In [0, 360) each.
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    // World pose.
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    // Scale in world space, exact for uniform and axis-aligned scales.
+    Vector3 lossyScale() const;
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    // Rotation only.
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    // Rotation and scale.
+    Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+
+    void Translate(const Vector3& delta, Space space = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose by default; with worldPositionStays false the local pose is kept.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_[static_cast<size_t>(index)]; }
+    const std::vector<Transform*>& children() const { return children_; }
+    // A child by name, or a path of names separated by '/'; nullptr when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    // Names from the root down, joined by '/'.
+    std::string path() const;
+
+    // Counts every change of this transform's local pose; lets systems notice moves cheaply.
+    unsigned version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Touch() { ++version_; }
+
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    unsigned version_ = 0;
+};
+
+}  // namespace engine

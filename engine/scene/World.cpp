@@ -1,0 +1,376 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/scene/WorldInternal.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() { g_current = this; }
+
+World::~World() {
+    Shutdown();
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+void World::MakeCurrent() { g_current = this; }
+
+GameObject* World::AddObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name), std::move(transform));
+    GameObject* go = owned.get();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        go->transform_->parent_ = parent;
+        parent->children_.push_back(go->transform_);
+        go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+    } else {
+        roots_.push_back(go);
+    }
+    if (buildDepth_ > 0) builtInScope_.push_back(Ref<GameObject>(go));
+    return go;
+}
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Waking can build more objects; take the list first.
+    std::vector<Ref<GameObject>> built;
+    built.swap(builtInScope_);
+    for (const Ref<GameObject>& ref : built) {
+        GameObject* go = ref.get();
+        if (!go || !go->activeInHierarchy_ || go->destroyQueued_) continue;
+        for (size_t i = 0; i < go->components_.size(); ++i) Wake(*go->components_[i]);
+    }
+}
+
+GameObject* World::Instantiate(const Template& t, Transform* parent) {
+    GameObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        root = CreateGameObject(t.name(), parent);
+        t.Build(*root);
+    }
+    return root;
+}
+
+GameObject* World::Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    GameObject* root = nullptr;
+    {
+        BuildScope scope(*this);
+        root = CreateGameObject(t.name(), parent);
+        t.Build(*root);
+        root->transform()->SetPositionAndRotation(position, rotation);
+    }
+    return root;
+}
+
+void World::RegisterComponent(Component& c) {
+    if (!c.isTransform_) behaviours_.push_back(&c);
+}
+
+void World::Wake(Component& c) {
+    if (buildDepth_ > 0 || c.isTransform_ || c.destroyQueued_) return;
+    if (!c.gameObject_->activeInHierarchy_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        // Awake may deactivate the object or disable the component.
+        if (!c.gameObject_->activeInHierarchy_ || c.destroyQueued_) return;
+    }
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    }
+    if (!c.started_ && c.enabled_) {
+        const bool queued = std::any_of(pendingStart_.begin(), pendingStart_.end(),
+                                        [&](const Ref<Component>& r) { return r.get() == &c; });
+        if (!queued) pendingStart_.push_back(Ref<Component>(&c));
+    }
+}
+
+void World::Destroy(GameObject* object, float delay) {
+    if (!object || object->destroyQueued_) return;
+    if (delay > 0.0f) {
+        // A delayed destroy is a delayed call on the object's transform.
+        Transform* t = object->transform();
+        if (!t->HasMethod("__destroy_object"))
+            t->RegisterMethod("__destroy_object", [this, object] { Destroy(object); });
+        Invoke(*t, "__destroy_object", delay, -1.0f);
+        return;
+    }
+    object->destroyQueued_ = true;
+    destroyQueue_.push_back(Ref<GameObject>(object));
+}
+
+void World::Destroy(Component* component, float delay) {
+    if (!component || component->destroyQueued_) return;
+    if (component->isTransform_) {
+        Debug::LogError("Can't destroy the Transform of " + component->name() + "; destroy the object instead");
+        return;
+    }
+    if (delay > 0.0f) {
+        Transform* t = component->transform();
+        const std::string key = "__destroy_component_" + std::to_string(reinterpret_cast<uintptr_t>(component));
+        Ref<Component> ref(component);
+        t->RegisterMethod(key, [this, ref] {
+            if (ref) Destroy(ref.get());
+        });
+        Invoke(*t, key, delay, -1.0f);
+        return;
+    }
+    component->destroyQueued_ = true;
+    componentDestroyQueue_.push_back(Ref<Component>(component));
+}
+
+void World::DestroyTree(GameObject* go) {
+    if (go->destroyed_) return;
+    go->destroyed_ = true;
+    go->destroyQueued_ = true;
+    // Children first, so a parent's OnDestroy still finds itself whole but its children gone.
+    const auto kids = go->transform_->children_;
+    for (Transform* child : kids) DestroyTree(child->gameObject());
+    for (auto& c : go->components_) {
+        c->destroyQueued_ = true;
+        StopSequences(*c);
+        CancelInvoke(*c);
+    }
+    for (auto& c : go->components_) {
+        if (c->isTransform_) continue;
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : go->components_)
+        if (!c->isTransform_ && c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+}
+
+void World::DestroyNow(GameObject* go) {
+    if (go->destroyed_) return;
+    DestroyTree(go);
+    if (Transform* p = go->transform_->parent_) {
+        auto& siblings = p->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), go->transform_), siblings.end());
+        go->transform_->parent_ = nullptr;
+    } else {
+        RemoveRoot(go);
+    }
+    behavioursDirty_ = true;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    StopSequences(*c);
+    CancelInvoke(*c);
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
+    behavioursDirty_ = true;
+}
+
+void World::FlushDestroyed() {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    // Callbacks may destroy more; loop until the queues stay empty.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(componentDestroyQueue_);
+        for (const auto& ref : comps)
+            if (Component* c = ref.get()) DestroyComponentNow(c);
+        std::vector<Ref<GameObject>> gos;
+        gos.swap(destroyQueue_);
+        for (const auto& ref : gos)
+            if (GameObject* go = ref.get()) DestroyNow(go);
+        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
+                                         [](Component* c) { return c->destroyQueued_; }),
+                          behaviours_.end());
+        pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                           [](const Ref<Component>& r) { return !r || r->destroyQueued_; }),
+                            pendingStart_.end());
+        for (const auto& ref : comps)
+            if (Component* c = ref.get()) {
+                auto& list = c->gameObject_->components_;
+                list.erase(std::remove_if(list.begin(), list.end(),
+                                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                           list.end());
+            }
+        // Free every object whose destruction was queued (descendants included).
+        for (size_t i = 0; i < objects_.size();) {
+            if (objects_[i]->destroyQueued_) {
+                objects_[i] = std::move(objects_.back());
+                objects_.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    behavioursDirty_ = false;
+}
+
+void World::AddRoot(GameObject* go) { roots_.push_back(go); }
+
+void World::RemoveRoot(GameObject* go) { roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end()); }
+
+GameObject* World::FindByPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (root->destroyQueued_ || root->name != rootName) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+namespace {
+GameObject* FindInTree(GameObject* go, std::string_view name, std::string_view tag) {
+    if (!go->activeInHierarchy() || go->destroyQueued()) return nullptr;
+    if ((!name.empty() && go->name == name) || (!tag.empty() && go->tag == tag)) return go;
+    for (Transform* child : go->transform()->children())
+        if (GameObject* found = FindInTree(child->gameObject(), name, tag)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view name) const {
+    for (GameObject* root : roots_)
+        if (GameObject* go = FindInTree(root, name, {})) return go;
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (GameObject* root : roots_)
+        if (GameObject* go = FindInTree(root, {}, tag)) return go;
+    return nullptr;
+}
+
+int World::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
+    const int id = nextHookId_++;
+    hooks_.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void World::RemovePhaseHook(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; }),
+                 hooks_.end());
+}
+
+void World::RunPhase(FramePhase phase) {
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (hooks_[i].phase == phase) hooks_[i].fn();
+}
+
+void World::RunPendingStarts() {
+    size_t write = 0;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].get();
+        if (!c || c->destroyQueued_ || c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_[write++] = pendingStart_[i];
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.resize(write);
+}
+
+void World::Tick(float realDeltaSeconds) {
+    MakeCurrent();
+    TimeState& t = time_;
+    t.unscaledDeltaTime = std::clamp(realDeltaSeconds, 0.0f, t.maximumDeltaTime);
+    t.deltaTime = t.unscaledDeltaTime * t.timeScale;
+    t.unscaledTime += t.unscaledDeltaTime;
+    ++t.frameCount;
+
+    input_.BeginFrame();
+    RunPhase(FramePhase::Input);
+
+    // Fixed steps in game time.
+    t.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    const float frameDelta = t.deltaTime;
+    while (t.fixedAccumulator + 1e-7 >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        ++steps;
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        RunPendingStarts();
+        for (size_t i = 0; i < behaviours_.size(); ++i) {
+            Component* c = behaviours_[i];
+            if (c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        RunPhase(FramePhase::Physics);
+        t.inFixedStep = false;
+        t.deltaTime = frameDelta;
+    }
+    // A long stall drops the steps it could not run instead of running them later in a burst.
+    if (steps == t.maxFixedStepsPerFrame && t.fixedAccumulator > t.fixedDeltaTime) t.fixedAccumulator = 0.0;
+
+    t.time += t.deltaTime;
+
+    RunPendingStarts();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i];
+        if (c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->Update();
+    }
+
+    RunSequences(false);
+    RunDelayedCalls();
+    RunPhase(FramePhase::Animation);
+
+    RunPendingStarts();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i];
+        if (c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+
+    RunPhase(FramePhase::Draw);
+    RunSequences(true);
+    FlushDestroyed();
+    RunPhase(FramePhase::AfterFrame);
+}
+
+void World::Shutdown() {
+    if (shuttingDown_) return;
+    shuttingDown_ = true;
+    MakeCurrent();
+    sequences_.clear();
+    delayed_.clear();
+    const auto roots = roots_;
+    for (GameObject* root : roots) Destroy(root);
+    FlushDestroyed();
+    objects_.clear();
+    roots_.clear();
+    behaviours_.clear();
+    hooks_.clear();
+    while (!services_.empty()) services_.pop_back();
+}
+
+// Game-facing helpers on the current world.
+GameObject* Instantiate(const Template& t, Transform* parent) { return World::Current()->Instantiate(t, parent); }
+GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    return World::Current()->Instantiate(t, position, rotation, parent);
+}
+void Destroy(GameObject* object, float delay) {
+    if (object) object->world().Destroy(object, delay);
+}
+void Destroy(Component* component, float delay) {
+    if (component) component->world().Destroy(component, delay);
+}
+
+}  // namespace engine

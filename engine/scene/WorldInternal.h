@@ -1,0 +1,38 @@
+#pragma once
+// Working records of the world's scheduler; private to the engine.
+#include <string>
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+struct World::RunningSequence {
+    Sequence::Handle handle{};
+    Ref<Component> owner;
+    const Component* ownerKey = nullptr;
+    std::shared_ptr<SequenceState> state;
+    std::string name;
+    WaitRequest wait;
+    double deadline = 0.0;
+    long suspendedFrame = 0;
+    bool running = false;
+
+    RunningSequence() = default;
+    RunningSequence(const RunningSequence&) = delete;
+    RunningSequence& operator=(const RunningSequence&) = delete;
+    ~RunningSequence() {
+        if (handle) handle.destroy();
+    }
+};
+
+struct World::DelayedCall {
+    Ref<Component> owner;
+    const Component* ownerKey = nullptr;
+    std::string method;
+    double due = 0.0;
+    float repeat = -1.0f;
+    long order = 0;
+    bool cancelled = false;
+};
+
+}  // namespace engine
