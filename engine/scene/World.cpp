@@ -104,7 +104,7 @@ void World::Destroy(GameObject* object, float delay) {
         Invoke(*t, "__destroy_object", delay, -1.0f);
         return;
     }
-    object->destroyQueued_ = true;
+    MarkQueued(object);
     destroyQueue_.push_back(Ref<GameObject>(object));
 }
 
@@ -126,6 +126,16 @@ void World::Destroy(Component* component, float delay) {
     }
     component->destroyQueued_ = true;
     componentDestroyQueue_.push_back(Ref<Component>(component));
+}
+
+void World::MarkQueued(GameObject* go) {
+    // The whole tree stops updating and stops being found from now on.
+    go->destroyQueued_ = true;
+    for (Transform* child : go->transform_->children_) MarkQueued(child->gameObject());
+}
+
+bool World::Runs(const Component* c) {
+    return c->started_ && !c->destroyQueued_ && !c->gameObject_->destroyQueued_ && c->isActiveAndEnabled();
 }
 
 void World::DestroyTree(GameObject* go) {
@@ -208,7 +218,7 @@ void World::FlushDestroyed() {
             }
         // Free every object whose destruction was queued (descendants included).
         for (size_t i = 0; i < objects_.size();) {
-            if (objects_[i]->destroyQueued_) {
+            if (objects_[i]->destroyed_) {
                 objects_[i] = std::move(objects_.back());
                 objects_.pop_back();
             } else {
@@ -312,7 +322,7 @@ void World::Tick(float realDeltaSeconds) {
         RunPendingStarts();
         for (size_t i = 0; i < behaviours_.size(); ++i) {
             Component* c = behaviours_[i];
-            if (c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (Runs(c)) c->FixedUpdate();
         }
         RunPhase(FramePhase::Physics);
         t.inFixedStep = false;
@@ -326,7 +336,7 @@ void World::Tick(float realDeltaSeconds) {
     RunPendingStarts();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->Update();
+        if (Runs(c)) c->Update();
     }
 
     RunSequences(false);
@@ -336,7 +346,7 @@ void World::Tick(float realDeltaSeconds) {
     RunPendingStarts();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
         Component* c = behaviours_[i];
-        if (c->started_ && !c->destroyQueued_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (Runs(c)) c->LateUpdate();
     }
 
     RunPhase(FramePhase::Draw);

@@ -171,6 +171,8 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void DestroyTree(GameObject* go);
+    void MarkQueued(GameObject* go);
+    static bool Runs(const Component* c);
     void RemoveRoot(GameObject* go);
     void AddRoot(GameObject* go);
     void Shutdown();

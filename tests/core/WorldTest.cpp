@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+void Note(const std::string& s) {
+    if (g_log) g_log->push_back(s);
+}
+
+class Probe : public Component {
+public:
+    std::string id = "probe";
+    void Awake() override { Note(id + ".Awake"); }
+    void OnEnable() override { Note(id + ".OnEnable"); }
+    void Start() override { Note(id + ".Start"); }
+    void Update() override { Note(id + ".Update"); }
+    void LateUpdate() override { Note(id + ".LateUpdate"); }
+    void OnDisable() override { Note(id + ".OnDisable"); }
+    void OnDestroy() override { Note(id + ".OnDestroy"); }
+};
+
+// Makes another object during its first Update.
+class Spawner : public Component {
+public:
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        Probe* p = world().CreateGameObject("child")->AddComponent<Probe>();
+        p->id = "late";
+    }
+    bool spawned = false;
+};
+
+class WorldFixture : public ::testing::Test {
+protected:
+    void SetUp() override { g_log = &log; }
+    void TearDown() override { g_log = nullptr; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Tick(1.0f / 60.0f);
+    }
+    std::vector<std::string> log;
+    World world;
+};
+
+}  // namespace
+
+TEST_F(WorldFixture, LifecycleOrderAndStartOfAnObjectMadeDuringAFrame) {
+    world.CreateGameObject("a")->AddComponent<Probe>()->id = "a";
+    world.CreateGameObject("spawner")->AddComponent<Spawner>();
+    // Added outside a build scope: woken at once; id was set after Awake ran.
+    EXPECT_EQ(log, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
+    log.clear();
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "probe.Awake", "probe.OnEnable", "late.Start",
+                                             "a.LateUpdate", "late.LateUpdate", "a.Update", "late.Update",
+                                             "a.LateUpdate", "late.LateUpdate"}));
+}
+
+TEST_F(WorldFixture, TemplatesWakeAfterTheBuilderSetTheFields) {
+    const Template t("thing", [](GameObject& root) {
+        root.AddComponent<Probe>()->id = "built";
+        GameObject* hidden = root.world().CreateGameObject("hidden", root.transform());
+        hidden->AddComponent<Probe>()->id = "hidden";
+        hidden->SetActive(false);
+    });
+    GameObject* go = world.Instantiate(t, Vector3(1, 2, 3), Quaternion::identity());
+    EXPECT_EQ(go->name, "thing");
+    EXPECT_EQ(go->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(log, (std::vector<std::string>{"built.Awake", "built.OnEnable"}));
+    log.clear();
+    go->transform()->Find("hidden")->gameObject()->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"hidden.Awake", "hidden.OnEnable"}));
+}
+
+TEST_F(WorldFixture, DestroyIsDeferredAndReferencesGoEmpty) {
+    GameObject* parent = world.CreateGameObject("parent");
+    Probe* p = parent->AddComponent<Probe>();
+    p->id = "p";
+    GameObject* child = world.CreateGameObject("child", parent->transform());
+    Probe* c = child->AddComponent<Probe>();
+    c->id = "c";
+    Ref<GameObject> parentRef(parent);
+    Ref<Probe> childRef(c);
+    Frames(1);
+    log.clear();
+
+    world.Destroy(parent);
+    world.Destroy(parent);  // a second call changes nothing
+    EXPECT_TRUE(parentRef);  // still there until the end of the frame
+    Frames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(parentRef.get(), nullptr);
+    EXPECT_EQ(world.Find("parent"), nullptr);
+    // A destroyed object gets no Update in its last frame; children go first.
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(WorldFixture, DeactivationReachesChildrenAndFindSkipsInactive) {
+    GameObject* parent = world.CreateGameObject("parent");
+    GameObject* child = world.CreateGameObject("child", parent->transform());
+    child->AddComponent<Probe>()->id = "c";
+    log.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(world.Find("child"), nullptr);
+    EXPECT_EQ(world.FindByPath("parent/child"), child);
+    EXPECT_EQ(world.FindObjectOfType<Probe>(), nullptr);
+    EXPECT_NE(world.FindObjectOfType<Probe>(true), nullptr);
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(WorldFixture, ReparentingKeepsOrResetsTheWorldPose) {
+    GameObject* a = world.CreateGameObject("a");
+    a->transform()->SetPosition({10, 0, 0});
+    a->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    GameObject* b = world.CreateGameObject("b");
+    b->transform()->SetPosition({10, 0, 5});
+    b->transform()->SetParent(a->transform());
+    EXPECT_EQ(b->transform()->position(), Vector3(10, 0, 5));
+    EXPECT_EQ(b->transform()->localPosition(), Vector3(-5, 0, 0));
+    b->transform()->SetParent(nullptr, false);
+    EXPECT_EQ(b->transform()->position(), Vector3(-5, 0, 0));
+    EXPECT_EQ(world.FindByPath("b"), b);
+}
+
+namespace {
+
+class Sequencer : public Component {
+public:
+    std::vector<float> stamps;
+    Sequence WaitTwice() {
+        co_await WaitForSeconds(1.0f);
+        stamps.push_back(Time::unscaledTime());
+        co_await WaitForSeconds(0.0f);  // ends at the next frame
+        stamps.push_back(Time::unscaledTime());
+    }
+    Sequence Forever() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+    Sequence Parent() {
+        co_await Child();
+        stamps.push_back(-1.0f);
+    }
+    Sequence Child() {
+        co_await WaitForSeconds(0.5f);
+        stamps.push_back(Time::time());
+    }
+    int ticks = 0;
+};
+
+}  // namespace
+
+TEST_F(WorldFixture, SequencesWaitInGameTimeUnderATimeScale) {
+    Sequencer* s = world.CreateGameObject("s")->AddComponent<Sequencer>();
+    Time::SetTimeScale(0.5f);
+    s->StartCoroutine(s->WaitTwice());
+    Frames(130);
+    ASSERT_EQ(s->stamps.size(), 2u);
+    // One game second at half speed is two clock seconds: frame 120 at 60 frames per second.
+    EXPECT_NEAR(s->stamps[0], 2.0f, 1e-4f);
+    EXPECT_NEAR(s->stamps[1], 2.0f + 1.0f / 60.0f, 1e-4f);
+}
+
+TEST_F(WorldFixture, SequencesStopOnDeactivationDestructionOrRequest) {
+    GameObject* go = world.CreateGameObject("s");
+    Sequencer* s = go->AddComponent<Sequencer>();
+    SequenceHandle h = s->StartCoroutine(s->Forever());
+    EXPECT_EQ(s->ticks, 1);  // runs at once up to its first wait
+    Frames(3);
+    EXPECT_EQ(s->ticks, 4);
+    go->SetActive(false);
+    go->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(s->ticks, 4);
+    EXPECT_FALSE(h.isRunning());
+
+    h = s->StartCoroutine(s->Forever());
+    s->StopCoroutine(h);
+    Frames(2);
+    EXPECT_EQ(s->ticks, 5);
+
+    s->StartCoroutine(s->Forever());
+    world.Destroy(go);
+    Frames(2);
+    EXPECT_EQ(world.runningSequenceCount(), 0);
+}
+
+TEST_F(WorldFixture, AwaitingAChildSequence) {
+    Sequencer* s = world.CreateGameObject("s")->AddComponent<Sequencer>();
+    s->StartCoroutine(s->Parent());
+    Frames(40);
+    ASSERT_EQ(s->stamps.size(), 2u);
+    EXPECT_NEAR(s->stamps[0], 0.5f, 1e-4f);
+    EXPECT_EQ(s->stamps[1], -1.0f);
+}
+
+TEST_F(WorldFixture, StartingASequenceOnAnInactiveObjectIsAnError) {
+    ScopedLogCapture capture;
+    GameObject* go = world.CreateGameObject("sleepy");
+    Sequencer* s = go->AddComponent<Sequencer>();
+    go->SetActive(false);
+    EXPECT_FALSE(s->StartCoroutine(s->Forever()).valid());
+    EXPECT_TRUE(capture.Contains("sleepy"));
+}
+
+TEST_F(WorldFixture, DelayedCallsByNameInGameTime) {
+    Probe* p = world.CreateGameObject("p")->AddComponent<Probe>();
+    std::vector<float> calls;
+    p->RegisterMethod("Ring", [&] { calls.push_back(Time::time()); });
+    p->Invoke("Ring", 0.5f);
+    EXPECT_TRUE(p->IsInvoking("Ring"));
+    Frames(29);
+    EXPECT_TRUE(calls.empty());
+    Frames(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NEAR(calls[0], 0.5f, 1e-4f);
+    EXPECT_FALSE(p->IsInvoking("Ring"));
+
+    p->Invoke("Ring", 0.1f);
+    p->CancelInvoke("Ring");
+    Frames(20);
+    EXPECT_EQ(calls.size(), 1u);
+
+    ScopedLogCapture capture;
+    p->Invoke("Missing", 0.1f);
+    EXPECT_TRUE(capture.Contains("Missing"));
+}
+
+TEST_F(WorldFixture, FixedStepsFollowScaledTime) {
+    struct Counter : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    Counter* c = world.CreateGameObject("c")->AddComponent<Counter>();
+    Frames(60);  // one second: 50 fixed steps of 0.02 s
+    EXPECT_EQ(c->steps, 50);
+    Time::SetTimeScale(0.5f);
+    Frames(60);
+    EXPECT_EQ(c->steps, 75);
+    EXPECT_NEAR(Time::time(), 1.5f, 1e-4f);
+}
+
+TEST_F(WorldFixture, DestroyFromOnDestroyRunsTheOtherCallbacksToo) {
+    struct Chain : Probe {
+        GameObject* next = nullptr;
+        void OnDestroy() override {
+            Probe::OnDestroy();
+            if (next) world().Destroy(next);
+        }
+    };
+    GameObject* first = world.CreateGameObject("first");
+    Chain* chain = first->AddComponent<Chain>();
+    chain->id = "first";
+    GameObject* second = world.CreateGameObject("second");
+    second->AddComponent<Probe>()->id = "second";
+    chain->next = second;
+    log.clear();
+    world.Destroy(first);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first.OnDisable", "first.OnDestroy", "second.OnDisable", "second.OnDestroy"}));
+    EXPECT_TRUE(world.rootObjects().empty());
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The command-line contract: exit codes and messages for good and bad input.
+set -u
+sixer=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$sixer" --headless --max-seconds 2 --data-dir "$tmp/data" --quiet || fail "a two-second headless run should exit 0"
+[ -d "$tmp/data" ] || fail "the data directory should be created"
+
+out=$("$sixer" --headless --bogus 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "a bad flag should exit 2, not $rc"
+grep -q -- "--bogus" <<<"$out" || fail "the message should name the bad flag: $out"
+
+out=$("$sixer" --headless --frames-per-second zero 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "a bad value should exit 2, not $rc"
+
+printf 'wait 0.1\n# a comment\n\njump high\n' >"$tmp/bad.txt"
+out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/bad.txt" 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "an unknown script command should exit 2, not $rc"
+grep -q "bad.txt:4: unknown command 'jump'" <<<"$out" || fail "the message should name the line: $out"
+
+printf 'wait 0.5\nwait-frames 3\ntap\nkey space\nquit\nwait 100\n' >"$tmp/good.txt"
+"$sixer" --headless --data-dir "$tmp/data" --script "$tmp/good.txt" --quiet || fail "a good script should exit 0"
+
+"$sixer" --help | grep -q "wait-marker LO HI" || fail "--help should print the script contract"
+echo "cli: all checks passed"
