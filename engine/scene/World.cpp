@@ -287,7 +287,7 @@ void World::RunPendingStarts() {
     size_t write = 0;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].get();
-        if (!c || c->destroyQueued_ || c->started_) continue;
+        if (!c || c->destroyQueued_ || c->gameObject_->destroyQueued_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
             pendingStart_[write++] = pendingStart_[i];
             continue;

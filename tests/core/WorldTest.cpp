@@ -269,9 +269,11 @@ TEST_F(WorldFixture, DestroyFromOnDestroyRunsTheOtherCallbacksToo) {
     GameObject* second = world.CreateGameObject("second");
     second->AddComponent<Probe>()->id = "second";
     chain->next = second;
+    Frames(1);
     log.clear();
     world.Destroy(first);
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"first.OnDisable", "first.OnDestroy", "second.OnDisable", "second.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"second.Update", "second.LateUpdate", "first.OnDisable", "first.OnDestroy",
+                                             "second.OnDisable", "second.OnDestroy"}));
     EXPECT_TRUE(world.rootObjects().empty());
 }
