@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,11 +27,13 @@ public:
 
     // Subscribe a member function; subscribing the same pair twice calls it twice, as with delegates.
     template <typename T, typename M>
+        requires std::is_member_function_pointer_v<M>
     void Add(T* owner, M method) {
         Callback fn = [owner, method](Args... args) { (owner->*method)(args...); };
         AddEntry(KeyOf(owner, method), std::move(fn));
     }
     template <typename T, typename M>
+        requires std::is_member_function_pointer_v<M>
     void Remove(T* owner, M method) {
         RemoveEntry(KeyOf(owner, method));
     }
