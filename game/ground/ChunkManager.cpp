@@ -1,0 +1,129 @@
+#include "game/ground/ChunkManager.h"
+
+#include "engine/core/Quaternion.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+#include "game/ground/Chunk.h"
+#include "game/ground/PoolManager.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+void ChunkManager::Awake() {
+    CHUNKSIZE_X = chunkSizeX;
+    CHUNKSIZE_Z = chunkSizeZ;
+    // Enough room that a centre change never grows the lists: the old and the new neighbourhood.
+    const size_t room = static_cast<size_t>(2 * neighbourhoodSize());
+    _grids.reserve(room);
+    _chunkList.reserve(room);
+    _activeGrids.reserve(room);
+    _queueGrids.reserve(room);
+}
+
+void ChunkManager::OnEnable() { Chunk::OnInsideRegion.Add(this, &ChunkManager::ExtendWorld); }
+
+void ChunkManager::OnDisable() { Chunk::OnInsideRegion.Remove(this, &ChunkManager::ExtendWorld); }
+
+int ChunkManager::neighbourhoodSize() const {
+    return (chunkCount.left + chunkCount.right + 1) * (chunkCount.backward + chunkCount.forward + 1);
+}
+
+Vector3 ChunkManager::CellCentre(int x, int z) const {
+    return _intialPositionvector +
+           Vector3(static_cast<float>(x * chunkSizeX), 0.0f, static_cast<float>(z * chunkSizeZ));
+}
+
+void ChunkManager::Update() {
+    if (engine::Input::GetKeyDown("space")) Initgrids();
+
+    if (_chunkLoadDeltaTime >= chunkLoadIntervalInQueue) {
+        _chunkLoadDeltaTime = 0.0f;
+        if (!_queueGrids.empty()) {
+            const Grid cell = _queueGrids.front();
+            _grids.push_back(cell);
+            LoadChunk(false, cell.x, cell.z);
+            _queueGrids.erase(_queueGrids.begin());
+        }
+    } else {
+        _chunkLoadDeltaTime += engine::Time::deltaTime();
+    }
+}
+
+void ChunkManager::Initgrids() {
+    OnGridInit.Raise();
+    if (poolManger) poolManger->ReturnAllObject();
+    _grids.clear();
+    _activeGrids.clear();
+    _queueGrids.clear();
+    _chunkList.clear();
+    InitBlock(0, 0);
+}
+
+void ChunkManager::InitBlock(int x, int z) {
+    _grids.push_back({x, z});
+    _activeGrids.push_back({x, z});
+    LoadChunk(true, x, z);
+    MakeNeighbourChunk(x, z, false);
+}
+
+GameObject* ChunkManager::LoadChunk(bool isFirstLoadedChunk, int x, int z) {
+    GameObject* chunk = poolManger ? poolManger->GetObject(isFirstLoadedChunk && x == 0 && z == 0) : nullptr;
+    if (!chunk) {
+        // Nothing to show for this cell: forget it, so a later centre change tries again.
+        if (!_grids.empty() && _grids.back() == Grid{x, z}) _grids.pop_back();
+        return nullptr;
+    }
+    chunk->transform()->SetPositionAndRotation(CellCentre(x, z), engine::Quaternion::identity());
+    if (Chunk* c = chunk->GetComponent<Chunk>()) c->InitChunk(isFirstLoadedChunk, x, z);
+    _chunkList.emplace_back(chunk);
+    return chunk;
+}
+
+int ChunkManager::IndexOf(const std::vector<Grid>& list, int x, int z) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].x == x && list[i].z == z) return static_cast<int>(i);
+    return -1;
+}
+
+int ChunkManager::FindChunkIndex(int x, int z) const { return IndexOf(_grids, x, z); }
+
+int ChunkManager::FindChunkQueueIndex(int x, int z) const { return IndexOf(_queueGrids, x, z); }
+
+void ChunkManager::MakeNeighbourChunk(int middleX, int middleZ, bool queue) {
+    for (int x = middleX - chunkCount.left; x <= middleX + chunkCount.right; ++x) {
+        for (int z = middleZ - chunkCount.backward; z <= middleZ + chunkCount.forward; ++z) {
+            const bool needed = IndexOf(_activeGrids, x, z) >= 0;
+            if (FindChunkIndex(x, z) >= 0 || FindChunkQueueIndex(x, z) >= 0) {
+                if (!needed) _activeGrids.push_back({x, z});
+                continue;
+            }
+            if (!needed) _activeGrids.push_back({x, z});
+            if (queue) {
+                _queueGrids.push_back({x, z});
+            } else {
+                _grids.push_back({x, z});
+                LoadChunk(false, x, z);
+            }
+        }
+    }
+}
+
+void ChunkManager::DeleteOtherChunk() {
+    for (int i = static_cast<int>(_grids.size()) - 1; i >= 0; --i) {
+        const Grid cell = _grids[static_cast<size_t>(i)];
+        if (IndexOf(_activeGrids, cell.x, cell.z) >= 0) continue;
+        if (poolManger) poolManger->ReturObject(_chunkList[static_cast<size_t>(i)].get());
+        _chunkList.erase(_chunkList.begin() + i);
+        _grids.erase(_grids.begin() + i);
+    }
+    for (int i = static_cast<int>(_queueGrids.size()) - 1; i >= 0; --i) {
+        const Grid cell = _queueGrids[static_cast<size_t>(i)];
+        if (IndexOf(_activeGrids, cell.x, cell.z) < 0) _queueGrids.erase(_queueGrids.begin() + i);
+    }
+}
+
+void ChunkManager::ExtendWorld(int x, int z) {
+    _activeGrids.clear();
+    MakeNeighbourChunk(x, z, useQueue);
+    DeleteOtherChunk();
+}
