@@ -20,9 +20,19 @@ void ChunkManager::Awake() {
     _queueGrids.reserve(room);
 }
 
-void ChunkManager::OnEnable() { Chunk::OnInsideRegion.Add(this, &ChunkManager::ExtendWorld); }
+void ChunkManager::OnEnable() {
+    Chunk::OnInsideRegion.Add(this, &ChunkManager::ExtendWorld);
+    GameManager::OnGamePlayStateSetEvent.Add(this, &ChunkManager::CbGameManager_OnGamePlayStateSetEvent);
+}
 
-void ChunkManager::OnDisable() { Chunk::OnInsideRegion.Remove(this, &ChunkManager::ExtendWorld); }
+void ChunkManager::OnDisable() {
+    Chunk::OnInsideRegion.Remove(this, &ChunkManager::ExtendWorld);
+    GameManager::OnGamePlayStateSetEvent.Remove(this, &ChunkManager::CbGameManager_OnGamePlayStateSetEvent);
+}
+
+void ChunkManager::CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_) {
+    if (GamePlayState_ == GameManager::GamePlayState::METERTAP) Initgrids();
+}
 
 int ChunkManager::neighbourhoodSize() const {
     return (chunkCount.left + chunkCount.right + 1) * (chunkCount.backward + chunkCount.forward + 1);

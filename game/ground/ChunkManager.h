@@ -8,6 +8,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/scene/World.h"
 #include "game/ground/Grid.h"
+#include "game/round/GameManager.h"
 
 class PoolManager;
 
@@ -63,6 +64,8 @@ public:
     engine::Vector3 CellCentre(int x, int z) const;
     // How many cells one neighbourhood holds.
     int neighbourhoodSize() const;
+    // Every new round rebuilds the ground.
+    void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);
 
 private:
     static int IndexOf(const std::vector<Grid>& list, int x, int z);
