@@ -269,7 +269,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::move(fn)});
+    hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(fn))});
     return id;
 }
 
@@ -280,7 +280,10 @@ void World::RemovePhaseHook(int id) {
 
 void World::RunPhase(FramePhase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) hooks_[i].fn();
+        if (hooks_[i].phase == phase) {
+            const std::shared_ptr<const std::function<void()>> fn = hooks_[i].fn;
+            (*fn)();
+        }
 }
 
 void World::RunPendingStarts() {

@@ -150,7 +150,9 @@ private:
     struct PhaseHook {
         int id;
         FramePhase phase;
-        std::function<void()> fn;
+        // Shared, so a hook that adds hooks while it runs (a service made on first use) keeps its own
+        // callable alive while the list grows.
+        std::shared_ptr<const std::function<void()>> fn;
     };
     struct ServiceEntry {
         std::type_index type;
