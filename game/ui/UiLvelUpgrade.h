@@ -1,0 +1,42 @@
+#pragma once
+// The level-up popup: plays "LevelUp" on the podium, swaps the shown level number from the old
+// level to the new one when the animation's event calls AnimateLevelNumber, raises
+// PlayLevelUpAnimation (the new bat unlocks), and after five more seconds hands back to
+// GameManager::CheckForOnBoarding.
+#include <cstdint>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+class Animator;
+class CanvasGroup;
+class Text;
+}  // namespace engine
+
+class UiLvelUpgrade : public engine::Component {
+public:
+    // Once per level-up, when the new number shows.
+    static inline engine::Event<> PlayLevelUpAnimation;
+
+    engine::Ref<engine::GameObject> levelPodium;
+    int32_t nextLevel = 0;  // counted from 1
+    engine::Ref<engine::CanvasGroup> _CanvasGroupparent;
+    engine::Ref<engine::Text> _NumberText;
+
+    // The old and the new level, counted from 0.
+    void ShowLelelUpgrade(int32_t prevLevel_, int32_t Nextlevel_);
+    // Called by the event of the "LevelUp" animation.
+    void AnimateLevelNumber();
+
+    engine::Animator* animator() const { return manim.get(); }
+
+    void Awake() override;
+
+private:
+    engine::Sequence AniamateCoroutine();
+    engine::Sequence AniamateNumberCoroutine();
+
+    engine::Ref<engine::Animator> manim;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The end-of-round reward popup: bounces in with the coins earned for the shot, pays them on the
+// collect tap, bursts coins, shrinks away and hands back to GameManager::OnResultUITap.
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Template.h"
+
+namespace engine {
+class CanvasGroup;
+class Text;
+}  // namespace engine
+
+class UiResultPopup : public engine::Component {
+public:
+    engine::Ref<engine::Text> _Text_CollectAmount;
+    engine::Ref<engine::Text> _Text_Button_CollectAmount;
+    engine::Ref<engine::Text> _Text_Button_Total_CollectAmount;  // twice the amount; shown only
+    engine::Ref<engine::GameObject> _Parent;                     // scaled in and out
+    engine::Template _coinParticlePrefab;                        // carries a DestroyMe
+    // What the collect button pays.
+    int32_t currEarnedCoin = 0;
+
+    void ShowResultUi();
+    void UpdateCoinText(int32_t currcoin);
+    // Bound to the collect button.
+    void CbonCollectButton_Cliked();
+
+    void Awake() override;
+
+private:
+    engine::Sequence ShowResultUiCorotie();
+    engine::Sequence ResultCoroutine();
+
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+};
