@@ -1,0 +1,32 @@
+#pragma once
+// A linked GLSL program. Sources are written once for both desktop OpenGL 3.3 and OpenGL ES 3.0:
+// the version line (and the precision line ES needs) is put in front when compiling.
+#include <string>
+
+namespace engine::gl {
+
+enum class GlslDialect { Desktop330, Es300 };
+
+// The dialect programs are compiled for; set before the first Build.
+void SetGlslDialect(GlslDialect dialect);
+GlslDialect glslDialect();
+
+class ShaderProgram {
+public:
+    ShaderProgram() = default;
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    // False with the compiler's or linker's message, prefixed with `name`.
+    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    void Use() const;
+    // -1 when the program has no such uniform (GL ignores writes to -1).
+    int Uniform(const char* name) const;
+    unsigned id() const { return id_; }
+
+private:
+    unsigned id_ = 0;
+};
+
+}  // namespace engine::gl

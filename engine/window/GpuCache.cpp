@@ -1,0 +1,132 @@
+#include "engine/window/GpuCache.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine::gl {
+
+GpuCache::~GpuCache() {
+    for (auto& [id, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+const GpuMesh* GpuCache::Get(const Mesh& mesh) {
+    auto it = meshes_.find(mesh.id());
+    if (it != meshes_.end() && it->second.version == mesh.version()) {
+        it->second.lastUsedFrame = frame_;
+        return &it->second;
+    }
+    std::string why;
+    if (!mesh.Validate(&why) || mesh.vertexCount() == 0) {
+        if (!reported_[mesh.id()]) {
+            reported_[mesh.id()] = true;
+            Debug::LogError("not drawing " + (why.empty() ? "mesh '" + mesh.name + "': it has no vertices" : why));
+        }
+        return nullptr;
+    }
+    GpuMesh& g = meshes_[mesh.id()];
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    // Interleaved position, normal, texture coordinate.
+    const auto& v = mesh.vertices();
+    const auto& n = mesh.normals();
+    const auto& uv = mesh.uv();
+    staging_.resize(v.size() * 8);
+    for (size_t i = 0; i < v.size(); ++i) {
+        float* o = &staging_[i * 8];
+        o[0] = v[i].x, o[1] = v[i].y, o[2] = v[i].z;
+        const Vector3 ni = n.empty() ? Vector3::up() : n[i];
+        o[3] = ni.x, o[4] = ni.y, o[5] = ni.z;
+        o[6] = uv.empty() ? 0.0f : uv[i].x;
+        o[7] = uv.empty() ? 0.0f : uv[i].y;
+    }
+    std::vector<uint32_t> indices;
+    g.subMeshes.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& t = mesh.GetTriangles(s);
+        g.subMeshes.push_back({static_cast<int>(indices.size()), static_cast<int>(t.size())});
+        indices.insert(indices.end(), t.begin(), t.end());
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    g.version = mesh.version();
+    g.lastUsedFrame = frame_;
+    return &g;
+}
+
+unsigned GpuCache::Get(const Texture& texture) {
+    GpuTexture& g = textures_[texture.id()];
+    g.lastUsedFrame = frame_;
+    if (g.id && g.version == texture.version()) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels().data());
+    const bool point = texture.filterMode == FilterMode::Point;
+    const GLint wrap = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    g.version = texture.version();
+    return g.id;
+}
+
+unsigned GpuCache::white() {
+    if (white_) return white_;
+    const unsigned char px[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return white_;
+}
+
+void GpuCache::Sweep(long frames) {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsedFrame > frames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsedFrame > frames) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,57 @@
+#pragma once
+// Uploaded copies of meshes and textures, made on first use and renewed when the source changes
+// (its version moves on). Entries whose source is gone are dropped by Sweep.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+class Mesh;
+class Texture;
+}  // namespace engine
+
+namespace engine::gl {
+
+struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    unsigned version = 0;
+    struct Range {
+        int first = 0;  // index offset
+        int count = 0;
+    };
+    std::vector<Range> subMeshes;
+    long lastUsedFrame = 0;
+};
+
+struct GpuTexture {
+    unsigned id = 0;
+    unsigned version = 0;
+    long lastUsedFrame = 0;
+};
+
+class GpuCache {
+public:
+    GpuCache() = default;
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    // nullptr for a mesh that cannot be drawn (reported once).
+    const GpuMesh* Get(const Mesh& mesh);
+    unsigned Get(const Texture& texture);
+    // A 1x1 white texture, bound where a material has none.
+    unsigned white();
+    // Frees entries not used for `frames` frames.
+    void Sweep(long frames);
+    void NextFrame() { ++frame_; }
+
+private:
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    std::unordered_map<uint64_t, bool> reported_;
+    std::vector<float> staging_;
+    unsigned white_ = 0;
+    long frame_ = 0;
+};
+
+}  // namespace engine::gl

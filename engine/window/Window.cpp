@@ -1,0 +1,203 @@
+#include "engine/window/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/window/Letterbox.h"
+#include "engine/window/RenderTarget.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+std::string KeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool HasDisplayVariable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) {
+    if (noDisplay) *noDisplay = false;
+    if (!HasDisplayVariable()) {
+        if (noDisplay) *noDisplay = true;
+        error = "no display (DISPLAY is not set)";
+        return false;
+    }
+    // Touches arrive as touches; SDL's copies of them as mouse events would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (noDisplay) *noDisplay = true;
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(Sdl(window_));
+    if (!context_) {
+        error = std::string("cannot make an OpenGL 3.3 context: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + ", not 3.3";
+        Close();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+    if (!s.hidden) SDL_ShowWindow(Sdl(window_));
+    UpdateSize();
+    return true;
+}
+
+void Window::Close() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(Sdl(window_));
+    if (context_ || window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+void Window::UpdateSize() {
+    SDL_GetWindowSize(Sdl(window_), &windowW_, &windowH_);
+    SDL_GL_GetDrawableSize(Sdl(window_), &drawableW_, &drawableH_);
+    game_ = Letterbox::Fit(drawableW_, drawableH_);
+}
+
+Vector2 Window::ToGame(float wx, float wy, bool* inside) const {
+    // Window points to drawable pixels (they differ on high-density screens).
+    const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
+    const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
+    return Letterbox::ToGame(game_, drawableH_, {wx * sx, wy * sy}, inside);
+}
+
+void Window::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(Sdl(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    UpdateSize();
+}
+
+bool Window::PollEvents(InputState& input) {
+    SDL_Event e;
+    bool keepRunning = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                keepRunning = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateSize();
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                input.QueueKeyDown(KeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP:
+                input.QueueKeyUp(KeyName(e.key.keysym.sym));
+                break;
+            case SDL_MOUSEBUTTONDOWN: {
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || fingers_[0].used) break;
+                bool inside = false;
+                const Vector2 p = ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), &inside);
+                if (!inside) break;  // a press on the bars is not a press in the game
+                pointerDown_ = true;
+                input.QueuePointerDown(p, true);
+                break;
+            }
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !pointerDown_ ||
+                    fingers_[0].used)
+                    break;
+                pointerDown_ = false;
+                input.QueuePointerUp(ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), nullptr));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || fingers_[0].used) break;
+                input.QueuePointerMove(ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), nullptr));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                bool inside = false;
+                const Vector2 p = ToGame(e.tfinger.x * static_cast<float>(windowW_),
+                                         e.tfinger.y * static_cast<float>(windowH_), &inside);
+                const int64_t sdlId = static_cast<int64_t>(e.tfinger.fingerId);
+                int slot = -1;
+                for (int i = 0; i < kFingers; ++i)
+                    if (fingers_[i].used && fingers_[i].sdlId == sdlId) slot = i;
+                if (e.type == SDL_FINGERDOWN) {
+                    if (!inside || slot >= 0) break;
+                    // Finger 0 is the primary pointer, as on a phone; it is free unless the mouse has it.
+                    for (int i = pointerDown_ ? 1 : 0; i < kFingers && slot < 0; ++i)
+                        if (!fingers_[i].used) slot = i;
+                    if (slot < 0) break;
+                    fingers_[slot] = {true, sdlId};
+                    if (slot == 0) {
+                        pointerDown_ = true;
+                        input.QueuePointerDown(p, true);
+                    } else {
+                        input.QueueTouch(slot, TouchPhase::Began, p);
+                    }
+                    break;
+                }
+                if (slot < 0) break;
+                const bool up = e.type == SDL_FINGERUP;
+                if (slot == 0) {
+                    if (up) {
+                        pointerDown_ = false;
+                        input.QueuePointerUp(p);
+                    } else {
+                        input.QueuePointerMove(p);
+                    }
+                } else {
+                    input.QueueTouch(slot, up ? TouchPhase::Ended : TouchPhase::Moved, p);
+                }
+                if (up) fingers_[slot].used = false;
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return keepRunning;
+}
+
+void Window::Present(const gl::RenderTarget& frame) {
+    frame.Present(game_, drawableW_, drawableH_);
+    SDL_GL_SwapWindow(Sdl(window_));
+}
+
+}  // namespace engine

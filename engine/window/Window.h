@@ -1,0 +1,75 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, the game's portrait picture
+// inside bars, and the platform's mouse, touch and key events turned into the game's input.
+//
+// The left mouse button is the primary pointer and also finger 0, as on a phone; real touches keep
+// their finger ids. Positions are the game's screen pixels, origin bottom-left, bars removed.
+// Escape and closing the window ask to quit; F11 toggles full screen.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Rect.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+namespace gl {
+class RenderTarget;
+}
+
+struct WindowSettings {
+    std::string title = "Sixer";
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    // A hidden window still has a GL context (tests, benchmarks, screenshots).
+    bool hidden = false;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False with the reason when no window or GL context can be made. `noDisplay` says the
+    // machine has no display at all (rather than a display that refused).
+    bool Open(const WindowSettings& settings, std::string& error, bool* noDisplay = nullptr);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Moves the platform's events into `input`; false when the player asked to quit.
+    bool PollEvents(InputState& input);
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+
+    // Size of the window's picture in pixels, and the game's rectangle inside it.
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    Rect gameRect() const { return game_; }
+
+    // Shows the frame inside its bars and swaps buffers.
+    void Present(const gl::RenderTarget& frame);
+
+private:
+    void UpdateSize();
+    Vector2 ToGame(float windowX, float windowY, bool* inside) const;
+
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    bool fullscreen_ = false;
+    bool pointerDown_ = false;
+    // Platform finger ids by the game's finger id.
+    static constexpr int kFingers = 10;
+    struct Finger {
+        bool used = false;
+        int64_t sdlId = 0;
+    };
+    Finger fingers_[kFingers];
+    int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+    Rect game_;
+};
+
+}  // namespace engine

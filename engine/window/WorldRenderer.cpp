@@ -1,0 +1,334 @@
+#include "engine/window/WorldRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/GlShader.h"
+#include "engine/window/GpuCache.h"
+#include "engine/window/WorldShaders.h"
+
+namespace engine::gl {
+
+struct WorldRenderer::SurfaceUniforms {
+    int model, viewProjection, normalMatrix, lightViewProjection, textureScaleOffset, color, texture, shadowMap,
+        lightDirection, lightColor, ambient, shadowStrength, receiveShadows, unlit, cameraPosition, fogColor,
+        fogRange;
+};
+
+namespace {
+
+// Six planes (a, b, c, d) of a view-projection, pointing inwards.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& m) {
+        for (int i = 0; i < 3; ++i)
+            for (int s = 0; s < 2; ++s) {
+                const float sign = s == 0 ? 1.0f : -1.0f;
+                Vector4& p = planes[i * 2 + s];
+                for (int c = 0; c < 4; ++c) p[c] = m.at(3, c) + sign * m.at(i, c);
+                const float len = Vector3(p.x, p.y, p.z).magnitude();
+                if (len > 0) p = p * (1.0f / len);
+            }
+    }
+    bool Sees(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            const float r = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
+void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]); }
+
+void SetNormalMatrix(int location, const Matrix4x4& model) {
+    const Matrix4x4 n = model.inverse().transpose();
+    float m3[9];
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) m3[c * 3 + r] = n.at(r, c);
+    glUniformMatrix3fv(location, 1, GL_FALSE, m3);
+}
+
+void SetColor3(int location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+
+}  // namespace
+
+WorldRenderer::WorldRenderer()
+    : cache_(std::make_unique<GpuCache>()),
+      surface_(std::make_unique<ShaderProgram>()),
+      shadow_(std::make_unique<ShaderProgram>()),
+      sky_(std::make_unique<ShaderProgram>()),
+      u_(std::make_unique<SurfaceUniforms>()) {}
+
+WorldRenderer::~WorldRenderer() {
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool WorldRenderer::Init(std::string& error) {
+    if (!surface_->Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error)) return false;
+    if (!shadow_->Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    if (!sky_->Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    const ShaderProgram& s = *surface_;
+    *u_ = {s.Uniform("uModel"),          s.Uniform("uViewProjection"),  s.Uniform("uNormalMatrix"),
+           s.Uniform("uLightViewProjection"), s.Uniform("uTextureScaleOffset"), s.Uniform("uColor"),
+           s.Uniform("uTexture"),        s.Uniform("uShadowMap"),       s.Uniform("uLightDirection"),
+           s.Uniform("uLightColor"),     s.Uniform("uAmbient"),         s.Uniform("uShadowStrength"),
+           s.Uniform("uReceiveShadows"), s.Uniform("uUnlit"),           s.Uniform("uCameraPosition"),
+           s.Uniform("uFogColor"),       s.Uniform("uFogRange")};
+    shadowModel_ = shadow_->Uniform("uModel");
+    shadowLightVp_ = shadow_->Uniform("uLightViewProjection");
+    skyInverseVp_ = sky_->Uniform("uInverseViewProjection");
+    skyCamera_ = sky_->Uniform("uCameraPosition");
+    skyTop_ = sky_->Uniform("uTopColor");
+    skyHorizon_ = sky_->Uniform("uHorizonColor");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        error = "the shadow map cannot be made on this driver";
+        return false;
+    }
+    return true;
+}
+
+void WorldRenderer::Draw(World& world, int width, int height) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    drawCalls_ = 0;
+    cache_->NextFrame();
+    glFrontFace(GL_CW);  // our triangles are clockwise seen from the front
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    cameras_.clear();
+    if (const RenderScene* scene = world.FindService<RenderScene>()) cameras_ = scene->cameras();
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* cam : cameras_) DrawCamera(world, *cam, static_cast<unsigned>(target), width, height);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(target));
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    const Camera* main = Camera::main();
+    OverlayContext ctx{world, width, height, main, main ? main->worldToCameraMatrix() : Matrix4x4(),
+                       main ? main->projectionMatrix() : Matrix4x4(), *cache_};
+    for (const Overlay& o : overlays_) o(ctx);
+    if (world.time().frameCount % 600 == 0) cache_->Sweep(600);
+}
+
+void WorldRenderer::DrawCamera(World& world, const Camera& cam, unsigned targetFbo, int width, int height) {
+    const Rect r = cam.pixelRect();
+    const int vx = static_cast<int>(std::lround(r.x)), vy = static_cast<int>(std::lround(r.y));
+    const int vw = static_cast<int>(std::lround(r.width)), vh = static_cast<int>(std::lround(r.height));
+    if (vw <= 0 || vh <= 0 || vx >= width || vy >= height) return;
+
+    const RenderSettings& look = world.GetService<RenderSettings>();
+    const RenderScene& scene = world.GetService<RenderScene>();
+    const Matrix4x4 view = cam.worldToCameraMatrix();
+    const Matrix4x4 viewProjection = cam.projectionMatrix() * view;
+    const Vector3 camPos = cam.transform()->position();
+    const Frustum frustum(viewProjection);
+
+    // The sun and its shadow box, which covers the stretch in front of the camera.
+    const Light* sun = scene.lights().empty() ? nullptr : scene.lights().front();
+    const bool shadows = sun && sun->shadows != LightShadows::None && look.shadowDistance > 0.0f;
+    Vector3 lightDir = sun ? sun->direction().normalized() : Vector3(0.3f, -1, 0.4f).normalized();
+    if (lightDir.sqrMagnitude() == 0.0f) lightDir = Vector3::down();
+    Matrix4x4 lightViewProjection;
+    const float shadowRange = Mathf::Min(look.shadowDistance, cam.farClipPlane);
+    const float radius = shadowRange * 0.75f;
+    Vector3 shadowCentre = camPos + cam.transform()->forward() * (shadowRange * 0.5f);
+    if (shadows) {
+        const Quaternion rot =
+            Quaternion::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+        // Move the box in whole shadow-map texels so shadow edges do not crawl as the camera moves.
+        const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+        const Vector3 right = rot * Vector3::right(), up = rot * Vector3::up();
+        const float cx = Vector3::Dot(shadowCentre, right), cy = Vector3::Dot(shadowCentre, up);
+        shadowCentre += right * (std::round(cx / texel) * texel - cx) + up * (std::round(cy / texel) * texel - cy);
+        const Matrix4x4 lightView = Matrix4x4::View(shadowCentre - lightDir * (radius * 4.0f), rot);
+        lightViewProjection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 8.0f) * lightView;
+        DrawShadowMap(scene, lightViewProjection);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    }
+
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(cam, viewProjection, world);
+    }
+
+    opaque_.clear();
+    transparent_.clear();
+    for (const Renderer* rd : scene.renderers()) {
+        if (!rd->drawsSurface()) continue;
+        const Mesh* mesh = rd->mesh();
+        if (!mesh) continue;
+        const Matrix4x4 model = rd->transform()->localToWorldMatrix();
+        const Bounds b = mesh->bounds().Transformed(model);
+        if (!frustum.Sees(b)) continue;
+        bool blended = false;
+        for (const Material& m : rd->materials) blended = blended || m.transparent();
+        (blended ? transparent_ : opaque_).push_back({rd, mesh, model, (b.center - camPos).sqrMagnitude()});
+    }
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    surface_->Use();
+    const SurfaceUniforms& u = *u_;
+    SetMatrix(u.viewProjection, viewProjection);
+    SetMatrix(u.lightViewProjection, lightViewProjection);
+    glUniform3f(u.lightDirection, lightDir.x, lightDir.y, lightDir.z);
+    const Color lightColor = sun ? sun->color * sun->intensity : Color::black();
+    SetColor3(u.lightColor, lightColor);
+    SetColor3(u.ambient, look.ambientLight);
+    glUniform1f(u.shadowStrength, shadows ? Mathf::Clamp01(sun->shadowStrength) : 0.0f);
+    glUniform3f(u.cameraPosition, camPos.x, camPos.y, camPos.z);
+    const Color fogColor = cam.clearFlags == CameraClearFlags::SolidColor ? cam.backgroundColor : look.skyHorizonColor;
+    SetColor3(u.fogColor, fogColor);
+    if (look.fog)
+        glUniform2f(u.fogRange, look.fogStart(cam.farClipPlane), look.fogEnd(cam.farClipPlane));
+    else
+        glUniform2f(u.fogRange, 0.0f, 0.0f);
+    glUniform1i(u.texture, 0);
+    glUniform1i(u.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    for (const Item& it : opaque_) DrawItem(it, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& it : transparent_) DrawItem(it, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+void WorldRenderer::DrawItem(const Item& it, bool blended) {
+    const GpuMesh* g = cache_->Get(*it.mesh);
+    if (!g) return;
+    const SurfaceUniforms& u = *u_;
+    SetMatrix(u.model, it.model);
+    SetNormalMatrix(u.normalMatrix, it.model);
+    glUniform1f(u.receiveShadows, it.renderer->receiveShadows ? 1.0f : 0.0f);
+    glBindVertexArray(g->vao);
+    static const Material kDefault;
+    const auto& mats = it.renderer->materials;
+    for (size_t s = 0; s < g->subMeshes.size(); ++s) {
+        if (!mats.empty() && s >= mats.size()) break;  // sub-meshes without a material are not drawn
+        const Material& m = mats.empty() ? kDefault : mats[s];
+        // In the blended pass only the see-through materials of a renderer are drawn, and the reverse.
+        if (blended != m.transparent() && !mats.empty()) continue;
+        const auto& range = g->subMeshes[s];
+        if (range.count == 0) continue;
+        glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(u.textureScaleOffset, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                    m.mainTextureOffset.y);
+        glUniform1f(u.unlit, m.unlit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, m.mainTexture ? cache_->Get(*m.mainTexture) : cache_->white());
+        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+}
+
+void WorldRenderer::DrawShadowMap(const RenderScene& scene, const Matrix4x4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadow_->Use();
+    SetMatrix(shadowLightVp_, lightViewProjection);
+    {
+        const Frustum box(lightViewProjection);
+        for (const Renderer* rd : scene.renderers()) {
+            if (!rd->castsShadows()) continue;
+            const Mesh* mesh = rd->mesh();
+            if (!mesh) continue;
+            const Matrix4x4 model = rd->transform()->localToWorldMatrix();
+            if (!box.Sees(mesh->bounds().Transformed(model))) continue;
+            const GpuMesh* g = cache_->Get(*mesh);
+            if (!g) continue;
+            SetMatrix(shadowModel_, model);
+            glBindVertexArray(g->vao);
+            for (const auto& range : g->subMeshes)
+                if (range.count > 0)
+                    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+            ++drawCalls_;
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void WorldRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProjection, World& world) {
+    const RenderSettings& look = world.GetService<RenderSettings>();
+    const Vector3 p = cam.transform()->position();
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_->Use();
+    SetMatrix(skyInverseVp_, viewProjection.inverse());
+    glUniform3f(skyCamera_, p.x, p.y, p.z);
+    SetColor3(skyTop_, look.skyTopColor);
+    SetColor3(skyHorizon_, look.skyHorizonColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    ++drawCalls_;
+}
+
+}  // namespace engine::gl

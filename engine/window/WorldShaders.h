@@ -1,0 +1,111 @@
+#pragma once
+// GLSL sources of the world pass, without their version line (see GlShader.h).
+namespace engine::gl::shaders {
+
+// Lit, textured, shadowed and fogged surfaces.
+inline constexpr const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProjection;
+uniform vec4 uTextureScaleOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uTextureScaleOffset.xy + uTextureScaleOffset.zw;
+    vLight = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kSurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform float uReceiveShadows;
+uniform float uUnlit;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 oColor;
+
+float Lit() {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float z = p.z - 0.002;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, z));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    float facing = max(dot(n, -uLightDirection), 0.0);
+    float shade = uReceiveShadows > 0.5 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
+    vec3 lit = base.rgb * (uAmbient + uLightColor * facing * shade);
+    vec3 c = mix(lit, base.rgb, uUnlit);
+    float d = distance(vWorld, uCameraPosition);
+    float fog = uFogRange.y > uFogRange.x ? clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
+    oColor = vec4(mix(c, uFogColor, fog), base.a);
+}
+)";
+
+// Depth only, from the light.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
+// The sky: one triangle over the whole viewport, coloured by the height of the view direction.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTopColor;
+uniform vec3 uHorizonColor;
+out vec4 oColor;
+void main() {
+    vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w - uCameraPosition);
+    float up = clamp(dir.y, 0.0, 1.0);
+    oColor = vec4(mix(uHorizonColor, uTopColor, pow(up, 0.6)), 1.0);
+}
+)";
+
+}  // namespace engine::gl::shaders
