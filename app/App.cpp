@@ -9,7 +9,9 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/Script.h"
+#include "app/AutomaticRound.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
@@ -92,17 +94,41 @@ int RunApp(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
     }
-    if (!o.headless) {
-        std::fprintf(stderr, "sixer: the window is not built yet; run with --headless\n");
+    if (o.headless && !o.screenshotPath.empty()) {
+        std::fprintf(stderr, "sixer: --screenshot needs the window: headless runs draw nothing\n");
         return kExitBadInput;
     }
 
     engine::Random::InitState(o.seed);
     auto host = MakeGameHost();
     int code = kExitOk;
+    if (!o.headless) {
+        const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
+        if (!run.notOpened) {
+            engine::Log::ClearSinks();
+            return run.exitCode;
+        }
+        if (!o.scriptPath.empty() || !o.screenshotPath.empty()) {
+            std::fprintf(stderr, "sixer: %s; a script or screenshot in the window needs a display (use --headless or xvfb-run)\n",
+                         run.error.c_str());
+            engine::Log::ClearSinks();
+            return kExitBadInput;
+        }
+        std::printf("sixer: %s; playing one automatic round headless instead\n", run.error.c_str());
+        std::fflush(stdout);
+        code = RunAutomaticRound(o, *host);
+        engine::Log::ClearSinks();
+        return code;
+    }
+
+    // Headless runs draw nothing, so a script's screenshot fails plainly.
+    ScreenshotHost headlessHost(*host, [](const std::string&, std::string& err) {
+        err = "screenshot: headless runs draw nothing; run without --headless to take screenshots";
+        return HostResult::Failed;
+    });
     {
         engine::World world;
-        if (!host->Boot(world, o, error)) {
+        if (!headlessHost.Boot(world, o, error)) {
             std::fprintf(stderr, "sixer: %s\n", error.c_str());
             return kExitBadInput;
         }
@@ -111,12 +137,12 @@ int RunApp(const std::vector<std::string>& args) {
         config.script = o.scriptPath.empty() ? nullptr : &script;
         // Without a script or a limit, a headless run would never end: give it one minute.
         config.maxSeconds = o.maxSeconds >= 0 ? o.maxSeconds : (config.script ? -1.0 : 60.0);
-        ScriptRunner runner(world, *host, config, [&] {
+        ScriptRunner runner(world, headlessHost, config, [&] {
             world.Tick(dt);
             return true;
         });
         code = runner.Run();
-        host->Shutdown(world);
+        headlessHost.Shutdown(world);
     }
     engine::Log::ClearSinks();
     return code;

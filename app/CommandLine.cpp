@@ -32,7 +32,7 @@ std::string DefaultDataDir() {
 std::string UsageText() {
     return "usage:\n"
            "sixer [--headless] [--frames-per-second N] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
-           "      [--log FILE] [--max-seconds S] [--quiet] [--help] [--version]\n"
+           "      [--log FILE] [--max-seconds S] [--screenshot FILE] [--quiet] [--help] [--version]\n"
            "script lines (one per line, # starts a comment):\n"
            "  wait S | wait-frames N | wait-state NAME [TIMEOUT] | tap | click PATH | key NAME\n"
            "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | quit\n";
@@ -83,6 +83,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--log") {
             if (!value(i, a, v)) break;
             o.logPath = v;
+        } else if (a == "--screenshot") {
+            if (!value(i, a, v)) break;
+            if (v.empty()) r.error = "--screenshot needs a file name";
+            o.screenshotPath = v;
         } else if (a == "--max-seconds") {
             if (!value(i, a, v)) break;
             if (!ParseSeconds(v, o.maxSeconds)) r.error = "--max-seconds takes a number of seconds, not '" + v + "'";

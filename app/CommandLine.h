@@ -15,6 +15,7 @@ struct Options {
     bool seedGiven = false;
     std::string scriptPath;  // "-" for standard input
     std::string logPath;
+    std::string screenshotPath;  // PNG of the last drawn frame, written at exit
     double maxSeconds = -1.0;  // < 0: no limit
     bool quiet = false;
     bool help = false;

@@ -33,6 +33,10 @@ public:
     virtual HostResult Screenshot(engine::World&, const std::string& /*file*/, std::string& /*error*/) {
         return HostResult::NotAvailable;
     }
+    // The wallet's coins, and the distance of the last shot in whole metres, for the summary of the
+    // automatic round a machine without a display plays.
+    virtual std::optional<long long> Coins(engine::World&) { return std::nullopt; }
+    virtual std::optional<int> ShotDistance(engine::World&) { return std::nullopt; }
 };
 
 // The game's host, made by the content library.

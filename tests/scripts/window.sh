@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The window's command line: no display, screenshots headless and in a window.
+set -u
+sixer=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Without a display the game says so in one line and plays its automatic round headless.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$sixer" --data-dir "$tmp/data" --quiet 2>&1); rc=$?
+head -n1 <<<"$out" | grep -q "^sixer: no display.*playing one automatic round headless instead$" ||
+  fail "the first line should say there is no display: $out"
+grep -q "^automatic round: " <<<"$out" || fail "the automatic round should report: $out"
+[[ $rc -eq 0 || $rc -eq 2 ]] || fail "the automatic round should exit 0 (played) or 2 (game not ready), not $rc"
+
+# A script or a screenshot in the window without a display is refused plainly.
+printf 'wait 0.1\n' >"$tmp/wait.txt"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$sixer" --data-dir "$tmp/data" --script "$tmp/wait.txt" 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "a window script without a display should exit 2, not $rc"
+grep -q "needs a display" <<<"$out" || fail "the message should say a display is needed: $out"
+
+# Headless runs draw nothing: the screenshot command and flag fail with exit 2.
+printf 'wait 0.1\nscreenshot %s/shot.png\n' "$tmp" >"$tmp/shot.txt"
+out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/shot.txt" 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "a headless screenshot should exit 2, not $rc"
+grep -q "shot.txt:2: screenshot: headless runs draw nothing" <<<"$out" || fail "the message should say why: $out"
+[ ! -e "$tmp/shot.png" ] || fail "no picture should be written headless"
+out=$("$sixer" --headless --screenshot "$tmp/flag.png" 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "--screenshot with --headless should exit 2, not $rc"
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  echo "window: no display, window checks skipped (run under xvfb-run)"
+  exit 0
+fi
+# In the window the script's screenshot and the flag's both write PNG files.
+LIBGL_ALWAYS_SOFTWARE=1 "$sixer" --data-dir "$tmp/data" --script "$tmp/shot.txt" --screenshot "$tmp/last.png" --quiet ||
+  fail "a window script with a screenshot should exit 0"
+for f in shot last; do
+  head -c 8 "$tmp/$f.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$f.png should be a PNG file"
+done
+echo "window: all checks passed"
