@@ -1,0 +1,126 @@
+#include "game/data/GameDataManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "game/data/SaveGameSystem.h"
+
+void GameDataManager::Awake() {
+    LoadOrCreateUserModel();
+    if (gameDataScriptable)
+        gameDataScriptable->SetAllUpdateValueOfParameter();
+    else
+        engine::Debug::LogError("GameDataManager has no design data (gameDataScriptable)");
+}
+
+void GameDataManager::OnEnable() {}
+
+void GameDataManager::OnDisable() {}
+
+void GameDataManager::LoadOrCreateUserModel() {
+    if (SaveGameSystem::DoesSaveGameExist(_USERMODELSAVEPATH)) {
+        std::string reason;
+        if (std::optional<UserModel> loaded = SaveGameSystem::LoadGame(_USERMODELSAVEPATH, &reason)) {
+            userModel = std::move(*loaded);
+            return;
+        }
+        // Never overwrite what the player earned: keep the unreadable file beside the new record.
+        const std::string from = SaveGameSystem::GetSavePath(_USERMODELSAVEPATH);
+        std::string keptAs;
+        if (SaveGameSystem::SetAsideSaveGame(_USERMODELSAVEPATH, keptAs))
+            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason + "); kept it as " + keptAs +
+                                    " and started a new record");
+        else {
+            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason +
+                                    ") and cannot move it aside; this session's progress is not saved");
+            mSaveRefused = true;
+        }
+        userModel = UserModel(1);
+        UpdateUserModelINDB();
+        return;
+    }
+    userModel = UserModel(1);
+    UpdateUserModelINDB();
+}
+
+bool GameDataManager::UpdateUserModelINDB() {
+    if (mSaveRefused) return false;  // the unreadable record still sits in the file
+    return SaveGameSystem::SaveGame(userModel, _USERMODELSAVEPATH);
+}
+
+void GameDataManager::CBOnCollectableCollectByBall(CollectablesType CollectablesType_) {
+    switch (CollectablesType_) {
+        case CollectablesType::COIN: AddCoinsInModel(gameDataScriptable->diamondInfo.perCoinAmount); break;
+        case CollectablesType::DIAMOND: AdddimondsnModel(gameDataScriptable->diamondInfo.perDiamondAmount); break;
+    }
+}
+
+int32_t GameDataManager::GetCurrentRewardByMeter(int32_t distanceInMeter_) const {
+    const float p = gameDataScriptable->_IntialPerOneMeterPrice;
+    const float b = gameDataScriptable->GetBonusCurrencyIncrementPerc(userModel.mainLevel);
+    const float base = p * static_cast<float>(distanceInMeter_);
+    return static_cast<int32_t>(base + base * (b / 100.0f));
+}
+
+void GameDataManager::ChangeWallet(int32_t& balance, int32_t delta) {
+    balance += delta;
+    UpdateUserModelINDB();
+    OnCoinDeducted.Raise();
+}
+
+void GameDataManager::AddCoinsInModel(int32_t coin_) { ChangeWallet(userModel.currCoin, coin_); }
+
+void GameDataManager::DeduductCoinsInModel(int32_t coin_) { ChangeWallet(userModel.currCoin, -coin_); }
+
+void GameDataManager::AdddimondsnModel(int32_t coin_) { ChangeWallet(userModel.currDiamond, coin_); }
+
+void GameDataManager::DeduductDiamondInModel(int32_t coin_) { ChangeWallet(userModel.currDiamond, -coin_); }
+
+void GameDataManager::PurchaseAvatar(int32_t avatar_) {
+    userModel.purchaseAvatarId.push_back(avatar_);
+    UpdateUserModelINDB();
+}
+
+bool GameDataManager::IsMaxLevelAchived() const {
+    return static_cast<long long>(gameDataScriptable->_LevelDistanceContainer.size()) <
+           static_cast<long long>(userModel.mainLevel) + 1;
+}
+
+bool GameDataManager::CheckForLevelUpdate(int32_t currDistance_) const {
+    if (IsMaxLevelAchived()) return false;
+    const float distance = gameDataScriptable->GetDistanceToAchiveByLevel(userModel.mainLevel + 1);
+    // No row (infinity) or a target beyond the integers is never reached.
+    const int32_t target = distance >= 2147483520.0f ? std::numeric_limits<int32_t>::max()
+                                                     : static_cast<int32_t>(std::trunc(distance));
+    return currDistance_ >= target;
+}
+
+void GameDataManager::UpdateLevel() {
+    userModel.mainLevel += 1;
+    UpdateUserModelINDB();
+}
+
+void GameDataManager::UpdateCurrwrntPropsSelction(SlotType SlotType_, int32_t levelNo_) {
+    switch (SlotType_) {
+        case SlotType::BAT: userModel.currSelectedWeapon = levelNo_; break;
+        case SlotType::BALL: userModel.currSelectedBallWeapon = levelNo_; break;
+        case SlotType::PLAYER: userModel.currSelectedAvatar = levelNo_; break;
+        case SlotType::NONE:
+        case SlotType::SETTING: break;
+    }
+    UpdateUserModelINDB();
+}
+
+void GameDataManager::OnRandomSlected(SlotType slotType_) {
+    auto& slots = userModel.randomSlectedProps;
+    if (std::find(slots.begin(), slots.end(), slotType_) == slots.end()) slots.push_back(slotType_);
+    UpdateUserModelINDB();
+}
+
+void GameDataManager::OnRandomDESlected(SlotType slotType_) {
+    auto& slots = userModel.randomSlectedProps;
+    if (auto it = std::find(slots.begin(), slots.end(), slotType_); it != slots.end()) slots.erase(it);
+    UpdateUserModelINDB();
+}

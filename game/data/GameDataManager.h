@@ -1,0 +1,62 @@
+#pragma once
+// The owner of the player's progress record and the door to the design data. It loads the record
+// at creation (or creates and saves a new one), computes the upgrade prices, and writes the whole
+// record to the save store after every change.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Event.h"
+#include "engine/core/Vector3.h"
+#include "engine/scene/Component.h"
+#include "game/data/GameDataScriptable.h"
+#include "game/data/ParameterType.h"
+#include "game/data/SlotType.h"
+#include "game/data/UserModel.h"
+#include "game/pickups/CollectablesType.h"
+#include "game/round/MetertapType.h"
+
+class PowerLogicScript;
+
+class GameDataManager : public engine::Component {
+public:
+    // Raised after every change of coins or diamonds, additions included.
+    static inline engine::Event<> OnCoinDeducted;
+
+    // Settings the scene fills.
+    BallPhysicsValueContainer ballPhysicsValueContainer;
+    std::shared_ptr<GameDataScriptable> gameDataScriptable;
+    // Working state others read and write.
+    UserModel userModel{1};
+    ParameterType _CurrSelctedParameterInUI = ParameterType::STRENGTH;
+    engine::Ref<PowerLogicScript> _powerLogicScript;
+    static constexpr const char* _USERMODELSAVEPATH = "USERMODEL";
+    MetertapType currMeterTye = MetertapType::PERFECT;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // One full write of the record; false when the save store failed (the record stays in memory).
+    bool UpdateUserModelINDB();
+    void CBOnCollectableCollectByBall(CollectablesType CollectablesType_);
+    int32_t GetCurrentRewardByMeter(int32_t distanceInMeter_) const;
+    void AddCoinsInModel(int32_t coin_);
+    void DeduductCoinsInModel(int32_t coin_);
+    void AdddimondsnModel(int32_t coin_);
+    void DeduductDiamondInModel(int32_t coin_);
+    void PurchaseAvatar(int32_t avatar_);
+    bool CheckForLevelUpdate(int32_t currDistance_) const;
+    void UpdateLevel();
+    bool IsMaxLevelAchived() const;
+    // The shot's force; defined beside the shot force in game/round/.
+    engine::Vector3 GetFinalForceVectorFromGameData(float meterPerc_, float meterpercIn0to100_);
+    void UpdateCurrwrntPropsSelction(SlotType SlotType_, int32_t levelNo_);
+    void OnRandomSlected(SlotType slotType_);
+    void OnRandomDESlected(SlotType slotType_);
+
+private:
+    void LoadOrCreateUserModel();
+    void ChangeWallet(int32_t& balance, int32_t delta);
+
+    bool mSaveRefused = false;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Keeps the progress record in the data directory, one file per save name (name + ".sav"), and
+// gives it back on the next start. Stateless: no cache and no open files between calls.
+//
+// A save replaces the file whole: it holds either the previous record or the new one, never a
+// partial write. Failures are reported as "SaveGame Exception " and the reason, never thrown.
+#include <optional>
+#include <string>
+
+#include "game/data/UserModel.h"
+
+class SaveGameSystem {
+public:
+    // The data directory joined with name + ".sav".
+    static std::string GetSavePath(const std::string& name);
+    // False (with an error line) when the name is not a plain file name or the write failed.
+    static bool SaveGame(const UserModel& saveGame, const std::string& name);
+    // Nothing when there is no file or it holds no readable record; `reason` then says why.
+    static std::optional<UserModel> LoadGame(const std::string& name, std::string* reason = nullptr);
+    static bool DoesSaveGameExist(const std::string& name);
+    // True also when there was nothing to delete.
+    static bool DeleteSaveGame(const std::string& name);
+    // Renames the file of `name` to a free name beside it (keptAs), so an unreadable record is
+    // kept for recovery by hand instead of being overwritten.
+    static bool SetAsideSaveGame(const std::string& name, std::string& keptAs);
+};

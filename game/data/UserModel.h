@@ -1,0 +1,32 @@
+#pragma once
+// The player's progress record: the one object the save store keeps. A plain value holder.
+#include <cstdint>
+#include <vector>
+
+#include "game/data/SlotType.h"
+
+struct UserModel {
+    explicit UserModel(int32_t intialLevel_ = 1)
+        : mainLevel(intialLevel_),
+          characterUnlockLevel(intialLevel_),
+          bounceLevel(intialLevel_),
+          speedLevel(intialLevel_),
+          strngthLevel(intialLevel_),
+          offlineLevel(intialLevel_) {}
+
+    int32_t mainLevel;
+    int32_t characterUnlockLevel;
+    int32_t bounceLevel;
+    int32_t speedLevel;
+    int32_t strngthLevel;
+    int32_t offlineLevel;
+    int32_t currCoin = 500;
+    int32_t currDiamond = 25;
+    int32_t currSelectedWeapon = 0;
+    int32_t currSelectedBallWeapon = 0;
+    int32_t currSelectedAvatar = 0;
+    std::vector<int32_t> purchaseAvatarId{0};  // avatar 0 is owned from the start
+    std::vector<SlotType> randomSlectedProps;  // slots that draw a random item each round
+
+    bool operator==(const UserModel&) const = default;
+};

@@ -1,0 +1,162 @@
+// Loading the design file: the shipped file, the class defaults, and every kind of refusal.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/data/GameDataFile.h"
+
+namespace {
+
+const std::string kShipped = GameDataFilePath(SIXER_SOURCE_CONTENT_DIR);
+
+// The smallest file the game accepts.
+const char* kMinimal = R"({
+  "boosterContainer": [{"name": "T", "boosterType": "TRAMPOLINE", "prefab": "Trampoline", "boosterRarity": "COMMON"}],
+  "boosterRarityContainerList": [{"boosterRarity": "COMMON", "perc": 100}],
+  "physicsValueContainerList": [
+    {"objectType": "GROUND", "friction": 0.9, "bounce": 0.5},
+    {"objectType": "ROAD", "friction": 0.4, "bounce": 0.7, "energyLoss": 0.9},
+    {"objectType": "OTHER", "friction": 1, "bounce": 0.4}
+  ]
+})";
+
+std::string Parse(const std::string& text, GameDataScriptable& out) {
+    std::string error;
+    EXPECT_FALSE(ParseGameData(text, "GameData.json", out, error)) << "accepted:\n" << text;
+    return error;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+TEST(DesignFile, TheShippedFileLoadsWithEveryTable) {
+    GameDataScriptable d;
+    std::string error;
+    ASSERT_TRUE(LoadGameDataFile(kShipped, d, error)) << error;
+    ASSERT_EQ(d._ParameterDataContainer.size(), 4u);
+    for (const ParameterDataContainer& p : d._ParameterDataContainer)
+        EXPECT_GE(p._LevelValuePercentageContainerList.size(), 20u) << p.name;
+    EXPECT_EQ(d._LevelDistanceContainer.size(), 10u);
+    EXPECT_FALSE(d._CurrenencyValuePercentageUpgrade.empty());
+    EXPECT_FALSE(d._LevelWiseBonusContainer.empty());
+    EXPECT_FALSE(d.diamondInfo.distaceWiseDiamondContainerList.empty());
+    for (BoosterRarity r : {BoosterRarity::COMMON, BoosterRarity::RARE, BoosterRarity::EPIC})
+        EXPECT_NE(d.GetBoosterContainerByrarity(r), nullptr);
+    for (ObjectType t : {ObjectType::GROUND, ObjectType::ROAD, ObjectType::OTHER})
+        EXPECT_NE(d.GetPhysicsValueContainer(t), nullptr);
+}
+
+TEST(DesignFile, FieldsLeftOutKeepTheClassDefaults) {
+    GameDataScriptable d;
+    std::string error;
+    ASSERT_TRUE(ParseGameData(kMinimal, "GameData.json", d, error)) << error;
+    EXPECT_FLOAT_EQ(d._IntialPerOneMeterPrice, 0.6f);
+    EXPECT_EQ(d.diamondInfo.perCoinAmount, 20);
+    EXPECT_EQ(d.diamondInfo.perDiamondAmount, 1);
+    EXPECT_EQ(d.blueColor, engine::Color(0, 0, 1, 1));
+    EXPECT_EQ(d.redColor, engine::Color(0, 0, 0, 0));
+    EXPECT_FLOAT_EQ(d.overallChanceToBeBoostSpawned, 30.0f);
+    EXPECT_FLOAT_EQ(d.radiusPercentage, 50.0f);
+    EXPECT_EQ(d.chancesOfSpawningInTrajctrory, 25);
+    EXPECT_EQ(d.chancesOfSpawningOutOfTrajctrory, 75);
+    EXPECT_FLOAT_EQ(d.minBounceAngle, 10.0f);
+    EXPECT_FLOAT_EQ(d.GetPhysicsValueContainer(ObjectType::GROUND)->energyLoss, 1.0f);
+    EXPECT_FLOAT_EQ(d.GetPhysicsValueContainer(ObjectType::ROAD)->energyLoss, 0.9f);
+}
+
+TEST(DesignFile, SyntaxErrorsNameFileLineAndColumn) {
+    GameDataScriptable d;
+    const std::string text = "{\n  \"minBounceAngle\": 10,\n  \"radiusPercentage\" 50\n}";
+    const std::string error = Parse(text, d);
+    // The column is that of the last character of the unexpected token (the 0 of 50).
+    EXPECT_EQ(error.rfind("GameData.json:3:23: syntax error", 0), 0u) << error;
+}
+
+TEST(DesignFile, WrongTypesAndUnknownFieldsNameTheFieldPath) {
+    struct Case {
+        std::string from, to, expected;
+    };
+    const Case cases[] = {
+        {"\"perc\": 100", "\"perc\": \"100\"",
+         "GameData.json: boosterRarityContainerList[0].perc: expected a whole number, found string \"100\""},
+        {"\"perc\": 100", "\"perc\": 99.5", "GameData.json: boosterRarityContainerList[0].perc: expected a whole number"},
+        {"\"friction\": 0.4", "\"fricton\": 0.4", "GameData.json: physicsValueContainerList[1].fricton: unknown field"},
+        {"\"objectType\": \"OTHER\"", "\"objectType\": \"WATER\"",
+         "GameData.json: physicsValueContainerList[2].objectType: 'WATER' is not one of GROUND, ROAD, OTHER"},
+        {"\"boosterContainer\"", "\"minBounceAngle\": true, \"boosterContainer\"",
+         "GameData.json: minBounceAngle: expected a number, found boolean true"},
+        {"\"boosterContainer\"", "\"redColor\": [1, 0], \"boosterContainer\"",
+         "GameData.json: redColor: expected a colour [r, g, b] or [r, g, b, a]"},
+        {"\"boosterContainer\"", "\"diamondInfo\": {\"perCoinAmmount\": 5}, \"boosterContainer\"",
+         "GameData.json: diamondInfo.perCoinAmmount: unknown field"},
+    };
+    for (const Case& c : cases) {
+        GameDataScriptable d;
+        const std::string error = Parse(Replace(kMinimal, c.from, c.to), d);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+    }
+}
+
+TEST(DesignFile, RowsTheGameCannotRunWithoutAreRequired) {
+    struct Case {
+        std::string from, to, expected;
+    };
+    const Case cases[] = {
+        {"{\"objectType\": \"ROAD\", \"friction\": 0.4, \"bounce\": 0.7, \"energyLoss\": 0.9},", "",
+         "GameData.json: physicsValueContainerList: no row for ROAD"},
+        {"\"perc\": 100", "\"perc\": 90",
+         "GameData.json: boosterRarityContainerList[0].perc: the last threshold is 90; it must be at least 100"},
+        {"[{\"boosterRarity\": \"COMMON\", \"perc\": 100}]",
+         "[{\"boosterRarity\": \"COMMON\", \"perc\": 50}, {\"boosterRarity\": \"EPIC\", \"perc\": 100}]",
+         "GameData.json: boosterContainer: no booster of rarity EPIC, which the draw picks by "
+         "boosterRarityContainerList[1]"},
+        {"[{\"boosterRarity\": \"COMMON\", \"perc\": 100}]", "[]",
+         "GameData.json: boosterRarityContainerList: the list is empty"},
+    };
+    for (const Case& c : cases) {
+        GameDataScriptable d;
+        const std::string error = Parse(Replace(kMinimal, c.from, c.to), d);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+    }
+}
+
+TEST(DesignFile, ARarityTheDrawNeverPicksNeedsNoBooster) {
+    // RARE's threshold lies below COMMON's, so no draw reaches it.
+    const std::string text = Replace(kMinimal, "[{\"boosterRarity\": \"COMMON\", \"perc\": 100}]",
+                                     "[{\"boosterRarity\": \"COMMON\", \"perc\": 100}, {\"boosterRarity\": \"RARE\", "
+                                     "\"perc\": 100}]");
+    GameDataScriptable d;
+    std::string error;
+    EXPECT_TRUE(ParseGameData(text, "GameData.json", d, error)) << error;
+}
+
+TEST(DesignFile, TemplatesResolveByNameWhenALookupIsGiven) {
+    const engine::Template trampoline("Trampoline", [](engine::GameObject&) {});
+    const TemplateLookup lookup = [&](std::string_view name) {
+        return name == "Trampoline" ? trampoline : engine::Template();
+    };
+    GameDataScriptable d;
+    std::string error;
+    ASSERT_TRUE(ParseGameData(kMinimal, "GameData.json", d, error, lookup)) << error;
+    EXPECT_EQ(d.boosterContainer[0].prefab.name(), "Trampoline");
+
+    GameDataScriptable bad;
+    EXPECT_FALSE(ParseGameData(Replace(kMinimal, "\"prefab\": \"Trampoline\"", "\"prefab\": \"Tramp\""),
+                               "GameData.json", bad, error, lookup));
+    EXPECT_NE(error.find("GameData.json: boosterContainer[0].prefab: no object template is named 'Tramp'"),
+              std::string::npos)
+        << error;
+}
+
+TEST(DesignFile, AMissingFileIsReported) {
+    GameDataScriptable d;
+    std::string error;
+    EXPECT_FALSE(LoadGameDataFile("/nonexistent/GameData.json", d, error));
+    EXPECT_EQ(error, "/nonexistent/GameData.json: cannot open the design file");
+}
