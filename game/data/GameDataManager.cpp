@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/SaveGameSystem.h"
+#include "game/round/PlayerScript.h"
 
 void GameDataManager::Awake() {
     LoadOrCreateUserModel();
@@ -117,6 +118,7 @@ void GameDataManager::OnRandomSlected(SlotType slotType_) {
     auto& slots = userModel.randomSlectedProps;
     if (std::find(slots.begin(), slots.end(), slotType_) == slots.end()) slots.push_back(slotType_);
     UpdateUserModelINDB();
+    PlayerScript::OnRandomSelected.Raise(slotType_);
 }
 
 void GameDataManager::OnRandomDESlected(SlotType slotType_) {

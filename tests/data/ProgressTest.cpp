@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/data/GameDataManager.h"
+#include "game/round/PlayerScript.h"
 
 namespace {
 
@@ -105,9 +106,14 @@ TEST_F(ProgressFixture, EquippedItemsAndRandomSlots) {
     EXPECT_EQ(before.currSelectedBallWeapon, 2);
     EXPECT_EQ(before.currSelectedAvatar, 1);
 
+    std::vector<SlotType> raised;
+    PlayerScript::OnRandomSelected.Add(this, [&](SlotType s) { raised.push_back(s); });
     manager->OnRandomSlected(SlotType::BAT);
     manager->OnRandomSlected(SlotType::BAT);
     manager->OnRandomSlected(SlotType::PLAYER);
+    PlayerScript::OnRandomSelected.Remove(this);
+    // Raised even when the slot was already random.
+    EXPECT_EQ(raised, (std::vector<SlotType>{SlotType::BAT, SlotType::BAT, SlotType::PLAYER}));
     manager->OnRandomDESlected(SlotType::BALL);
     EXPECT_EQ(manager->userModel.randomSlectedProps, (std::vector<SlotType>{SlotType::BAT, SlotType::PLAYER}));
     manager->OnRandomDESlected(SlotType::BAT);
