@@ -37,6 +37,11 @@ unsigned Compile(GLenum kind, const char* source, std::string& log) {
 void SetGlslDialect(GlslDialect dialect) { g_dialect = dialect; }
 GlslDialect glslDialect() { return g_dialect; }
 
+bool GlslDialectSupported(GlslDialect dialect) {
+    if (epoxy_is_desktop_gl()) return dialect == GlslDialect::Desktop330 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+    return dialect == GlslDialect::Es300;
+}
+
 ShaderProgram::~ShaderProgram() {
     if (id_) glDeleteProgram(id_);
 }

@@ -10,6 +10,9 @@ enum class GlslDialect { Desktop330, Es300 };
 // The dialect programs are compiled for; set before the first Build.
 void SetGlslDialect(GlslDialect dialect);
 GlslDialect glslDialect();
+// Whether the current context compiles this dialect (a desktop context compiles ES 3.0 shaders when
+// it has ARB_ES3_compatibility, which lets desktop tests check the phone shaders).
+bool GlslDialectSupported(GlslDialect dialect);
 
 class ShaderProgram {
 public:

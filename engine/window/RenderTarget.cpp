@@ -40,6 +40,8 @@ void RenderTarget::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
+void RenderTarget::Finish() { glFinish(); }
+
 void RenderTarget::ReadPixels(std::vector<uint8_t>& out) const {
     const size_t row = static_cast<size_t>(width_) * 4;
     out.resize(row * static_cast<size_t>(height_));

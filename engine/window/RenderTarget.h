@@ -20,6 +20,8 @@ public:
     void Bind() const;
     int width() const { return width_; }
     int height() const { return height_; }
+    // Waits until everything drawn so far is finished (for timing).
+    static void Finish();
     // RGBA, rows from the top down (as image files store them).
     void ReadPixels(std::vector<uint8_t>& out) const;
     // Copies the picture into the window's framebuffer at `viewport` (pixels, origin bottom-left)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Mathf.h"
+#include "engine/window/GlShader.h"
 #include "tests/window/DrawTestScene.h"
 
 using namespace engine;
@@ -79,4 +80,21 @@ TEST_F(DrawingTest, FogMeetsTheHorizonAtTheFarClipPlane) {
                                                     Vector3(0, -3.0f, 0) + Vector3::forward() * 58.0f);
     const Pixel p = At(static_cast<int>(edge.x), static_cast<int>(edge.y));
     EXPECT_TRUE(Near(p, look.skyHorizonColor, 25)) << p.r << "," << p.g << "," << p.b;
+}
+
+TEST_F(DrawingTest, TheSameShadersBuildForOpenGlEs3) {
+    using engine::gl::GlslDialect;
+    if (!engine::gl::GlslDialectSupported(GlslDialect::Es300)) GTEST_SKIP() << "this driver compiles no ES 3.0 shaders";
+    engine::gl::SetGlslDialect(GlslDialect::Es300);
+    engine::gl::WorldRenderer es;
+    std::string error;
+    const bool ok = es.Init(error);
+    engine::gl::SetGlslDialect(GlslDialect::Desktop330);
+    ASSERT_TRUE(ok) << error;
+    BuildScene();
+    target.Bind();
+    es.Draw(world, drawtest::kWidth, drawtest::kHeight);
+    target.ReadPixels(pixels);
+    const Pixel bottom = At(drawtest::kWidth / 2, 2);
+    EXPECT_GT(bottom.g, bottom.r + 40);
 }
