@@ -14,6 +14,8 @@
 #include "app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/persist/PlayerPrefs.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 
 namespace app {
@@ -94,6 +96,7 @@ int RunApp(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
     }
+    engine::Application::SetPersistentDataPath(o.dataDir);
     if (o.headless && !o.screenshotPath.empty()) {
         std::fprintf(stderr, "sixer: --screenshot needs the window: headless runs draw nothing\n");
         return kExitBadInput;
@@ -105,6 +108,7 @@ int RunApp(const std::vector<std::string>& args) {
     if (!o.headless) {
         const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
         if (!run.notOpened) {
+            engine::PlayerPrefs::Save();
             engine::Log::ClearSinks();
             return run.exitCode;
         }
@@ -117,6 +121,7 @@ int RunApp(const std::vector<std::string>& args) {
         std::printf("sixer: %s; playing one automatic round headless instead\n", run.error.c_str());
         std::fflush(stdout);
         code = RunAutomaticRound(o, *host);
+        engine::PlayerPrefs::Save();
         engine::Log::ClearSinks();
         return code;
     }
@@ -144,6 +149,7 @@ int RunApp(const std::vector<std::string>& args) {
         code = runner.Run();
         headlessHost.Shutdown(world);
     }
+    engine::PlayerPrefs::Save();
     engine::Log::ClearSinks();
     return code;
 }

@@ -1,0 +1,134 @@
+#include "engine/persist/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+std::string Reason(const std::string& path, const char* what) {
+    return path + ": " + what + ": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Reason(temp, "cannot create");
+        return false;
+    }
+    if (!WriteAll(fd, bytes)) {
+        error = Reason(temp, "cannot write");
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::fsync(fd) != 0) {
+        error = Reason(temp, "cannot flush");
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = Reason(temp, "cannot close");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        error = Reason(path, "cannot replace");
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename is only durable once the folder's entry is on the disk.
+    const std::string folder = FolderOf(path);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        error = Reason(path, "cannot open");
+        return ReadResult::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = Reason(path, "cannot read");
+            ::close(fd);
+            bytes.clear();
+            return ReadResult::Failed;
+        }
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DeleteFile(const std::string& path, std::string& error) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    error = Reason(path, "cannot delete");
+    return false;
+}
+
+std::string MoveAside(const std::string& path, std::string& error) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string target = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) continue;
+        if (::rename(path.c_str(), target.c_str()) != 0) {
+            error = Reason(path, "cannot move aside");
+            return {};
+        }
+        return target;
+    }
+    error = path + ": cannot move aside: too many damaged copies";
+    return {};
+}
+
+}  // namespace engine

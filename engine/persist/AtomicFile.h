@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file reads and writes that never leave a half-written file behind.
+//
+// WriteFileAtomically writes the bytes to a temporary file beside the target, flushes it to the
+// disk, renames it over the target and flushes the folder. A reader (also after the process was
+// killed at any instant, or the machine lost power) sees either the old whole file or the new one.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// False with `error` set ("<path>: <reason>") when any step fails; the old file is then untouched.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+enum class ReadResult { Ok, Missing, Failed };
+// Reads the whole file into `bytes`. Missing is not an error; Failed sets `error`.
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
+bool FileExists(const std::string& path);
+// Removes the file; a missing file is not an error.
+bool DeleteFile(const std::string& path, std::string& error);
+
+// Moves a file that could not be read aside, to "<path>.damaged" (or "<path>.damaged-2", -3... when
+// that name is taken), so nothing in it is lost when a fresh file is written. Returns the new path,
+// or an empty text (with `error`) when the move failed.
+std::string MoveAside(const std::string& path, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/persist/PreferenceStore.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/persist/AtomicFile.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kFormat = "sixer-preferences";
+constexpr int kVersion = 1;
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+    std::string text, error;
+    switch (ReadWholeFile(path_, text, error)) {
+        case ReadResult::Missing: return;
+        case ReadResult::Failed:
+            // Present but unreadable: never write over it; this store stays in memory only.
+            Debug::LogWarning("The preference file " + error + "; starting with default preferences");
+            break;
+        case ReadResult::Ok: {
+            std::string reason;
+            if (Parse(text, reason)) return;
+            values_.clear();
+            std::string moveError;
+            const std::string kept = MoveAside(path_, moveError);
+            if (kept.empty()) {
+                Debug::LogWarning("The preference file " + path_ + " is damaged (" + reason +
+                                  ") and could not be moved aside (" + moveError + "); starting with defaults");
+                // Writing over it would lose it: keep this store in memory only.
+                path_.clear();
+            } else {
+                Debug::LogWarning("The preference file " + path_ + " is damaged (" + reason + "); it was kept as " +
+                                  kept + " and the game starts with default preferences");
+            }
+            return;
+        }
+    }
+    path_.clear();
+}
+
+bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        reason = text.empty() ? "the file is empty" : "not valid JSON";
+        return false;
+    }
+    if (!doc.is_object() || doc.value("format", "") != kFormat) {
+        reason = "not a preference file";
+        return false;
+    }
+    if (!doc.contains("version") || doc["version"] != kVersion) {
+        reason = "unknown version " + (doc.contains("version") ? doc["version"].dump() : std::string("(none)"));
+        return false;
+    }
+    for (const char* section : {"int", "float", "string"}) {
+        if (!doc.contains(section)) continue;
+        const nlohmann::json& group = doc[section];
+        if (!group.is_object()) {
+            reason = std::string("\"") + section + "\" is not an object";
+            return false;
+        }
+        for (const auto& [key, v] : group.items()) {
+            const std::string where = std::string("\"") + section + "\" value \"" + key + "\"";
+            if (section[0] == 'i') {
+                if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
+                    reason = where + " is not a 32-bit integer";
+                    return false;
+                }
+                values_[key] = static_cast<int32_t>(v.get<int64_t>());
+            } else if (section[0] == 'f') {
+                // JSON has no NaN or infinity; they are written as null and read back as NaN.
+                if (v.is_null()) {
+                    values_[key] = std::nanf("");
+                } else if (v.is_number()) {
+                    values_[key] = v.get<float>();
+                } else {
+                    reason = where + " is not a number";
+                    return false;
+                }
+            } else {
+                if (!v.is_string()) {
+                    reason = where + " is not a text";
+                    return false;
+                }
+                values_[key] = v.get<std::string>();
+            }
+        }
+    }
+    return true;
+}
+
+std::string PreferenceStore::ToJson() const {
+    nlohmann::json doc = nlohmann::json::object();
+    doc["format"] = kFormat;
+    doc["version"] = kVersion;
+    nlohmann::json ints = nlohmann::json::object(), floats = nlohmann::json::object(),
+                   strings = nlohmann::json::object();
+    for (const auto& [key, value] : values_) {
+        if (const auto* i = std::get_if<int32_t>(&value)) ints[key] = *i;
+        else if (const auto* f = std::get_if<float>(&value)) floats[key] = *f;
+        else strings[key] = std::get<std::string>(value);
+    }
+    doc["int"] = std::move(ints);
+    doc["float"] = std::move(floats);
+    doc["string"] = std::move(strings);
+    // A text that is not UTF-8 gets its bad bytes replaced rather than failing the whole save.
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<int32_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    const auto* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void PreferenceStore::Put(std::string_view key, Value value) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+        changed_ = true;
+    } else if (it->second != value) {
+        it->second = std::move(value);
+        changed_ = true;
+    }
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    changed_ = true;
+}
+
+void PreferenceStore::DeleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    changed_ = true;
+}
+
+bool PreferenceStore::Save() {
+    if (!changed_ || path_.empty()) return true;
+    std::string error;
+    if (!WriteFileAtomically(path_, ToJson(), error)) {
+        if (!saveFailureLogged_) Debug::LogError("Cannot save the preferences: " + error);
+        saveFailureLogged_ = true;
+        return false;
+    }
+    changed_ = false;
+    saveFailureLogged_ = false;
+    return true;
+}
+
+}  // namespace engine

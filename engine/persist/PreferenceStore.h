@@ -1,0 +1,56 @@
+#pragma once
+// A key-value store of integers, floats and texts, kept in one JSON file.
+//
+// Values live in memory; Save() writes the whole file atomically when something changed. A file that
+// cannot be read is moved aside (never overwritten), a warning names it, and the store starts empty.
+// The game uses it through PlayerPrefs (PlayerPrefs.h), which also saves at the end of every frame
+// in which a value changed and at exit.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    // Kept in memory only; Save() writes nothing.
+    PreferenceStore() = default;
+    // Reads the file at `path` (a missing file is an empty store).
+    explicit PreferenceStore(std::string path);
+
+    // A value stored under another type reads as the default, as an absent key does.
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the file when a value changed since the last write. False (and an error in the log,
+    // once until a write succeeds again) when the file cannot be written; the values stay in memory
+    // and the next Save tries again.
+    bool Save();
+    bool changed() const { return changed_; }
+    const std::string& path() const { return path_; }
+    size_t size() const { return values_.size(); }
+
+    // The file's text for these values (keys sorted, so equal stores give equal files).
+    std::string ToJson() const;
+
+private:
+    using Value = std::variant<int32_t, float, std::string>;
+    void Put(std::string_view key, Value value);
+    bool Parse(const std::string& text, std::string& reason);
+
+    std::string path_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool changed_ = false;
+    bool saveFailureLogged_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/persist/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/persist/AtomicFile.h"
+#include "engine/persist/PlayerPrefs.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/World.h"
+#include "tests/persist/TempDir.h"
+
+namespace {
+
+TEST(PreferenceStore, ValuesSurviveAReopenWithTheirTypes) {
+    TempDir dir;
+    const std::string path = dir.File("p.json");
+    {
+        engine::PreferenceStore s(path);
+        s.SetInt("SOUND_ON", 0);
+        s.SetFloat("MusicValue", 0.25f);
+        s.SetString("PlayerID", "abc \"quoted\"\n");
+        s.SetInt("gone", 3);
+        s.DeleteKey("gone");
+        EXPECT_TRUE(s.changed());
+        ASSERT_TRUE(s.Save());
+        EXPECT_FALSE(s.changed());
+    }
+    engine::PreferenceStore s(path);
+    EXPECT_EQ(s.GetInt("SOUND_ON", 1), 0);
+    EXPECT_FLOAT_EQ(s.GetFloat("MusicValue"), 0.25f);
+    EXPECT_EQ(s.GetString("PlayerID"), "abc \"quoted\"\n");
+    EXPECT_FALSE(s.HasKey("gone"));
+    // A key read as another type gives the default, as an absent one does.
+    EXPECT_EQ(s.GetInt("MusicValue", 9), 9);
+    EXPECT_EQ(s.GetString("SOUND_ON", "x"), "x");
+    EXPECT_EQ(s.GetInt("absent", -1), -1);
+    s.DeleteAll();
+    EXPECT_EQ(s.size(), 0u);
+}
+
+TEST(PreferenceStore, SettingTheSameValueIsNoChange) {
+    engine::PreferenceStore s;
+    s.SetInt("a", 1);
+    ASSERT_TRUE(s.Save());
+    EXPECT_TRUE(s.changed());  // memory only: nothing was written, the change stays
+    engine::PreferenceStore t;
+    EXPECT_FALSE(t.changed());
+    t.DeleteKey("x");
+    t.DeleteAll();
+    EXPECT_FALSE(t.changed());
+}
+
+TEST(PreferenceStore, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
+    const char* damaged[] = {
+        "",
+        "{ not json",
+        "[1, 2, 3]",
+        R"({"format": "sixer-preferences", "version": 2})",
+        R"({"format": "sixer-preferences", "version": 1, "int": {"a": "text"}})",
+        R"({"format": "sixer-preferences", "version": 1, "int": {"a": 5000000000}})",
+        R"({"format": "sixer-preferences", "version": 1, "string": {"a": 1}})",
+    };
+    for (const char* text : damaged) {
+        TempDir dir;
+        const std::string path = dir.File("p.json");
+        WriteText(path, text);
+        engine::ScopedLogCapture log;
+        engine::PreferenceStore s(path);
+        EXPECT_EQ(s.size(), 0u) << text;
+        EXPECT_EQ(ReadText(path + ".damaged"), text);
+        ASSERT_EQ(log.sink().lines.size(), 1u) << text;
+        EXPECT_NE(log.sink().lines[0].text.find(path + ".damaged"), std::string::npos) << log.sink().lines[0].text;
+        // The next save writes a fresh file and leaves the kept copy alone.
+        s.SetInt("a", 1);
+        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(engine::PreferenceStore(path).GetInt("a"), 1);
+        EXPECT_EQ(ReadText(path + ".damaged"), text);
+    }
+}
+
+TEST(PreferenceStore, NanFloatsSurviveAsNan) {
+    TempDir dir;
+    const std::string path = dir.File("p.json");
+    {
+        engine::PreferenceStore s(path);
+        s.SetFloat("f", std::nanf(""));
+        ASSERT_TRUE(s.Save());
+    }
+    engine::ScopedLogCapture log;
+    EXPECT_TRUE(std::isnan(engine::PreferenceStore(path).GetFloat("f", 1.0f)));
+    EXPECT_TRUE(log.sink().lines.empty());
+}
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Application::SetPersistentDataPath(dir.path);
+        engine::PlayerPrefs::Reopen();
+    }
+    void TearDown() override {
+        engine::Application::SetPersistentDataPath("");
+        engine::PlayerPrefs::Reopen();
+    }
+    std::string file() const { return dir.File(engine::kPreferenceFileName); }
+    TempDir dir;
+};
+
+TEST_F(PlayerPrefsTest, ChangesReachTheFileAtTheEndOfTheFrame) {
+    engine::World world;
+    world.Tick(0.02f);
+    EXPECT_FALSE(engine::FileExists(file()));
+
+    struct Setter : engine::Component {
+        void Update() override {
+            if (++frames == 2) engine::PlayerPrefs::SetInt("MAX_DISTANCE", 42);
+        }
+        int frames = 0;
+    };
+    world.CreateGameObject("setter")->AddComponent<Setter>();
+    world.Tick(0.02f);
+    EXPECT_FALSE(engine::FileExists(file()));
+    world.Tick(0.02f);
+    ASSERT_TRUE(engine::FileExists(file()));
+    engine::PlayerPrefs::Reopen();
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("MAX_DISTANCE"), 42);
+}
+
+TEST_F(PlayerPrefsTest, ExplicitSaveAndSaveAtWorldEnd) {
+    engine::PlayerPrefs::SetString("PlayerID", "p1");
+    EXPECT_TRUE(engine::PlayerPrefs::Save());
+    EXPECT_EQ(engine::PreferenceStore(file()).GetString("PlayerID"), "p1");
+    {
+        engine::World world;
+        engine::PlayerPrefs::SetFloat("SoundValue", 0.5f);
+        EXPECT_FLOAT_EQ(engine::PreferenceStore(file()).GetFloat("SoundValue", -1.0f), -1.0f);
+    }
+    EXPECT_FLOAT_EQ(engine::PreferenceStore(file()).GetFloat("SoundValue", -1.0f), 0.5f);
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Reopen();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("PlayerID"));
+}
+
+TEST(Application, DataFilesJoinTheFolderWithOneSeparator) {
+    engine::Application::SetPersistentDataPath("/data/sixer/");
+    EXPECT_EQ(engine::Application::DataFilePath("USERMODEL.sav"), "/data/sixer/USERMODEL.sav");
+    engine::Application::SetPersistentDataPath("");
+    EXPECT_EQ(engine::Application::DataFilePath("USERMODEL.sav"), "");
+    EXPECT_EQ(engine::Application::versionCode(), SIXER_VERSION_CODE);
+}
+
+}  // namespace
