@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 namespace app {
@@ -29,10 +30,21 @@ std::string DefaultDataDir() {
     return "sixer-data";
 }
 
+std::string DefaultContentDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path beside = exe.parent_path() / "content";
+        if (std::filesystem::is_regular_file(beside / "data" / "GameData.json", ec)) return beside.string();
+    }
+    return SIXER_SOURCE_CONTENT_DIR;
+}
+
 std::string UsageText() {
     return "usage:\n"
-           "sixer [--headless] [--frames-per-second N] [--data-dir DIR] [--seed N] [--script FILE|-]\n"
-           "      [--log FILE] [--max-seconds S] [--screenshot FILE] [--quiet] [--help] [--version]\n"
+           "sixer [--headless] [--frames-per-second N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
+           "      [--script FILE|-] [--log FILE] [--max-seconds S] [--screenshot FILE] [--quiet] [--help]\n"
+           "      [--version]\n"
            "script lines (one per line, # starts a comment):\n"
            "  wait S | wait-frames N | wait-state NAME [TIMEOUT] | tap | click PATH | key NAME\n"
            "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | quit\n";
@@ -71,6 +83,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (v.empty()) r.error = "--data-dir needs a directory";
             o.dataDir = v;
             o.dataDirGiven = true;
+        } else if (a == "--content-dir") {
+            if (!value(i, a, v)) break;
+            if (v.empty()) r.error = "--content-dir needs a directory";
+            o.contentDir = v;
+            o.contentDirGiven = true;
         } else if (a == "--seed") {
             if (!value(i, a, v)) break;
             if (!ParseInt(v, 0, std::numeric_limits<uint32_t>::max(), n))
@@ -95,6 +112,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (!o.dataDirGiven) o.dataDir = DefaultDataDir();
+    if (!o.contentDirGiven) o.contentDir = DefaultContentDir();
     return r;
 }
 

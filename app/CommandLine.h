@@ -11,6 +11,8 @@ struct Options {
     int framesPerSecond = 60;
     std::string dataDir;  // resolved default when not given
     bool dataDirGiven = false;
+    std::string contentDir;  // the game's content (design data); resolved default when not given
+    bool contentDirGiven = false;
     uint32_t seed = 1;
     bool seedGiven = false;
     std::string scriptPath;  // "-" for standard input
@@ -31,5 +33,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 // $XDG_DATA_HOME/sixer, else ~/.local/share/sixer, else ./sixer-data.
 std::string DefaultDataDir();
+// "content" beside the binary when it holds the design data, else the source tree's content.
+std::string DefaultContentDir();
 
 }  // namespace app
