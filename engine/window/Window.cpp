@@ -195,6 +195,51 @@ bool Window::PollEvents(InputState& input) {
     return keepRunning;
 }
 
+void Window::SetSize(int width, int height) {
+    SDL_SetWindowSize(Sdl(window_), width, height);
+    UpdateSize();
+}
+
+void Window::SimulateMouseButton(Vector2 p, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(Sdl(window_));
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<Sint32>(p.x);
+    e.button.y = static_cast<Sint32>(p.y);
+    SDL_PushEvent(&e);
+}
+
+void Window::SimulateMouseMove(Vector2 p) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(Sdl(window_));
+    e.motion.x = static_cast<Sint32>(p.x);
+    e.motion.y = static_cast<Sint32>(p.y);
+    SDL_PushEvent(&e);
+}
+
+void Window::SimulateKey(const std::string& name, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(Sdl(window_));
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+    SDL_PushEvent(&e);
+}
+
+void Window::SimulateFinger(int64_t fingerId, Vector2 p, TouchPhase phase) {
+    SDL_Event e{};
+    e.type = phase == TouchPhase::Began ? SDL_FINGERDOWN : (phase == TouchPhase::Ended ? SDL_FINGERUP : SDL_FINGERMOTION);
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(fingerId);
+    e.tfinger.x = windowW_ > 0 ? p.x / static_cast<float>(windowW_) : 0.0f;
+    e.tfinger.y = windowH_ > 0 ? p.y / static_cast<float>(windowH_) : 0.0f;
+    SDL_PushEvent(&e);
+}
+
 void Window::Present(const gl::RenderTarget& frame) {
     frame.Present(game_, drawableW_, drawableH_);
     SDL_GL_SwapWindow(Sdl(window_));

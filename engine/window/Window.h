@@ -50,6 +50,17 @@ public:
     int drawableHeight() const { return drawableH_; }
     Rect gameRect() const { return game_; }
 
+    // Resizes the window (in window points); the bars and the game's rectangle follow.
+    void SetSize(int width, int height);
+
+    // Puts platform events in the window's queue as if the player had made them, so automation
+    // and tests go through the same translation as real input. Positions in window points, origin
+    // top-left; keys by their names ("space", "escape").
+    void SimulateMouseButton(Vector2 windowPoint, bool down);
+    void SimulateMouseMove(Vector2 windowPoint);
+    void SimulateKey(const std::string& name, bool down);
+    void SimulateFinger(int64_t fingerId, Vector2 windowPoint, TouchPhase phase);
+
     // Shows the frame inside its bars and swaps buffers.
     void Present(const gl::RenderTarget& frame);
 
