@@ -3,6 +3,10 @@
 #include <chrono>
 
 #include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+
+bool GameUtils::isInternet = false;
+bool GameUtils::hasInternetStatusChanged = false;
 
 float GameUtils::ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd, float value) {
     return (value - originalStart) * ((newEnd - newStart) / (originalEnd - originalStart)) + newStart;
@@ -21,6 +25,14 @@ std::string GameUtils::generateRandomString(int min, int max) {
     for (int i = 1; i < n; ++i) s += kAlphabet[engine::Random::Range(0, 36)];
     return s;
 }
+
+bool GameUtils::isConnectedToInternet() {
+    isInternet = engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+    return isInternet;
+}
+
+// A desktop build has no activity to ask; the platform answers from the project's version.
+int GameUtils::GetAndroidBundleVersionCode() { return engine::Application::versionCode(); }
 
 std::string GameUtils::GetOverTextByBall(int balls) {
     return std::to_string(balls / 6) + "." + std::to_string(balls % 6);

@@ -14,6 +14,10 @@ public:
 
     // n characters with min <= n < max (at least one); the first is a letter from a to y.
     static std::string generateRandomString(int min, int max);
+    // Asks the platform whether any network is reachable; remembers the answer.
+    static bool isConnectedToInternet();
+    // The installed build's version code, from the platform.
+    static int GetAndroidBundleVersionCode();
     // Cricket over notation: 15 balls are "2.3".
     static std::string GetOverText(int toatalball, int remainingBalls);
     static std::string GetOverTextByBall(int balls);
@@ -34,4 +38,7 @@ public:
 private:
     // Uniform in 0..i-1.
     static int NextTimeSeededIndex(int i);
+    static bool isInternet;
+    // Kept with the connectivity answer; nothing reads it.
+    static bool hasInternetStatusChanged;
 };

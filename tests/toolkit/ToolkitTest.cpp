@@ -157,3 +157,26 @@ TEST(SwipeControl, APressInTheTopEighthStartsNoGesture) {
     EXPECT_EQ(swipe(1700, 1800), 0);  // starts above 1920 - 240
     SwipeControl::OnSwipe.Remove(&key);
 }
+
+#include "engine/persist/PlayerPrefs.h"
+#include "engine/platform/Application.h"
+#include "game/toolkit/DeleterPlayerPrefs.h"
+
+TEST(GameUtils, PlatformQueries) {
+    EXPECT_EQ(GameUtils::GetAndroidBundleVersionCode(), SIXER_VERSION_CODE);
+    const bool reachable =
+        engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
+    EXPECT_EQ(GameUtils::isConnectedToInternet(), reachable);
+}
+
+TEST(DeleterPlayerPrefs, ErasesOnceWhenSet) {
+    World world;
+    DeleterPlayerPrefs* d = world.CreateGameObject("eraser")->AddComponent<DeleterPlayerPrefs>();
+    PlayerPrefs::SetInt("MAX_DISTANCE", 40);
+    world.Tick(0.016f);
+    EXPECT_TRUE(PlayerPrefs::HasKey("MAX_DISTANCE"));
+    d->deletePrefs = true;
+    world.Tick(0.016f);
+    EXPECT_FALSE(PlayerPrefs::HasKey("MAX_DISTANCE"));
+    EXPECT_FALSE(d->deletePrefs);
+}
