@@ -29,13 +29,13 @@ void GameDataManager::LoadOrCreateUserModel() {
         }
         // Never overwrite what the player earned: keep the unreadable file beside the new record.
         const std::string from = SaveGameSystem::GetSavePath(_USERMODELSAVEPATH);
-        std::string keptAs;
-        if (SaveGameSystem::SetAsideSaveGame(_USERMODELSAVEPATH, keptAs))
+        std::string keptAs, moveError;
+        if (SaveGameSystem::SetAsideSaveGame(_USERMODELSAVEPATH, keptAs, moveError)) {
             engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason + "); kept it as " + keptAs +
                                     " and started a new record");
-        else {
-            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason +
-                                    ") and cannot move it aside; this session's progress is not saved");
+        } else {
+            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason + ") and cannot keep it aside (" +
+                                    moveError + "); this session's progress is not saved");
             mSaveRefused = true;
         }
         userModel = UserModel(1);

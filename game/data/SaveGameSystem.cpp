@@ -1,17 +1,112 @@
-// Until the engine's persistence lands the store keeps nothing: every start is a first start.
 #include "game/data/SaveGameSystem.h"
 
-std::string SaveGameSystem::GetSavePath(const std::string& name) { return name + ".sav"; }
+#include <map>
 
-bool SaveGameSystem::SaveGame(const UserModel&, const std::string&) { return true; }
+#include "engine/core/Log.h"
+#include "engine/persist/RecordFile.h"
+#include "engine/platform/Application.h"
 
-std::optional<UserModel> SaveGameSystem::LoadGame(const std::string&, std::string* reason) {
-    if (reason) *reason = "no file";
-    return std::nullopt;
+namespace {
+
+constexpr const char* kRecordType = "UserModel";
+
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-bool SaveGameSystem::DoesSaveGameExist(const std::string&) { return false; }
+bool CheckName(const std::string& name) {
+    if (IsPlainName(name)) return true;
+    engine::Debug::LogError("SaveGame refused the save name '" + name +
+                            "': it must be a plain file name without a path separator or ..");
+    return false;
+}
 
-bool SaveGameSystem::DeleteSaveGame(const std::string&) { return true; }
+bool InMemory() { return engine::Application::persistentDataPath().empty(); }
 
-bool SaveGameSystem::SetAsideSaveGame(const std::string&, std::string&) { return false; }
+// The files while there is no data directory, by save path.
+std::map<std::string, std::string>& MemoryFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+}  // namespace
+
+std::string SaveGameSystem::GetSavePath(const std::string& name) {
+    const std::string file = name + ".sav";
+    return InMemory() ? file : engine::Application::DataFilePath(file);
+}
+
+bool SaveGameSystem::SaveGame(const UserModel& saveGame, const std::string& name) {
+    if (!CheckName(name)) return false;
+    std::string bytes, reason;
+    bool ok = engine::EncodeRecord(saveGame, kRecordType, bytes, reason);
+    if (ok) {
+        if (InMemory())
+            MemoryFiles()[GetSavePath(name)] = std::move(bytes);
+        else
+            ok = engine::WriteFileAtomically(GetSavePath(name), bytes, reason);
+    }
+    if (!ok) engine::Debug::LogError("SaveGame Exception " + reason);
+    return ok;
+}
+
+std::optional<UserModel> SaveGameSystem::LoadGame(const std::string& name, std::string* reason) {
+    std::string why;
+    std::optional<UserModel> record;
+    if (!IsPlainName(name)) {
+        why = "not a plain file name";
+    } else if (InMemory()) {
+        const auto it = MemoryFiles().find(GetSavePath(name));
+        if (it == MemoryFiles().end())
+            why = "no file";
+        else
+            record = engine::DecodeRecord<UserModel>(it->second, kRecordType, why);
+    } else {
+        // The caller decides what happens to a file that does not decode.
+        auto loaded = engine::LoadRecordFile<UserModel>(GetSavePath(name), kRecordType, engine::DamagedFile::Leave);
+        record = std::move(loaded.record);
+        why = loaded.status == engine::RecordLoad<UserModel>::Missing ? "no file" : loaded.reason;
+    }
+    if (!record && reason) *reason = why;
+    return record;
+}
+
+bool SaveGameSystem::DoesSaveGameExist(const std::string& name) {
+    if (!IsPlainName(name)) return false;
+    if (InMemory()) return MemoryFiles().count(GetSavePath(name)) > 0;
+    return engine::FileExists(GetSavePath(name));
+}
+
+bool SaveGameSystem::DeleteSaveGame(const std::string& name) {
+    if (!CheckName(name)) return false;
+    if (InMemory()) {
+        MemoryFiles().erase(GetSavePath(name));
+        return true;
+    }
+    std::string error;
+    return engine::DeleteFile(GetSavePath(name), error);
+}
+
+bool SaveGameSystem::SetAsideSaveGame(const std::string& name, std::string& keptAs, std::string& reason) {
+    if (!CheckName(name)) {
+        reason = "not a plain file name";
+        return false;
+    }
+    const std::string path = GetSavePath(name);
+    if (InMemory()) {
+        auto& files = MemoryFiles();
+        const auto it = files.find(path);
+        if (it == files.end()) {
+            reason = "no file";
+            return false;
+        }
+        keptAs = path + ".damaged";
+        for (int n = 2; files.count(keptAs); ++n) keptAs = path + ".damaged-" + std::to_string(n);
+        files[keptAs] = std::move(it->second);
+        files.erase(path);
+        return true;
+    }
+    keptAs = engine::MoveAside(path, reason);
+    return !keptAs.empty();
+}

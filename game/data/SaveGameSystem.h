@@ -2,8 +2,12 @@
 // Keeps the progress record in the data directory, one file per save name (name + ".sav"), and
 // gives it back on the next start. Stateless: no cache and no open files between calls.
 //
-// A save replaces the file whole: it holds either the previous record or the new one, never a
-// partial write. Failures are reported as "SaveGame Exception " and the reason, never thrown.
+// A save replaces the file whole (an atomic write of the engine's binary record encoding): the file
+// holds either the previous record or the new one, never a partial write. Failures are reported as
+// "SaveGame Exception " and the reason, never thrown. A save name must be a plain file name: one
+// with a path separator or ".." is refused, so the store only writes directly in the data directory.
+// While the program has no data directory (most tests) the files are kept in memory for the
+// process's life; a test that needs a first start deletes "USERMODEL" first.
 #include <optional>
 #include <string>
 
@@ -22,5 +26,5 @@ public:
     static bool DeleteSaveGame(const std::string& name);
     // Renames the file of `name` to a free name beside it (keptAs), so an unreadable record is
     // kept for recovery by hand instead of being overwritten.
-    static bool SetAsideSaveGame(const std::string& name, std::string& keptAs);
+    static bool SetAsideSaveGame(const std::string& name, std::string& keptAs, std::string& reason);
 };

@@ -29,4 +29,22 @@ struct UserModel {
     std::vector<SlotType> randomSlectedProps;  // slots that draw a random item each round
 
     bool operator==(const UserModel&) const = default;
+
+    // The saved fields, in declaration order (the save file's layout).
+    template <class Archive>
+    void Serialize(Archive& a) {
+        a.Field(mainLevel);
+        a.Field(characterUnlockLevel);
+        a.Field(bounceLevel);
+        a.Field(speedLevel);
+        a.Field(strngthLevel);
+        a.Field(offlineLevel);
+        a.Field(currCoin);
+        a.Field(currDiamond);
+        a.Field(currSelectedWeapon);
+        a.Field(currSelectedBallWeapon);
+        a.Field(currSelectedAvatar);
+        a.Field(purchaseAvatarId);
+        a.Field(randomSlectedProps);
+    }
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/SaveGameSystem.h"
 #include "game/round/PlayerScript.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 class ProgressFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        SaveGameSystem::DeleteSaveGame("USERMODEL");
         data = std::make_shared<GameDataScriptable>();
         for (int level = 1; level <= 3; ++level)
             data->_LevelDistanceContainer.push_back({"", level, level == 3 ? 120.9f : 50.0f * (level - 1)});

@@ -1,0 +1,215 @@
+// The save store and the record's life across starts: first start, second start, disk errors,
+// damaged files and refused names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/persist/BinaryArchive.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/World.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/SaveGameSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// A data directory of its own for every test.
+class SaveStoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("sixer-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::Application::SetPersistentDataPath(dir.string());
+        data = std::make_shared<GameDataScriptable>();
+    }
+    void TearDown() override {
+        engine::Application::SetPersistentDataPath("");
+        fs::remove_all(dir);
+    }
+
+    // One start of the game: a world whose GameDataManager loads or creates the record.
+    struct Start {
+        engine::World world;
+        GameDataManager* manager = nullptr;
+    };
+    std::unique_ptr<Start> StartGame() {
+        auto s = std::make_unique<Start>();
+        engine::World::BuildScope scope(s->world);
+        s->manager = s->world.CreateGameObject("GameDataManager")->AddComponent<GameDataManager>();
+        s->manager->gameDataScriptable = data;
+        return s;
+    }
+
+    UserModel OnDisk() {
+        std::string reason;
+        auto m = engine::DecodeRecord<UserModel>(ReadBytes(dir / "USERMODEL.sav"), "UserModel", reason);
+        EXPECT_TRUE(m.has_value()) << reason;
+        return m.value_or(UserModel(-1));
+    }
+
+    fs::path dir;
+    std::shared_ptr<GameDataScriptable> data;
+};
+
+// Sees whether the record is on disk when it wakes, after the manager.
+class SaveProbe : public engine::Component {
+public:
+    void Awake() override { sawRecord = SaveGameSystem::DoesSaveGameExist("USERMODEL"); }
+    bool sawRecord = false;
+};
+
+}  // namespace
+
+TEST_F(SaveStoreFixture, AFirstStartWritesTheInitialRecordBeforeAnythingElseRuns) {
+    EXPECT_FALSE(SaveGameSystem::DoesSaveGameExist("USERMODEL"));
+    engine::World world;
+    SaveProbe* probe = nullptr;
+    {
+        engine::World::BuildScope scope(world);
+        world.CreateGameObject("GameDataManager")->AddComponent<GameDataManager>()->gameDataScriptable = data;
+        probe = world.CreateGameObject("probe")->AddComponent<SaveProbe>();
+    }
+    EXPECT_TRUE(probe->sawRecord);
+    EXPECT_EQ(SaveGameSystem::GetSavePath("USERMODEL"), (dir / "USERMODEL.sav").string());
+    EXPECT_EQ(OnDisk(), UserModel(1));
+}
+
+TEST_F(SaveStoreFixture, ASecondStartReadsTheRecordUnchanged) {
+    {
+        auto first = StartGame();
+        first->manager->AddCoinsInModel(40);
+        first->manager->OnRandomSlected(SlotType::BALL);
+        first->manager->OnRandomSlected(SlotType::BAT);
+        first->manager->PurchaseAvatar(3);
+        first->manager->UpdateLevel();
+    }
+    const UserModel saved = OnDisk();
+    EXPECT_EQ(saved.currCoin, 540);
+    auto second = StartGame();
+    EXPECT_EQ(second->manager->userModel, saved);
+    EXPECT_EQ(second->manager->userModel.randomSlectedProps, (std::vector<SlotType>{SlotType::BALL, SlotType::BAT}));
+    EXPECT_EQ(second->manager->userModel.purchaseAvatarId, (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(OnDisk(), saved);  // loading does not write
+}
+
+TEST_F(SaveStoreFixture, ADiskErrorKeepsTheChangeInMemoryAndTheNextChangeWritesIt) {
+    auto game = StartGame();
+    int raised = 0;
+    GameDataManager::OnCoinDeducted.Add(this, [&] { ++raised; });
+    // The data directory disappears: the write cannot even start.
+    fs::remove_all(dir);
+    {
+        engine::ScopedLogCapture log;
+        game->manager->AddCoinsInModel(100);
+        ASSERT_EQ(log.sink().lines.size(), 1u);
+        EXPECT_EQ(log.sink().lines[0].text.rfind("SaveGame Exception ", 0), 0u) << log.sink().lines[0].text;
+        EXPECT_EQ(log.sink().lines[0].level, engine::LogLevel::Error);
+    }
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(game->manager->userModel.currCoin, 600);
+    fs::create_directories(dir);
+    game->manager->AdddimondsnModel(1);
+    GameDataManager::OnCoinDeducted.Remove(this);
+    EXPECT_EQ(OnDisk().currCoin, 600);
+    EXPECT_EQ(OnDisk().currDiamond, 26);
+    EXPECT_FALSE(fs::exists(dir / "USERMODEL.sav.tmp"));
+}
+
+TEST_F(SaveStoreFixture, AFailedWriteLeavesThePreviousWholeRecord) {
+    auto game = StartGame();
+    game->manager->AddCoinsInModel(1);
+    const std::string before = ReadBytes(dir / "USERMODEL.sav");
+    // The temporary file's place is taken by a folder, so the new record cannot be written.
+    fs::create_directories(dir / "USERMODEL.sav.tmp");
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(game->manager->UpdateUserModelINDB());
+    EXPECT_TRUE(log.Contains("SaveGame Exception "));
+    EXPECT_EQ(ReadBytes(dir / "USERMODEL.sav"), before);
+}
+
+TEST_F(SaveStoreFixture, AnUnreadableRecordIsKeptBesideANewOne) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string newer;
+    {
+        std::string reason;
+        ASSERT_TRUE(engine::EncodeRecord(UserModel(7), "UserModel", newer, reason));
+        newer[4] = static_cast<char>(engine::kBinaryFormatVersion + 1);  // a later format
+    }
+    std::string foreign;
+    {
+        std::string reason;
+        ASSERT_TRUE(engine::EncodeRecord(UserModel(7), "Other", foreign, reason));
+    }
+    const Case cases[] = {
+        {"random bytes", "\x13\x37 not a save at all \xff\xfe"},
+        {"empty", ""},
+        {"newer format", newer},
+        {"another record", foreign},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        WriteBytes(dir / "USERMODEL.sav", c.bytes);
+        engine::ScopedLogCapture log;
+        auto game = StartGame();
+        EXPECT_EQ(game->manager->userModel, UserModel(1));
+        ASSERT_TRUE(fs::exists(dir / "USERMODEL.sav.damaged"));
+        EXPECT_EQ(ReadBytes(dir / "USERMODEL.sav.damaged"), c.bytes);
+        EXPECT_EQ(OnDisk(), UserModel(1));
+        const std::string expected = "SaveGame cannot read " + (dir / "USERMODEL.sav").string();
+        ASSERT_EQ(log.sink().lines.size(), 1u);
+        EXPECT_EQ(log.sink().lines[0].text.rfind(expected, 0), 0u) << log.sink().lines[0].text;
+        EXPECT_NE(log.sink().lines[0].text.find("kept it as " + (dir / "USERMODEL.sav.damaged").string()),
+                  std::string::npos);
+    }
+}
+
+TEST_F(SaveStoreFixture, LoadGameOfDamagedDataIsNothingAndLogsNothing) {
+    WriteBytes(dir / "USERMODEL.sav", "garbage");
+    engine::ScopedLogCapture log;
+    EXPECT_TRUE(SaveGameSystem::DoesSaveGameExist("USERMODEL"));
+    EXPECT_FALSE(SaveGameSystem::LoadGame("USERMODEL").has_value());
+    EXPECT_TRUE(log.sink().lines.empty());
+    EXPECT_TRUE(fs::exists(dir / "USERMODEL.sav"));
+}
+
+TEST_F(SaveStoreFixture, SaveLoadDeleteAndRefusedNames) {
+    UserModel m(3);
+    m.randomSlectedProps = {SlotType::PLAYER, SlotType::BAT};
+    EXPECT_TRUE(SaveGameSystem::SaveGame(m, "USERMODEL"));
+    m.currCoin = 1;
+    EXPECT_TRUE(SaveGameSystem::SaveGame(m, "USERMODEL"));
+    EXPECT_EQ(SaveGameSystem::LoadGame("USERMODEL"), m);
+    EXPECT_TRUE(SaveGameSystem::DeleteSaveGame("USERMODEL"));
+    EXPECT_FALSE(SaveGameSystem::DoesSaveGameExist("USERMODEL"));
+    EXPECT_TRUE(SaveGameSystem::DeleteSaveGame("USERMODEL"));  // nothing to delete is fine
+
+    for (const char* name : {"../USERMODEL", "saves/USERMODEL", "a\\b", "..", ""}) {
+        SCOPED_TRACE(name);
+        engine::ScopedLogCapture log;
+        EXPECT_FALSE(SaveGameSystem::SaveGame(m, name));
+        EXPECT_TRUE(log.Contains("SaveGame refused the save name"));
+    }
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "USERMODEL.sav"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
+}
