@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace app {
 
@@ -112,13 +114,32 @@ int ScriptRunner::Execute(const ScriptCommand& c) {
                 if (!Frame()) return kExitOk;
             }
         }
-        case Kind::Click:
+        case Kind::Click: {
+            // A finger on the element's centre, through the dispatcher: whatever would stop a
+            // player's tap (input off, a disabled button, an element on top) stops this one.
+            engine::GameObject* target = world_.FindByPath(c.text);
+            if (!target) {
+                engine::Debug::LogError(Where(c) + "click: nothing at the path '" + c.text + "'");
+                return kExitBadInput;
+            }
+            const engine::RectTransform* rect = engine::GetRectTransform(target);
+            if (!rect) {
+                engine::Debug::LogError(Where(c) + "click: '" + c.text + "' is not a UI element");
+                return kExitBadInput;
+            }
+            world_.GetService<engine::UISystem>().UpdateCanvases();
+            const engine::Vector2 at = rect->screenCenter();
+            input.QueuePointerDown(at, true);
+            if (!Frame()) return kContinue;
+            input.QueuePointerUp(at);
+            Frame();
+            return kContinue;
+        }
         case Kind::Dump:
         case Kind::Screenshot: {
             std::string error;
-            const HostResult r = c.kind == Kind::Click ? host_.Click(world_, c.text, error)
-                                 : c.kind == Kind::Dump ? host_.Dump(world_, c.text, error)
-                                                        : host_.Screenshot(world_, c.text, error);
+            const HostResult r = c.kind == Kind::Dump ? host_.Dump(world_, c.text, error)
+                                                      : host_.Screenshot(world_, c.text, error);
             if (r == HostResult::Ok) return kContinue;
             if (r == HostResult::NotAvailable && error.empty())
                 error = std::string(CommandName(c.kind)) + " is not available yet";

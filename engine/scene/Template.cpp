@@ -1,6 +1,7 @@
 #include "engine/scene/Template.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -11,6 +12,11 @@ const std::string& Template::name() const {
 
 void Template::Build(GameObject& root) const {
     if (impl_ && impl_->build) impl_->build(root);
+}
+
+std::unique_ptr<Transform> Template::MakeRootTransform() const {
+    if (impl_ && impl_->makeRoot) return impl_->makeRoot();
+    return std::make_unique<Transform>();
 }
 
 }  // namespace engine

@@ -52,7 +52,7 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
     GameObject* root = nullptr;
     {
         BuildScope scope(*this);
-        root = CreateGameObject(t.name(), parent);
+        root = AddObject(t.name(), t.MakeRootTransform(), parent);
         t.Build(*root);
     }
     return root;
@@ -63,7 +63,7 @@ GameObject* World::Instantiate(const Template& t, const Vector3& position, const
     GameObject* root = nullptr;
     {
         BuildScope scope(*this);
-        root = CreateGameObject(t.name(), parent);
+        root = AddObject(t.name(), t.MakeRootTransform(), parent);
         t.Build(*root);
         root->transform()->SetPositionAndRotation(position, rotation);
     }

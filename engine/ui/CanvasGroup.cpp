@@ -1,0 +1,42 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+// Calls fn for every enabled group from `go` upwards until a group that ignores its parents.
+template <typename F>
+void ForGroups(const GameObject* go, F fn) {
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        bool stop = false;
+        for (const auto& c : t->gameObject()->components()) {
+            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->enabled()) continue;
+            fn(*g);
+            stop = stop || g->ignoreParentGroups();
+        }
+        if (stop) return;
+    }
+}
+}  // namespace
+
+float CanvasGroup::AlphaAt(const GameObject* go) {
+    float a = 1.0f;
+    ForGroups(go, [&](const CanvasGroup& g) { a *= g.alpha(); });
+    return a;
+}
+
+bool CanvasGroup::InteractableAt(const GameObject* go) {
+    bool v = true;
+    ForGroups(go, [&](const CanvasGroup& g) { v = v && g.interactable(); });
+    return v;
+}
+
+bool CanvasGroup::BlocksRaycastsAt(const GameObject* go) {
+    bool v = true;
+    ForGroups(go, [&](const CanvasGroup& g) { v = v && g.blocksRaycasts(); });
+    return v;
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Settings for a whole subtree of UI elements: an alpha that multiplies everything drawn under it,
+// whether the controls under it can be used, and whether its elements catch taps at all (with
+// blocksRaycasts off, a tap passes through them to whatever lies below). Nested groups multiply
+// their alphas and combine their flags, up to a group that ignores its parents.
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class CanvasGroup : public Component {
+public:
+    float alpha() const { return alpha_; }
+    void SetAlpha(float a) { alpha_ = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a); }
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool v) { interactable_ = v; }
+    bool blocksRaycasts() const { return blocksRaycasts_; }
+    void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
+    bool ignoreParentGroups() const { return ignoreParentGroups_; }
+    void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+
+    // The combined effect of the enabled groups on `go` and above.
+    static float AlphaAt(const GameObject* go);
+    static bool InteractableAt(const GameObject* go);
+    static bool BlocksRaycastsAt(const GameObject* go);
+
+private:
+    float alpha_ = 1.0f;
+    bool interactable_ = true;
+    bool blocksRaycasts_ = true;
+    bool ignoreParentGroups_ = false;
+};
+
+}  // namespace engine

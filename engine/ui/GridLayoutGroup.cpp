@@ -1,0 +1,116 @@
+#include "engine/ui/GridLayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+bool TakesPart(const Transform* child) {
+    return child->gameObject()->activeSelf() && dynamic_cast<const RectTransform*>(child) != nullptr;
+}
+}  // namespace
+
+int GridLayoutGroup::layoutChildCount() const {
+    int n = 0;
+    for (const Transform* child : transform()->children())
+        if (TakesPart(child)) ++n;
+    return n;
+}
+
+int GridLayoutGroup::columnCount() const {
+    const int n = layoutChildCount();
+    switch (constraint_) {
+        case Constraint::FixedColumnCount:
+            return constraintCount_;
+        case Constraint::FixedRowCount:
+            return std::max(1, (n + constraintCount_ - 1) / constraintCount_);
+        case Constraint::Flexible: {
+            const RectTransform* rt = GetRectTransform(this);
+            const float width = rt ? rt->rect().width : 0.0f;
+            const float step = cellSize_.x + spacing_.x;
+            if (step <= 0.0f) return 1;
+            return std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding_.horizontal()) +
+                                                            spacing_.x + 0.001f) / step)));
+        }
+    }
+    return 1;
+}
+
+int GridLayoutGroup::rowCount() const {
+    const int n = layoutChildCount();
+    if (constraint_ == Constraint::FixedRowCount) return constraintCount_;
+    const int cols = columnCount();
+    return (n + cols - 1) / cols;
+}
+
+float GridLayoutGroup::preferredWidth() const {
+    const int cols = constraint_ == Constraint::FixedColumnCount ? constraintCount_
+                                                                 : std::min(columnCount(), layoutChildCount());
+    return static_cast<float>(padding_.horizontal()) + cellSize_.x * static_cast<float>(cols) +
+           spacing_.x * static_cast<float>(std::max(cols - 1, 0));
+}
+
+float GridLayoutGroup::preferredHeight() const {
+    const int rows = rowCount();
+    return static_cast<float>(padding_.vertical()) + cellSize_.y * static_cast<float>(rows) +
+           spacing_.y * static_cast<float>(std::max(rows - 1, 0));
+}
+
+void GridLayoutGroup::SetLayout() {
+    const int cols = columnCount();
+    int index = 0;
+    for (Transform* child : transform()->children()) {
+        if (!TakesPart(child)) continue;
+        auto* rt = static_cast<RectTransform*>(child);
+        const int col = index % cols;
+        const int row = index / cols;
+        const float x = static_cast<float>(padding_.left) + static_cast<float>(col) * (cellSize_.x + spacing_.x);
+        const float y = static_cast<float>(padding_.top) + static_cast<float>(row) * (cellSize_.y + spacing_.y);
+        const Vector2 pivot = rt->pivot();
+        rt->SetAnchors(Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f));
+        rt->SetSizeDelta(cellSize_);
+        rt->SetAnchoredPosition(Vector2(x + cellSize_.x * pivot.x, -(y + cellSize_.y * (1.0f - pivot.y))));
+        ++index;
+    }
+}
+
+void ContentSizeFitter::SetLayout() {
+    RectTransform* rt = GetRectTransform(this);
+    if (!rt) return;
+    float w = 0.0f, h = 0.0f;
+    if (const auto* grid = GetComponent<GridLayoutGroup>()) {
+        w = grid->preferredWidth();
+        h = grid->preferredHeight();
+    } else if (const auto* text = GetComponent<Text>()) {
+        w = text->preferredWidth();
+        h = text->preferredHeight();
+    }
+    if (horizontal_ == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(0, w);
+    if (vertical_ == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(1, h);
+}
+
+namespace LayoutRebuilder {
+
+void ForceRebuildLayoutImmediate(RectTransform& root) {
+    GameObject* go = root.gameObject();
+    if (!go->activeInHierarchy()) return;
+    for (const auto& c : go->components()) {
+        if (!c->enabled()) continue;
+        if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c.get())) fitter->SetLayout();
+    }
+    for (const auto& c : go->components()) {
+        if (!c->enabled()) continue;
+        if (auto* grid = dynamic_cast<GridLayoutGroup*>(c.get())) grid->SetLayout();
+    }
+    for (size_t i = 0; i < root.children().size(); ++i)
+        if (auto* rt = dynamic_cast<RectTransform*>(root.children()[i])) ForceRebuildLayoutImmediate(*rt);
+}
+
+}  // namespace LayoutRebuilder
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Places the active children of its object in a grid of equal cells, in child order: left to right,
+// top to bottom, with a fixed number of columns (or rows), spacing between cells and padding inside
+// the edges. Each child gets the cell size and a top-left anchor. The UI system lays grids out at the
+// start and the end of each frame; LayoutRebuilder::ForceRebuildLayoutImmediate does it at once.
+//
+//   grid->SetCellSize({220, 260});
+//   grid->SetSpacing({20, 30});
+//   grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+//   grid->SetConstraintCount(4);
+#include "engine/core/Vector2.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class RectTransform;
+
+struct RectOffset {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    int horizontal() const { return left + right; }
+    int vertical() const { return top + bottom; }
+};
+
+class GridLayoutGroup : public Component {
+public:
+    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+
+    const RectOffset& padding() const { return padding_; }
+    void SetPadding(const RectOffset& p) { padding_ = p; }
+    Vector2 cellSize() const { return cellSize_; }
+    void SetCellSize(const Vector2& s) { cellSize_ = s; }
+    Vector2 spacing() const { return spacing_; }
+    void SetSpacing(const Vector2& s) { spacing_ = s; }
+    Constraint constraint() const { return constraint_; }
+    void SetConstraint(Constraint c) { constraint_ = c; }
+    int constraintCount() const { return constraintCount_; }
+    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
+
+    // Children that take part: active, with a RectTransform.
+    int layoutChildCount() const;
+    int columnCount() const;
+    int rowCount() const;
+    // The size the grid needs for its children, padding included.
+    float preferredWidth() const;
+    float preferredHeight() const;
+
+    // Places the children now.
+    void SetLayout();
+
+private:
+    RectOffset padding_;
+    Vector2 cellSize_{100.0f, 100.0f};
+    Vector2 spacing_;
+    Constraint constraint_ = Constraint::FixedColumnCount;
+    int constraintCount_ = 2;
+};
+
+// Sizes its own rectangle to what its content needs: the grid (or text) on the same object.
+class ContentSizeFitter : public Component {
+public:
+    enum class FitMode { Unconstrained, PreferredSize };
+
+    FitMode horizontalFit() const { return horizontal_; }
+    void SetHorizontalFit(FitMode m) { horizontal_ = m; }
+    FitMode verticalFit() const { return vertical_; }
+    void SetVerticalFit(FitMode m) { vertical_ = m; }
+
+    void SetLayout();
+
+private:
+    FitMode horizontal_ = FitMode::Unconstrained;
+    FitMode vertical_ = FitMode::PreferredSize;
+};
+
+namespace LayoutRebuilder {
+// Lays out `root` and every grid and size fitter below it now, parents first.
+void ForceRebuildLayoutImmediate(RectTransform& root);
+}  // namespace LayoutRebuilder
+
+}  // namespace engine

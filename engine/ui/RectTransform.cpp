@@ -1,0 +1,184 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+}  // namespace
+
+RectTransform::RectTransform() = default;
+
+RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+
+Rect RectTransform::rect() const {
+    const RectTransform* p = parentRect();
+    const Vector2 parentSize = p ? p->rect().size() : Vector2::zero();
+    const Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
+    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+}
+
+Vector2 RectTransform::AnchorReference() const {
+    const RectTransform* p = parentRect();
+    if (!p) return Vector2::zero();
+    const Rect pr = p->rect();
+    const Vector2 lo = pr.min() + Vector2::Scale(anchorMin_, pr.size());
+    const Vector2 hi = pr.min() + Vector2::Scale(anchorMax_, pr.size());
+    return lo + Vector2::Scale(hi - lo, pivot_);
+}
+
+void RectTransform::AdoptOutsideMove() const {
+    const Vector3& local = localPosition();
+    if (SameBits(local, syncedLocal_)) return;
+    anchoredPosition_ = Vector2(local.x, local.y) - AnchorReference();
+    syncedLocal_ = local;
+}
+
+void RectTransform::Sync() {
+    AdoptOutsideMove();
+    const Vector2 ref = AnchorReference();
+    const Vector3 next(ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition().z);
+    if (!SameBits(next, localPosition())) SetLocalPosition(next);
+    syncedLocal_ = next;
+}
+
+void RectTransform::SyncTree() {
+    Sync();
+    for (Transform* child : children())
+        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncTree();
+}
+
+void RectTransform::Refresh() { SyncTree(); }
+
+Vector2 RectTransform::anchoredPosition() const {
+    AdoptOutsideMove();
+    return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(const Vector2& p) {
+    AdoptOutsideMove();
+    anchoredPosition_ = p;
+    Sync();
+}
+
+void RectTransform::SetAnchorMin(const Vector2& a) {
+    AdoptOutsideMove();
+    anchorMin_ = a;
+    SyncTree();
+}
+
+void RectTransform::SetAnchorMax(const Vector2& a) {
+    AdoptOutsideMove();
+    anchorMax_ = a;
+    SyncTree();
+}
+
+void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+    AdoptOutsideMove();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    SyncTree();
+}
+
+void RectTransform::SetPivot(const Vector2& p) {
+    AdoptOutsideMove();
+    pivot_ = p;
+    SyncTree();
+}
+
+void RectTransform::SetSizeDelta(const Vector2& s) {
+    AdoptOutsideMove();
+    sizeDelta_ = s;
+    SyncTree();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const RectTransform* p = parentRect();
+    const Vector2 parentSize = p ? p->rect().size() : Vector2::zero();
+    Vector2 s = sizeDelta_;
+    s[axis] = size - parentSize[axis] * (anchorMax_[axis] - anchorMin_[axis]);
+    SetSizeDelta(s);
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+}
+
+void RectTransform::SetOffsetMin(const Vector2& o) {
+    const Vector2 offset = o - offsetMin();
+    AdoptOutsideMove();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+    SyncTree();
+}
+
+void RectTransform::SetOffsetMax(const Vector2& o) {
+    const Vector2 offset = o - offsetMax();
+    AdoptOutsideMove();
+    sizeDelta_ += offset;
+    anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    SyncTree();
+}
+
+void RectTransform::Stretch() {
+    AdoptOutsideMove();
+    anchorMin_ = Vector2::zero();
+    anchorMax_ = Vector2::one();
+    sizeDelta_ = Vector2::zero();
+    anchoredPosition_ = Vector2::zero();
+    SyncTree();
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = rect();
+    return {Vector3(r.xMin(), r.yMin(), 0), Vector3(r.xMin(), r.yMax(), 0), Vector3(r.xMax(), r.yMax(), 0),
+            Vector3(r.xMax(), r.yMin(), 0)};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    std::array<Vector3, 4> c = GetLocalCorners();
+    const Matrix4x4 m = localToWorldMatrix();
+    for (Vector3& v : c) v = m.MultiplyPoint3x4(v);
+    return c;
+}
+
+bool RectTransform::ScreenPointToLocalPoint(const Vector2& screenPoint, Vector2& localPoint) const {
+    const Matrix4x4 inv = worldToLocalMatrix();
+    const Vector3 origin = inv.MultiplyPoint3x4(Vector3(screenPoint.x, screenPoint.y, 0.0f));
+    const Vector3 dir = inv.MultiplyVector(Vector3(0.0f, 0.0f, 1.0f));
+    if (std::fabs(dir.z) < 1e-6f) return false;
+    const float t = -origin.z / dir.z;
+    localPoint = Vector2(origin.x + dir.x * t, origin.y + dir.y * t);
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(const Vector2& screenPoint) const {
+    Vector2 local;
+    if (!ScreenPointToLocalPoint(screenPoint, local)) return false;
+    const Rect r = rect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+Vector2 RectTransform::screenCenter() const {
+    const Rect r = rect();
+    const Vector3 c = TransformPoint(Vector3(r.center().x, r.center().y, 0.0f));
+    return Vector2(c.x, c.y);
+}
+
+RectTransform* GetRectTransform(const GameObject* go) {
+    return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
+}
+
+RectTransform* GetRectTransform(const Component* c) { return c ? GetRectTransform(c->gameObject()) : nullptr; }
+
+Template UITemplate(std::string name, Template::Builder build) {
+    return Template(std::move(name), std::move(build),
+                    []() -> std::unique_ptr<Transform> { return std::make_unique<RectTransform>(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void Selectable::SetInteractable(bool v) {
+    interactable_ = v;
+    if (!v) pointerDown_ = false;
+    ApplyTint();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && isActiveAndEnabled() && CanvasGroup::InteractableAt(gameObject());
+}
+
+Graphic* Selectable::targetGraphic() const {
+    if (Graphic* g = targetGraphic_.get()) return g;
+    return GetComponent<Graphic>();
+}
+
+void Selectable::SetTargetGraphic(Graphic* g) {
+    targetGraphic_ = g;
+    ApplyTint();
+}
+
+Selectable::State Selectable::currentState() const {
+    if (!IsInteractable()) return State::Disabled;
+    if (pointerDown_ && pointerInside_) return State::Pressed;
+    if (pointerInside_) return State::Highlighted;
+    return State::Normal;
+}
+
+void Selectable::ApplyTint() {
+    if (transition_ != Transition::ColorTint) return;
+    Graphic* g = targetGraphic();
+    if (!g) return;
+    Color c = colors_.normalColor;
+    switch (currentState()) {
+        case State::Normal: c = colors_.normalColor; break;
+        case State::Highlighted: c = colors_.highlightedColor; break;
+        case State::Pressed: c = colors_.pressedColor; break;
+        case State::Disabled: c = colors_.disabledColor; break;
+    }
+    g->CrossFadeColor(c * colors_.colorMultiplier);
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+    ApplyTint();
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+    if (!IsInteractable()) return;
+    pointerDown_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerUp(PointerEventData&) {
+    pointerDown_ = false;
+    ApplyTint();
+}
+
+void Selectable::Awake() { ApplyTint(); }
+void Selectable::OnEnable() { ApplyTint(); }
+
+void Selectable::OnDisable() {
+    pointerDown_ = false;
+    pointerInside_ = false;
+    if (transition_ == Transition::ColorTint)
+        if (Graphic* g = targetGraphic()) g->CrossFadeColor(colors_.normalColor * colors_.colorMultiplier);
+}
+
+void Selectable::LateUpdate() { ApplyTint(); }
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// A picture in memory: RGBA8 pixels, row 0 at the bottom (as UV v = 0). Made by code or filled from
+// a decoded file; a drawing backend uploads it and re-uploads when version() changes.
+//
+//   auto tex = std::make_shared<Texture2D>(64, 64, Color::white());
+//   tex->SetPixel(3, 4, Color::red());
+//   tex->Apply();
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+class Texture2D {
+public:
+    Texture2D(int width, int height, const Color& fill = Color::clear());
+    // `rgba` holds width * height * 4 bytes, bottom row first; a wrong length gives a clear texture.
+    Texture2D(int width, int height, std::vector<uint8_t> rgba);
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    std::string name;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    Color GetPixel(int x, int y) const;
+    // Out-of-range pixels are ignored.
+    void SetPixel(int x, int y, const Color& c);
+    void SetPixels(std::vector<uint8_t> rgba);
+    // Writes a block of pixels at (x, y); used by the font atlas.
+    void SetPixelBlock(int x, int y, int blockWidth, int blockHeight, const uint8_t* rgba);
+    // Marks the pixels changed so the backend uploads them again.
+    void Apply() { ++version_; }
+    // Grows the texture, keeping the pixels at the bottom-left.
+    void Resize(int width, int height);
+
+    // Identity and change counter for backend caches.
+    uint64_t id() const { return id_; }
+    unsigned version() const { return version_; }
+
+    // A shared 1 x 1 opaque white texture, drawn by images without a sprite.
+    static const std::shared_ptr<Texture2D>& whiteTexture();
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint8_t> pixels_;
+    uint64_t id_;
+    unsigned version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+template <typename T>
+void RemoveFrom(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+// Whether the enabled groups on this object let taps through, given what the parents allow.
+bool GroupsAllow(const GameObject& go, bool parentAllows) {
+    bool allow = parentAllows;
+    for (const auto& c : go.components()) {
+        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!g || !g->enabled()) continue;
+        allow = (g->ignoreParentGroups() ? true : allow) && g->blocksRaycasts();
+    }
+    return allow;
+}
+
+bool HasEnabled(const GameObject& go, bool (*test)(const Component*)) {
+    for (const auto& c : go.components())
+        if (c->enabled() && test(c.get())) return true;
+    return false;
+}
+
+bool IsMask(const Component* c) { return dynamic_cast<const RectMask2D*>(c) != nullptr; }
+
+// Topmost element under `point` in this subtree: later children are over earlier ones, and
+// children are over their parent.
+GameObject* HitTest(Transform& t, const Vector2& point, bool parentAllows) {
+    GameObject& go = *t.gameObject();
+    if (!go.activeInHierarchy()) return nullptr;
+    const bool allow = GroupsAllow(go, parentAllows);
+    if (HasEnabled(go, IsMask)) {
+        const RectTransform* rt = GetRectTransform(&go);
+        if (rt && !rt->ContainsScreenPoint(point)) return nullptr;
+    }
+    const auto& children = t.children();
+    for (size_t i = children.size(); i-- > 0;)
+        if (GameObject* hit = HitTest(*children[i], point, allow)) return hit;
+    if (!allow) return nullptr;
+    for (const auto& c : go.components()) {
+        auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (g && g->enabled() && g->raycastTarget() && g->Raycast(point)) return &go;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UISystem::UISystem(World& world) : world_(world) {
+    inputHook_ = world_.AddPhaseHook(FramePhase::Input, [this] {
+        UpdateCanvases();
+        if (EventSystem* es = currentEventSystem()) es->Process();
+    });
+    afterFrameHook_ = world_.AddPhaseHook(FramePhase::AfterFrame, [this] { UpdateCanvases(); });
+}
+
+UISystem::~UISystem() {
+    world_.RemovePhaseHook(inputHook_);
+    world_.RemovePhaseHook(afterFrameHook_);
+}
+
+void UISystem::Register(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    SortCanvases();
+}
+
+void UISystem::Unregister(Canvas* c) {
+    RemoveFrom(canvases_, c);
+    SortCanvases();
+}
+
+void UISystem::Register(EventSystem* e) {
+    RemoveFrom(eventSystems_, e);
+    eventSystems_.push_back(e);
+}
+
+void UISystem::Unregister(EventSystem* e) { RemoveFrom(eventSystems_, e); }
+
+void UISystem::Register(GUIBehaviour* g) {
+    if (std::find(guiBehaviours_.begin(), guiBehaviours_.end(), g) == guiBehaviours_.end()) guiBehaviours_.push_back(g);
+}
+
+void UISystem::Unregister(GUIBehaviour* g) { RemoveFrom(guiBehaviours_, g); }
+
+EventSystem* UISystem::currentEventSystem() const {
+    return eventSystems_.empty() ? nullptr : eventSystems_.back();
+}
+
+void UISystem::SortCanvases() {
+    // Insertion sort: stable, and no allocation once the list has its size.
+    sortedCanvases_.clear();
+    for (Canvas* c : canvases_) {
+        if (!c->isRootCanvas()) continue;
+        auto at = sortedCanvases_.end();
+        while (at != sortedCanvases_.begin() && (*(at - 1))->sortingOrder() > c->sortingOrder()) --at;
+        sortedCanvases_.insert(at, c);
+    }
+}
+
+void UISystem::UpdateCanvases() {
+    SortCanvases();
+    const int w = world_.input().screenWidth();
+    const int h = world_.input().screenHeight();
+    for (Canvas* canvas : sortedCanvases_) {
+        RectTransform* rt = canvas->rectTransform();
+        if (!rt) continue;
+        if (canvas->renderMode() == RenderMode::ScreenSpaceOverlay) {
+            const CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>();
+            const float scale = scaler && scaler->enabled() ? scaler->ScaleFor(w, h) : canvas->scaleFactor();
+            canvas->SetScaleFactor(scale);
+            rt->SetPivot(Vector2(0.5f, 0.5f));
+            rt->SetSizeDelta(Vector2(static_cast<float>(w) / scale, static_cast<float>(h) / scale));
+            if (rt->localScale() != Vector3(scale, scale, 1.0f)) rt->SetLocalScale(Vector3(scale, scale, 1.0f));
+            if (rt->rotation() != Quaternion::identity()) rt->SetRotation(Quaternion::identity());
+            const Vector3 centre(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, 0.0f);
+            if (rt->position() != centre) rt->SetPosition(centre);
+        }
+        rt->Refresh();
+        LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+    }
+}
+
+GameObject* UISystem::Raycast(const Vector2& screenPoint) const {
+    for (size_t i = sortedCanvases_.size(); i-- > 0;) {
+        Canvas* canvas = sortedCanvases_[i];
+        if (canvas->renderMode() != RenderMode::ScreenSpaceOverlay || !canvas->isActiveAndEnabled()) continue;
+        if (GameObject* hit = HitTest(*canvas->transform(), screenPoint, true)) return hit;
+    }
+    return nullptr;
+}
+
+void UISystem::RunGUIPass() {
+    guiLabels_.clear();
+    inGUIPass_ = true;
+    for (size_t i = 0; i < guiBehaviours_.size(); ++i) {
+        GUIBehaviour* g = guiBehaviours_[i];
+        if (g->isActiveAndEnabled()) g->OnGUI();
+    }
+    inGUIPass_ = false;
+}
+
+void UISystem::AddGUILabel(const Rect& position, std::string_view text, const GUIStyle& style) {
+    guiLabels_.push_back(GUILabel{position, std::string(text), style});
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// The UI service of a world: it knows the enabled canvases, dispatchers and GUI behaviours, keeps
+// the canvases fitted to the screen and their grids laid out, and runs the dispatcher.
+//
+// In the frame (see World.h): in the Input phase, canvases and layouts are brought up to date and
+// then the enabled EventSystem dispatches the frame's taps, so every Update sees their effects; in
+// the AfterFrame phase the layouts are updated again. Drawing collects the canvases through
+// BuildUIDrawList (UIDrawList.h). Made on first use: world.GetService<UISystem>().
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+#include "engine/scene/World.h"
+#include "engine/ui/GUI.h"
+
+namespace engine {
+
+class Canvas;
+class EventSystem;
+class GUIBehaviour;
+class RectTransform;
+
+class UISystem : public Service {
+public:
+    explicit UISystem(World& world);
+    ~UISystem() override;
+
+    // Screen size, canvas scale, anchors and layout groups, now.
+    void UpdateCanvases();
+    // Root canvases in drawing order (sorting order, then enable order).
+    const std::vector<Canvas*>& canvases() const { return sortedCanvases_; }
+    EventSystem* currentEventSystem() const;
+
+    // The topmost element catching taps at a screen point (screen-space canvases only).
+    GameObject* Raycast(const Vector2& screenPoint) const;
+
+    // The immediate-mode pass: runs every enabled OnGUI and keeps the labels they drew.
+    void RunGUIPass();
+    const std::vector<GUILabel>& guiLabels() const { return guiLabels_; }
+
+    // Registration by the components themselves.
+    void Register(Canvas* c);
+    void Unregister(Canvas* c);
+    void Register(EventSystem* e);
+    void Unregister(EventSystem* e);
+    void Register(GUIBehaviour* g);
+    void Unregister(GUIBehaviour* g);
+    void AddGUILabel(const Rect& position, std::string_view text, const GUIStyle& style);
+    bool inGUIPass() const { return inGUIPass_; }
+
+private:
+    void SortCanvases();
+
+    World& world_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> sortedCanvases_;
+    std::vector<EventSystem*> eventSystems_;
+    std::vector<GUIBehaviour*> guiBehaviours_;
+    std::vector<GUILabel> guiLabels_;
+    bool inGUIPass_ = false;
+    int inputHook_ = 0;
+    int afterFrameHook_ = 0;
+};
+
+}  // namespace engine

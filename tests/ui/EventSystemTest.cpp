@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/CanvasGroup.h"
+#include "tests/ui/UIFixture.h"
+
+namespace engine::test {
+namespace {
+
+TEST(EventSystemTest, TapRunsTheButtonUnderThePointer) {
+    UIFixture ui;
+    int clicks = 0;
+    Button* b = ui.MakeButton("Collect", {0, 0}, {300, 100}, clicks);
+    ui.Tap(GetRectTransform(b)->screenCenter());
+    EXPECT_EQ(clicks, 1);
+    ui.Tap({540 + 200, 960});  // beside it
+    EXPECT_EQ(clicks, 1);
+}
+
+// A group with blocks-taps off lets the tap through to the button below it.
+TEST(EventSystemTest, GroupThatDoesNotBlockTapsPassesThemOn) {
+    UIFixture ui;
+    int below = 0, above = 0;
+    ui.MakeButton("Below", {0, 0}, {300, 100}, below);
+    RectTransform* group = ui.Element("Popup", {}, {600, 600});
+    auto* cg = group->gameObject()->AddComponent<CanvasGroup>();
+    ui.MakeButton("Above", {0, 0}, {300, 100}, above, group);
+
+    ui.Tap({540, 960});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 0);
+
+    cg->SetBlocksRaycasts(false);
+    ui.Tap({540, 960});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 1);
+}
+
+TEST(EventSystemTest, NonInteractableButtonOrGroupIgnoresTaps) {
+    UIFixture ui;
+    int clicks = 0;
+    RectTransform* group = ui.Element("Group", {}, {600, 600});
+    auto* cg = group->gameObject()->AddComponent<CanvasGroup>();
+    Button* b = ui.MakeButton("B", {0, 0}, {300, 100}, clicks, group);
+    b->SetInteractable(false);
+    ui.Tap({540, 960});
+    EXPECT_EQ(clicks, 0);
+    b->SetInteractable(true);
+    cg->SetInteractable(false);
+    ui.Tap({540, 960});
+    EXPECT_EQ(clicks, 0);
+    cg->SetInteractable(true);
+    ui.Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(EventSystemTest, DisabledDispatcherIgnoresTaps) {
+    UIFixture ui;
+    int clicks = 0;
+    ui.MakeButton("B", {0, 0}, {300, 100}, clicks);
+    ui.eventSystem->SetEnabled(false);
+    ui.Tap({540, 960});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    ui.eventSystem->SetEnabled(true);
+    ui.Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+}
+
+// A listener that switches input off (a popup's collect button) does so safely, and the press is
+// over: the next tap is ignored until input comes back.
+TEST(EventSystemTest, ListenerMaySwitchInputOff) {
+    UIFixture ui;
+    int clicks = 0;
+    Button* b = ui.MakeButton("Collect", {0, 0}, {300, 100}, clicks);
+    b->onClick.AddListener(&ui, [&] { ui.eventSystem->SetEnabled(false); });
+    ui.Tap({540, 960});
+    ui.Tap({540, 960});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(b->isPointerDown());
+}
+
+TEST(EventSystemTest, PointerOverUIForATouchThatBeganThisFrame) {
+    UIFixture ui;
+    int clicks = 0;
+    ui.MakeButton("B", {0, 0}, {300, 100}, clicks);
+
+    ui.world.input().QueueTouch(3, TouchPhase::Began, {540, 960});
+    ui.Frame();
+    EXPECT_TRUE(ui.eventSystem->IsPointerOverGameObject(3));
+    ui.world.input().QueueTouch(3, TouchPhase::Ended, {540, 960});
+    ui.Frame();
+
+    ui.world.input().QueueTouch(0, TouchPhase::Began, {100, 1800});  // empty canvas
+    ui.Frame();
+    EXPECT_FALSE(ui.eventSystem->IsPointerOverGameObject(0));
+    EXPECT_FALSE(ui.eventSystem->IsPointerOverGameObject(7));  // no such finger
+}
+
+TEST(EventSystemTest, PressThatLeavesTheButtonIsNoClick) {
+    UIFixture ui;
+    int clicks = 0;
+    ui.MakeButton("B", {0, 0}, {300, 100}, clicks);
+    ui.world.input().QueuePointerDown({540, 960}, true);
+    ui.Frame();
+    ui.world.input().QueuePointerMove({540, 1500});
+    ui.Frame();
+    ui.world.input().QueuePointerUp({540, 1500});
+    ui.Frame();
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/GridLayoutGroup.h"
+#include "tests/ui/UIFixture.h"
+
+namespace engine::test {
+namespace {
+
+TEST(GridLayoutTest, TwentyCellsInFourColumns) {
+    UIFixture ui;
+    RectTransform* content = ui.Element("Content", {}, {1000, 0});
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1.0f});
+    content->SetSizeDelta({0, 0});
+    auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({200, 250});
+    grid->SetSpacing({20, 30});
+    grid->SetPadding({10, 10, 40, 60});
+    grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->SetConstraintCount(4);
+    content->gameObject()->AddComponent<ContentSizeFitter>();
+    for (int i = 0; i < 20; ++i) ui.Element("Cell" + std::to_string(i), {}, {50, 50}, content);
+    // An inactive child takes no cell.
+    ui.Element("Hidden", {}, {50, 50}, content)->gameObject()->SetActive(false);
+
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+
+    EXPECT_EQ(grid->rowCount(), 5);
+    // 40 + 5 * 250 + 4 * 30 + 60
+    EXPECT_FLOAT_EQ(grid->preferredHeight(), 1470.0f);
+    EXPECT_FLOAT_EQ(content->rect().height, 1470.0f);
+    const auto cell = [&](int i) { return static_cast<RectTransform*>(content->GetChild(i)); };
+    // Cell 0 at the top-left inside the padding; cell 13 in row 3, column 1.
+    const Rect r = content->rect();
+    const auto topLeftOf = [&](int i) {
+        const Rect c = cell(i)->rect();
+        return Vector2(cell(i)->localPosition()) + Vector2(c.xMin(), c.yMax()) - Vector2(r.xMin(), r.yMax());
+    };
+    EXPECT_EQ(topLeftOf(0), Vector2(10, -40));
+    EXPECT_EQ(topLeftOf(13), Vector2(10 + 220, -(40 + 3 * 280)));
+    EXPECT_EQ(cell(19)->rect().size(), Vector2(200, 250));
+}
+
+}  // namespace
+}  // namespace engine::test
