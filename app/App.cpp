@@ -14,6 +14,7 @@
 #include "app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
@@ -109,6 +110,7 @@ int RunApp(const std::vector<std::string>& args) {
         const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
         if (!run.notOpened) {
             engine::PlayerPrefs::Save();
+            engine::Analytics::Flush();
             engine::Log::ClearSinks();
             return run.exitCode;
         }
@@ -122,6 +124,7 @@ int RunApp(const std::vector<std::string>& args) {
         std::fflush(stdout);
         code = RunAutomaticRound(o, *host);
         engine::PlayerPrefs::Save();
+        engine::Analytics::Flush();
         engine::Log::ClearSinks();
         return code;
     }
@@ -150,6 +153,7 @@ int RunApp(const std::vector<std::string>& args) {
         headlessHost.Shutdown(world);
     }
     engine::PlayerPrefs::Save();
+    engine::Analytics::Flush();
     engine::Log::ClearSinks();
     return code;
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The default analytics client: appends one JSON object per line to a file, e.g.
+//   {"event":"progression","progression01":"Level 4","status":"start","time":12.5}
+// A writer thread does the file work, so sending never waits for the disk.
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/analytics/AnalyticsClient.h"
+
+namespace engine {
+
+inline constexpr const char* kAnalyticsFileName = "analytics.jsonl";
+
+class FileAnalyticsClient final : public AnalyticsClient {
+public:
+    // Opens `path` for appending now; when it cannot be opened, a warning says so and events are
+    // dropped. An empty path drops events silently.
+    explicit FileAnalyticsClient(std::string path);
+    ~FileAnalyticsClient() override;
+    FileAnalyticsClient(const FileAnalyticsClient&) = delete;
+    FileAnalyticsClient& operator=(const FileAnalyticsClient&) = delete;
+
+    void Initialize(double gameTime) override;
+    void Send(const ProgressionEvent& event) override;
+    void Flush() override;
+    const std::string& path() const { return path_; }
+
+    // The line written for an event (without the newline).
+    static std::string EventLine(const ProgressionEvent& event);
+
+private:
+    void Push(std::string line);
+    void Run();
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable drained_;
+    std::deque<std::string> queue_;
+    bool writing_ = false;
+    bool stop_ = false;
+    std::thread writer_;
+};
+
+}  // namespace engine
