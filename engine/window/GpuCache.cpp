@@ -79,21 +79,26 @@ const GpuMesh* GpuCache::Get(const Mesh& mesh) {
 }
 
 unsigned GpuCache::Get(const Texture& texture) {
-    GpuTexture& g = textures_[texture.id()];
+    return GetRgba(TextureKind::Render, texture.id(), texture.version(), texture.width(), texture.height(),
+                   texture.pixels().data(), texture.filterMode == FilterMode::Point,
+                   texture.wrapMode == TextureWrapMode::Repeat);
+}
+
+unsigned GpuCache::GetRgba(TextureKind kind, uint64_t id, unsigned version, int width, int height,
+                           const uint8_t* pixels, bool point, bool repeat) {
+    GpuTexture& g = textures_[(id << 2) | static_cast<uint64_t>(kind)];
     g.lastUsedFrame = frame_;
-    if (g.id && g.version == texture.version()) return g.id;
+    if (g.id && g.version == version) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pixels().data());
-    const bool point = texture.filterMode == FilterMode::Point;
-    const GLint wrap = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    g.version = texture.version();
+    g.version = version;
     return g.id;
 }
 

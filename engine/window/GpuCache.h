@@ -39,6 +39,11 @@ public:
     // nullptr for a mesh that cannot be drawn (reported once).
     const GpuMesh* Get(const Mesh& mesh);
     unsigned Get(const Texture& texture);
+    // Any 8-bit RGBA picture (rows from the bottom). `kind` keeps the ids of different picture
+    // classes apart; `version` says when to upload again.
+    enum class TextureKind : uint64_t { Render = 1, Ui = 2 };
+    unsigned GetRgba(TextureKind kind, uint64_t id, unsigned version, int width, int height, const uint8_t* pixels,
+                     bool pointFilter, bool repeat);
     // A 1x1 white texture, bound where a material has none.
     unsigned white();
     // Frees entries not used for `frames` frames.

@@ -134,7 +134,9 @@ void WorldRenderer::Draw(World& world, int width, int height) {
 
     cameras_.clear();
     if (const RenderScene* scene = world.FindService<RenderScene>()) cameras_ = scene->cameras();
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and it allocates nothing (std::stable_sort may).
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     for (const Camera* cam : cameras_) DrawCamera(world, *cam, static_cast<unsigned>(target), width, height);
 
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(target));
