@@ -1,0 +1,487 @@
+#include "engine/animation/Animator.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/animation/AnimatorSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+const std::vector<AnimatorControllerParameter>& NoParameters() {
+    static const std::vector<AnimatorControllerParameter> none;
+    return none;
+}
+
+float SampleTime(const AnimationClip* clip, float time, bool loop) {
+    if (!clip) return 0.0f;
+    const float length = clip->length();
+    if (length <= 0.0f) return 0.0f;
+    if (loop) {
+        const float t = std::fmod(time, length);
+        return t < 0.0f ? t + length : t;
+    }
+    return Mathf::Clamp(time, 0.0f, length);
+}
+
+}  // namespace
+
+// Controller.
+
+void Animator::SetController(AnimatorControllerPtr controller) { Bind(std::move(controller), nullptr); }
+
+void Animator::SetController(std::shared_ptr<AnimatorOverrideController> overrides) {
+    AnimatorControllerPtr base = overrides ? overrides->runtimeAnimatorController() : nullptr;
+    Bind(std::move(base), std::move(overrides));
+}
+
+void Animator::Bind(AnimatorControllerPtr controller, std::shared_ptr<AnimatorOverrideController> overrides) {
+    controller_ = std::move(controller);
+    overrides_ = std::move(overrides);
+    overridesVersion_ = overrides_ ? overrides_->version() : 0;
+    ResetToDefault();
+}
+
+void Animator::ResetToDefault() {
+    ++playSerial_;
+    params_.clear();
+    next_ = Playing{};
+    current_ = Playing{};
+    transitionElapsed_ = transitionDuration_ = 0.0f;
+    slotsDirty_ = true;
+    if (!controller_) return;
+    for (const AnimatorControllerParameter& p : controller_->parameters()) {
+        ParamValue v;
+        v.f = p.defaultFloat;
+        v.i = p.defaultInt;
+        v.b = p.type != AnimatorControllerParameterType::Trigger && p.defaultBool;
+        params_.push_back(v);
+    }
+    const auto& layers = controller_->layers();
+    if (layers.empty()) return;
+    const int start = controller_->FindState(layers[0].defaultState);
+    if (start >= 0) Enter(current_, start, 0.0f);
+}
+
+const AnimatorState* Animator::StateAt(int index) const {
+    if (!controller_ || index < 0 || controller_->layers().empty()) return nullptr;
+    const auto& states = controller_->layers()[0].states;
+    return index < static_cast<int>(states.size()) ? &states[static_cast<size_t>(index)] : nullptr;
+}
+
+AnimationClipPtr Animator::ResolveClip(int index) const {
+    const AnimatorState* s = StateAt(index);
+    if (!s) return nullptr;
+    return overrides_ ? overrides_->Resolve(s->motion) : s->motion;
+}
+
+float Animator::StateLength(int index) const {
+    const AnimationClipPtr clip = ResolveClip(index);
+    const float length = clip ? clip->length() : 0.0f;
+    return length > 0.0f ? length : 1.0f;  // a state without a clip lasts a second
+}
+
+AnimationClipPtr Animator::ClipOfState(std::string_view stateName) const {
+    return controller_ ? ResolveClip(controller_->FindState(stateName)) : nullptr;
+}
+
+int Animator::StateOrWarn(std::string_view name, int layer, const char* operation) const {
+    if (!controller_) {
+        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " without a controller");
+        return -1;
+    }
+    if (layer > 0) {
+        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " on layer " +
+                          std::to_string(layer) + ", only layer 0 runs");
+        return -1;
+    }
+    const int index = controller_->FindState(name);
+    if (index < 0)
+        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " found no state \"" +
+                          std::string(name) + "\"");
+    return index;
+}
+
+// Playback.
+
+void Animator::Enter(Playing& p, int state, float seconds) {
+    p.state = state;
+    p.time = seconds;
+    p.fresh = true;
+    p.clip = ResolveClip(state);
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    const int index = StateOrWarn(stateName, layer, "Play");
+    if (index < 0) return;
+    PlayInFixedTime(stateName, layer, normalizedTime * StateLength(index));
+}
+
+void Animator::PlayInFixedTime(std::string_view stateName, int layer, float fixedTime) {
+    const int index = StateOrWarn(stateName, layer, "Play");
+    if (index < 0) return;
+    ++playSerial_;
+    next_ = Playing{};
+    Enter(current_, index, fixedTime);
+    slotsDirty_ = true;
+}
+
+void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer,
+                         float normalizedTimeOffset) {
+    const int index = StateOrWarn(stateName, layer, "CrossFade");
+    if (index < 0) return;
+    const float from = current_.state >= 0 ? StateLength(current_.state) : 0.0f;
+    StartTransition(index, normalizedTransitionDuration * from, normalizedTimeOffset * StateLength(index));
+}
+
+void Animator::CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer,
+                                    float fixedTimeOffset) {
+    const int index = StateOrWarn(stateName, layer, "CrossFade");
+    if (index < 0) return;
+    StartTransition(index, fixedTransitionDuration, fixedTimeOffset);
+}
+
+void Animator::StartTransition(int state, float durationSeconds, float offsetSeconds) {
+    ++playSerial_;
+    slotsDirty_ = true;
+    // A blend already running ends where it is headed; the new one starts from there.
+    if (next_.state >= 0) {
+        current_ = next_;
+        next_ = Playing{};
+    }
+    if (current_.state < 0 || durationSeconds <= 0.0f) {
+        Enter(current_, state, offsetSeconds);
+        return;
+    }
+    Enter(next_, state, offsetSeconds);
+    transitionElapsed_ = 0.0f;
+    transitionDuration_ = durationSeconds;
+}
+
+void Animator::Advance(float deltaTime) {
+    if (!controller_ || current_.state < 0) return;
+    if (overrides_ && overrides_->version() != overridesVersion_) {
+        overridesVersion_ = overrides_->version();
+        current_.clip = ResolveClip(current_.state);
+        if (next_.state >= 0) next_.clip = ResolveClip(next_.state);
+        slotsDirty_ = true;
+    }
+    const std::shared_ptr<LifeToken> life = lifeToken();
+    const float delta = deltaTime * speed_;
+    const float prevNormalized = current_.time / StateLength(current_.state);
+
+    bool same = AdvanceState(current_, delta * StateAt(current_.state)->speed);
+    if (!life->alive) return;
+    if (same && next_.state >= 0) {
+        same = AdvanceState(next_, delta * StateAt(next_.state)->speed);
+        if (!life->alive) return;
+    }
+    if (same) {
+        if (next_.state >= 0) {
+            transitionElapsed_ += delta;
+            if (transitionElapsed_ >= transitionDuration_) {
+                current_ = next_;
+                next_ = Playing{};
+                slotsDirty_ = true;
+            }
+        }
+        CheckTransitions(prevNormalized);
+    }
+    ApplyPose();
+}
+
+bool Animator::AdvanceState(Playing& p, float delta) {
+    const float from = p.time;
+    const bool fresh = p.fresh;
+    if (delta == 0.0f) return true;
+    p.time = from + delta;
+    p.fresh = false;
+    if (delta < 0.0f) return true;  // events fire forwards only
+    const unsigned serial = playSerial_;
+    const AnimationClipPtr clip = p.clip;  // kept alive through the handlers
+    if (!clip || clip->events().empty()) return true;
+    const AnimatorState* state = StateAt(p.state);
+    const float length = clip->length();
+    const float to = p.time;
+    const std::shared_ptr<LifeToken> life = lifeToken();
+
+    auto fire = [&](const AnimationEvent& e) {
+        if (!gameObject()->SendMessage(e.functionName))
+            Debug::LogError("AnimationEvent '" + e.functionName + "' of clip '" + clip->name() + "' on " +
+                            gameObject()->name + " has no receiver");
+        return life->alive && playSerial_ == serial;
+    };
+    auto due = [&](float at) { return (from < at || (fresh && from == at)) && at <= to; };
+
+    if (!state->loop || length <= 0.0f) {
+        for (const AnimationEvent& e : clip->events())
+            if (due(e.time) && !fire(e)) return false;
+        return true;
+    }
+    // A long frame over a looping clip passes every loop's events in turn.
+    const long first = static_cast<long>(std::floor(from / length));
+    const long last = static_cast<long>(std::floor(to / length));
+    for (long k = first; k <= last; ++k) {
+        const float base = static_cast<float>(k) * length;
+        for (const AnimationEvent& e : clip->events())
+            if (due(base + e.time) && !fire(e)) return false;
+    }
+    return true;
+}
+
+// Transitions.
+
+bool Animator::ExitTimeReached(const AnimatorStateTransition& t, float prevNormalized, float normalized) const {
+    const AnimatorState* s = StateAt(current_.state);
+    if (s->loop && t.exitTime < 1.0f) {
+        // The first m + exitTime after the previous time; reached if this frame got there.
+        const float m = std::floor(prevNormalized - t.exitTime) + 1.0f;
+        return m + t.exitTime <= normalized;
+    }
+    return normalized >= t.exitTime;
+}
+
+bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
+    const auto& defs = controller_->parameters();
+    for (const AnimatorCondition& c : t.conditions) {
+        int index = -1;
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (defs[i].name == c.parameter) index = static_cast<int>(i);
+        if (index < 0) return false;
+        const ParamValue& v = params_[static_cast<size_t>(index)];
+        bool ok = false;
+        switch (defs[static_cast<size_t>(index)].type) {
+            case AnimatorControllerParameterType::Bool:
+            case AnimatorControllerParameterType::Trigger:
+                ok = (c.mode == AnimatorConditionMode::If && v.b) || (c.mode == AnimatorConditionMode::IfNot && !v.b);
+                break;
+            case AnimatorControllerParameterType::Float:
+                ok = (c.mode == AnimatorConditionMode::Greater && v.f > c.threshold) ||
+                     (c.mode == AnimatorConditionMode::Less && v.f < c.threshold);
+                break;
+            case AnimatorControllerParameterType::Int: {
+                const float i = static_cast<float>(v.i);
+                ok = (c.mode == AnimatorConditionMode::Greater && i > c.threshold) ||
+                     (c.mode == AnimatorConditionMode::Less && i < c.threshold) ||
+                     (c.mode == AnimatorConditionMode::Equals && v.i == static_cast<int>(c.threshold)) ||
+                     (c.mode == AnimatorConditionMode::NotEqual && v.i != static_cast<int>(c.threshold));
+                break;
+            }
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
+    const auto& defs = controller_->parameters();
+    for (const AnimatorCondition& c : t.conditions)
+        for (size_t i = 0; i < defs.size(); ++i)
+            if (defs[i].name == c.parameter && defs[i].type == AnimatorControllerParameterType::Trigger)
+                params_[i].b = false;
+}
+
+void Animator::CheckTransitions(float prevNormalized) {
+    if (next_.state >= 0) return;  // a running blend is not interrupted
+    const AnimatorControllerLayer& layer = controller_->layers()[0];
+    const float normalized = current_.time / StateLength(current_.state);
+    auto take = [&](const AnimatorStateTransition& t, bool fromAny) {
+        // One that could never wait for anything would fire every frame.
+        if (!t.hasExitTime && t.conditions.empty()) return false;
+        const int dest = controller_->FindState(t.destinationState);
+        if (dest < 0) return false;
+        if (fromAny && !t.canTransitionToSelf && dest == current_.state) return false;
+        if (t.hasExitTime && !ExitTimeReached(t, prevNormalized, normalized)) return false;
+        if (!ConditionsHold(t)) return false;
+        ConsumeTriggers(t);
+        const float duration = t.hasFixedDuration ? t.duration : t.duration * StateLength(current_.state);
+        StartTransition(dest, duration, t.offset * StateLength(dest));
+        return true;
+    };
+    for (const AnimatorStateTransition& t : layer.anyStateTransitions)
+        if (take(t, true)) return;
+    for (const AnimatorStateTransition& t : StateAt(current_.state)->transitions)
+        if (take(t, false)) return;
+}
+
+// Parameters.
+
+const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
+    return controller_ ? controller_->parameters() : NoParameters();
+}
+
+int Animator::ParamIndex(std::string_view name, AnimatorControllerParameterType type, const char* operation) const {
+    const auto& defs = parameters();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].name != name) continue;
+        if (defs[i].type == type) return static_cast<int>(i);
+        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " on parameter \"" +
+                          std::string(name) + "\", which is a " + ParameterTypeName(defs[i].type));
+        return -1;
+    }
+    Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " found no parameter \"" +
+                      std::string(name) + "\"");
+    return -1;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    const int i = ParamIndex(name, AnimatorControllerParameterType::Trigger, "SetTrigger");
+    if (i >= 0) params_[static_cast<size_t>(i)].b = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    const int i = ParamIndex(name, AnimatorControllerParameterType::Trigger, "ResetTrigger");
+    if (i >= 0) params_[static_cast<size_t>(i)].b = false;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    const int i = ParamIndex(name, AnimatorControllerParameterType::Bool, "SetBool");
+    if (i >= 0) params_[static_cast<size_t>(i)].b = value;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    const int i = ParamIndex(name, AnimatorControllerParameterType::Float, "SetFloat");
+    if (i >= 0) params_[static_cast<size_t>(i)].f = value;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    const int i = ParamIndex(name, AnimatorControllerParameterType::Int, "SetInteger");
+    if (i >= 0) params_[static_cast<size_t>(i)].i = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const int i = ParamIndex(name, AnimatorControllerParameterType::Bool, "GetBool");
+    return i >= 0 && params_[static_cast<size_t>(i)].b;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const int i = ParamIndex(name, AnimatorControllerParameterType::Float, "GetFloat");
+    return i >= 0 ? params_[static_cast<size_t>(i)].f : 0.0f;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const int i = ParamIndex(name, AnimatorControllerParameterType::Int, "GetInteger");
+    return i >= 0 ? params_[static_cast<size_t>(i)].i : 0;
+}
+
+// State queries.
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    AnimatorStateInfo info;
+    const AnimatorState* s = layer <= 0 ? StateAt(current_.state) : nullptr;
+    if (!s) return info;
+    info.name = s->name;
+    info.length = current_.clip ? current_.clip->length() : 0.0f;
+    info.normalizedTime = current_.time / StateLength(current_.state);
+    info.speed = s->speed;
+    info.loop = s->loop;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    AnimatorStateInfo info;
+    const AnimatorState* s = layer <= 0 ? StateAt(next_.state) : nullptr;
+    if (!s) return info;
+    info.name = s->name;
+    info.length = next_.clip ? next_.clip->length() : 0.0f;
+    info.normalizedTime = next_.time / StateLength(next_.state);
+    info.speed = s->speed;
+    info.loop = s->loop;
+    return info;
+}
+
+// Pose.
+
+void Animator::AddSlots(const AnimationClip& clip, bool sideB) {
+    for (const AnimationCurveBinding& c : clip.curves()) {
+        Transform* t = c.path.empty() ? transform() : transform()->Find(c.path);
+        const AnimatedProperty* p = AnimatedProperties::Find(c.type, c.property);
+        if (!t || !p) continue;
+        GameObject* go = t->gameObject();
+        Slot* slot = nullptr;
+        for (Slot& s : slots_)
+            if (s.object.get() == go && s.property == p) slot = &s;
+        if (!slot) {
+            Slot fresh;
+            if (!p->get(*go, fresh.rest)) continue;  // the object lacks what holds the property
+            fresh.object = go;
+            fresh.property = p;
+            if (p->eulerAxis >= 0) {
+                for (size_t r = 0; r < rotations_.size(); ++r)
+                    if (rotations_[r].object.get() == go) fresh.rotation = static_cast<int>(r);
+                if (fresh.rotation < 0) {
+                    RotationSlot rs;
+                    rs.object = go;
+                    rs.rest = t->localEulerAngles();
+                    rotations_.push_back(rs);
+                    fresh.rotation = static_cast<int>(rotations_.size()) - 1;
+                }
+            }
+            slots_.push_back(fresh);
+            slot = &slots_.back();
+        }
+        (sideB ? slot->b : slot->a) = &c.curve;
+    }
+}
+
+void Animator::RebuildSlots() {
+    slots_.clear();
+    rotations_.clear();
+    if (current_.clip) AddSlots(*current_.clip, false);
+    if (next_.state >= 0 && next_.clip) AddSlots(*next_.clip, true);
+    slotsDirty_ = false;
+}
+
+void Animator::ApplyPose() {
+    if (slotsDirty_) RebuildSlots();
+    const bool blending = next_.state >= 0;
+    const float tA = SampleTime(current_.clip.get(), current_.time, StateAt(current_.state)->loop);
+    const float tB = blending ? SampleTime(next_.clip.get(), next_.time, StateAt(next_.state)->loop) : 0.0f;
+    const float w = blending && transitionDuration_ > 0.0f ? Mathf::Clamp01(transitionElapsed_ / transitionDuration_) : 0.0f;
+    for (RotationSlot& r : rotations_) r.a = r.b = r.rest;
+    for (const Slot& s : slots_) {
+        GameObject* go = s.object.get();
+        if (!go) continue;
+        const float a = s.a ? s.a->Evaluate(tA) : s.rest;
+        const float b = s.b ? s.b->Evaluate(tB) : s.rest;
+        if (s.rotation >= 0) {
+            RotationSlot& r = rotations_[static_cast<size_t>(s.rotation)];
+            r.a[s.property->eulerAxis] = a;
+            r.b[s.property->eulerAxis] = b;
+            continue;
+        }
+        s.property->set(*go, blending ? Mathf::LerpUnclamped(a, b, w) : a);
+    }
+    for (const RotationSlot& r : rotations_) {
+        GameObject* go = r.object.get();
+        if (!go) continue;
+        const Quaternion q = blending ? Quaternion::Slerp(Quaternion::Euler(r.a), Quaternion::Euler(r.b), w)
+                                      : Quaternion::Euler(r.a);
+        const Quaternion& now = go->transform()->localRotation();
+        if (now.x != q.x || now.y != q.y || now.z != q.z || now.w != q.w) go->transform()->SetLocalRotation(q);
+    }
+}
+
+// Life.
+
+void Animator::OnEnable() {
+    world().GetService<AnimatorSystem>().Add(*this);
+    if (resetPending_) {
+        resetPending_ = false;
+        ResetToDefault();
+    }
+}
+
+void Animator::OnDisable() {
+    if (AnimatorSystem* s = world().FindService<AnimatorSystem>()) s->Remove(*this);
+    if (!keepAnimatorStateOnDisable) resetPending_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+// Plays an animation controller on its object: the state machine, the clips' curves (blended
+// while a cross-fade runs) and the clips' events.
+//
+//   animator->SetController(controller);          // enters the default state
+//   animator->CrossFade("Swing", 0.1f);          // over a tenth of the current state's length
+//   animator->SetTrigger("distanceMarker");
+//   animator->SetSpeed(0.0f);                     // holds the pose; events wait too
+//
+// Animators advance once per frame in the Animation phase (after tweens), in game time unless
+// `unscaledTime` is set. An event fires once each time playback passes its time, also when a
+// long frame jumps over it; it calls the method of that name on the components of this object
+// (GameObject::SendMessage). Deactivating the object returns the animator to its default state
+// with default parameters, unless keepAnimatorStateOnDisable is set.
+//
+// Layer arguments: -1 or 0 (only layer 0 runs).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimatedProperty.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorOverrideController.h"
+#include "engine/core/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+struct AnimatorStateInfo {
+    std::string_view name;  // empty when there is no such state
+    // Seconds played over the clip's length: 2.5 is halfway through the third loop.
+    float normalizedTime = 0.0f;
+    float length = 0.0f;
+    float speed = 1.0f;
+    bool loop = false;
+    bool IsName(std::string_view n) const { return !name.empty() && name == n; }
+};
+
+class Animator : public Component {
+public:
+    // Settings.
+    bool keepAnimatorStateOnDisable = false;
+    bool unscaledTime = false;
+
+    void SetController(AnimatorControllerPtr controller);
+    void SetController(std::shared_ptr<AnimatorOverrideController> overrides);
+    // The controller that runs (the base of an override), nullptr without one.
+    const AnimatorController* runtimeAnimatorController() const { return controller_.get(); }
+    AnimatorOverrideController* overrideController() const { return overrides_.get(); }
+
+    // Jumps to a state, from a normalised time.
+    void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0.0f);
+    void PlayInFixedTime(std::string_view stateName, int layer = -1, float fixedTime = 0.0f);
+    // Blends from the current pose into a state over a fraction of the current state's length,
+    // or over seconds. The destination plays from the offset during the blend.
+    void CrossFade(std::string_view stateName, float normalizedTransitionDuration, int layer = -1,
+                   float normalizedTimeOffset = 0.0f);
+    void CrossFadeInFixedTime(std::string_view stateName, float fixedTransitionDuration, int layer = -1,
+                              float fixedTimeOffset = 0.0f);
+
+    // Parameters by name. A missing name, or one of another kind, logs a warning and changes
+    // nothing (the getters then return 0 / false).
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    bool GetBool(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    // The controller's parameters with their kinds, in order; empty without a controller.
+    const std::vector<AnimatorControllerParameter>& parameters() const;
+    int parameterCount() const { return static_cast<int>(parameters().size()); }
+
+    float speed() const { return speed_; }
+    void SetSpeed(float value) { speed_ = value; }
+
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer = 0) const;
+    bool IsInTransition(int layer = 0) const { return layer <= 0 && next_.state >= 0; }
+    // The clip a state plays here, overrides applied.
+    AnimationClipPtr ClipOfState(std::string_view stateName) const;
+
+    // Moves playback on by `deltaTime` seconds (before the speed). The Animation phase calls it.
+    void Advance(float deltaTime);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct Playing {
+        int state = -1;
+        float time = 0.0f;  // seconds into the state, not wrapped
+        bool fresh = true;  // an event at the very start time still fires
+        AnimationClipPtr clip;
+    };
+    struct Slot {
+        Ref<GameObject> object;
+        const AnimatedProperty* property = nullptr;
+        const AnimationCurve* a = nullptr;  // current state's curve
+        const AnimationCurve* b = nullptr;  // next state's curve
+        float rest = 0.0f;                  // the value before, for a side without a curve
+        int rotation = -1;                  // index into rotations_ for Euler channels
+    };
+    struct RotationSlot {
+        Ref<GameObject> object;
+        Vector3 rest;
+        Vector3 a;
+        Vector3 b;
+    };
+    struct ParamValue {
+        float f = 0.0f;
+        int i = 0;
+        bool b = false;
+    };
+
+    void Bind(AnimatorControllerPtr controller, std::shared_ptr<AnimatorOverrideController> overrides);
+    void ResetToDefault();
+    const AnimatorState* StateAt(int index) const;
+    float StateLength(int index) const;
+    AnimationClipPtr ResolveClip(int index) const;
+    int StateOrWarn(std::string_view name, int layer, const char* operation) const;
+    void Enter(Playing& p, int state, float seconds);
+    void StartTransition(int state, float durationSeconds, float offsetSeconds);
+    // Returns false when an event handler changed what plays (or destroyed the animator).
+    bool AdvanceState(Playing& p, float delta);
+    bool FireEvents(const Playing& p, float from, float to);
+    void CheckTransitions(float prevNormalized);
+    bool ConditionsHold(const AnimatorStateTransition& t) const;
+    void ConsumeTriggers(const AnimatorStateTransition& t);
+    bool ExitTimeReached(const AnimatorStateTransition& t, float prevNormalized, float normalized) const;
+    int ParamIndex(std::string_view name, AnimatorControllerParameterType type, const char* operation) const;
+    void RebuildSlots();
+    void AddSlots(const AnimationClip& clip, bool sideB);
+    void ApplyPose();
+
+    AnimatorControllerPtr controller_;
+    std::shared_ptr<AnimatorOverrideController> overrides_;
+    unsigned overridesVersion_ = 0;
+    std::vector<ParamValue> params_;
+    Playing current_;
+    Playing next_;
+    float transitionElapsed_ = 0.0f;
+    float transitionDuration_ = 0.0f;
+    float speed_ = 1.0f;
+    unsigned playSerial_ = 0;  // bumped by every change of state, so event loops notice
+    bool resetPending_ = false;
+    bool slotsDirty_ = true;
+    std::vector<Slot> slots_;
+    std::vector<RotationSlot> rotations_;
+};
+
+}  // namespace engine
