@@ -29,6 +29,8 @@ FT_Library Library() {
 
 FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
 
+unsigned growths = 0;
+
 std::shared_ptr<Font> LoadOrStandIn(const char* path, const char* what) {
     std::string error;
     if (auto f = Font::Load(path, &error)) return f;
@@ -95,6 +97,8 @@ const std::shared_ptr<Font>& Font::DefaultBold() {
     return font;
 }
 
+unsigned Font::atlasGrowths() { return growths; }
+
 const Font::GlyphMetrics& Font::Metrics(uint32_t codepoint) {
     auto it = metrics_.find(codepoint);
     if (it != metrics_.end()) return it->second;
@@ -128,7 +132,10 @@ const Font::GlyphImage& Font::Image(uint32_t codepoint, int pixelSize) {
                 shelfHeight_ = 0;
             }
             if (w + 2 <= atlas_->width()) {
-                while (shelfY_ + h + 1 > atlas_->height()) atlas_->Resize(atlas_->width(), atlas_->height() * 2);
+                while (shelfY_ + h + 1 > atlas_->height()) {
+                    atlas_->Resize(atlas_->width(), atlas_->height() * 2);
+                    ++growths;
+                }
                 std::vector<uint8_t> block(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
                 for (int row = 0; row < h; ++row) {
                     // FreeType rows run top-down; the texture's run bottom-up.

@@ -53,6 +53,8 @@ public:
     // Rasterises the glyph at `pixelSize` (once) into the atlas.
     const GlyphImage& Image(uint32_t codepoint, int pixelSize);
     const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
+    // Counts the times any font's atlas grew; texture coordinates taken before a growth are stale.
+    static unsigned atlasGrowths();
 
 private:
     Font() = default;
