@@ -5,35 +5,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/window/BatchShaders.h"
 #include "engine/window/GlShader.h"
 
 namespace engine::gl {
-
-namespace {
-
-constexpr const char* kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 oColor;
-void main() { oColor = vColor * texture(uTexture, vUv); }
-)";
-
-}  // namespace
 
 DrawBatch::DrawBatch() : program_(std::make_unique<ShaderProgram>()) {}
 
@@ -44,7 +19,7 @@ DrawBatch::~DrawBatch() {
 }
 
 bool DrawBatch::Init(std::string& error) {
-    if (!program_->Build("batch", kVertex, kFragment, error)) return false;
+    if (!program_->Build("batch", shaders::kBatchVertex, shaders::kBatchFragment, error)) return false;
     uViewProjection_ = program_->Uniform("uViewProjection");
     uTexture_ = program_->Uniform("uTexture");
     glGenVertexArrays(1, &vao_);
