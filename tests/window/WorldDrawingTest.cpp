@@ -98,3 +98,26 @@ TEST_F(DrawingTest, TheSameShadersBuildForOpenGlEs3) {
     const Pixel bottom = At(drawtest::kWidth / 2, 2);
     EXPECT_GT(bottom.g, bottom.r + 40);
 }
+
+TEST_F(DrawingTest, TexturedMaterialsShowTheirPictureTintedByTheColour) {
+    BuildScene();
+    GameObject* board = world.CreateGameObject("Board");
+    board->AddComponent<MeshFilter>(Mesh::Quad(4, 4));
+    auto checker = Texture::Checker(64, 2, Color::white(), Color::black());
+    checker->filterMode = FilterMode::Point;
+    Material m(Color(1, 0.5f, 0.5f), checker);
+    m.unlit = true;
+    board->AddComponent<MeshRenderer>(m);
+    const Transform& cam = *camera->transform();
+    board->transform()->SetPosition(cam.position() + cam.forward() * 6.0f);
+    board->transform()->SetRotation(cam.rotation());
+    Draw();
+    const Transform& t = *board->transform();
+    const Vector3 lowerLeft = camera->WorldToScreenPoint(t.TransformPoint({-1, -1, 0}));
+    const Vector3 lowerRight = camera->WorldToScreenPoint(t.TransformPoint({1, -1, 0}));
+    const Pixel white = At(static_cast<int>(lowerLeft.x), static_cast<int>(lowerLeft.y));
+    const Pixel black = At(static_cast<int>(lowerRight.x), static_cast<int>(lowerRight.y));
+    EXPECT_NEAR(white.r, 255, 8);
+    EXPECT_NEAR(white.g, 128, 8) << "the colour tints the texture";
+    EXPECT_LT(black.r, 20);
+}
