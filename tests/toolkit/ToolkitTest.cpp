@@ -180,3 +180,68 @@ TEST(DeleterPlayerPrefs, ErasesOnceWhenSet) {
     EXPECT_FALSE(PlayerPrefs::HasKey("MAX_DISTANCE"));
     EXPECT_FALSE(d->deletePrefs);
 }
+
+#include "engine/animation/Animator.h"
+#include "engine/ui/UISystem.h"
+#include "game/toolkit/FPSScript.h"
+#include "game/toolkit/QVNAnimator.h"
+#include "game/toolkit/QVNButtons.h"
+
+TEST(QVNAnimator, SetsOnlyParametersOfTheRightKind) {
+    World world;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddParameter("speed", AnimatorControllerParameterType::Float);
+    controller->AddParameter("armed", AnimatorControllerParameterType::Bool);
+    Animator* animator = world.CreateGameObject("a")->AddComponent<Animator>();
+    animator->SetController(controller);
+
+    QVNAnimator::UpdateAnimatorFloatIfExists(animator, "armed", 3.0f);  // a bool of that name: untouched
+    EXPECT_FALSE(animator->GetBool("armed"));
+    QVNAnimator::UpdateAnimatorFloatIfExists(animator, "speed", 3.0f);
+    EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 3.0f);
+    EXPECT_FALSE(ExtensionMethods::HasParameterOfType(animator, "", AnimatorControllerParameterType::Float));
+
+    std::vector<std::string> known;
+    QVNAnimator::AddAnimatorParamaterIfExists(animator, "armed", AnimatorControllerParameterType::Bool, known);
+    QVNAnimator::AddAnimatorParamaterIfExists(animator, "speed", AnimatorControllerParameterType::Bool, known);
+    EXPECT_EQ(known, std::vector<std::string>{"armed"});
+    QVNAnimator::UpdateAnimatorBool(animator, "armed", true, known);
+    EXPECT_TRUE(animator->GetBool("armed"));
+    QVNAnimator::UpdateAnimatorFloat(animator, "speed", 9.0f, known);  // not listed
+    EXPECT_FLOAT_EQ(animator->GetFloat("speed"), 3.0f);
+}
+
+TEST(QVNButtons, DownUpAndExit) {
+    World world;
+    QVNButtons* b = world.CreateGameObject("hold")->AddComponent<QVNButtons>();
+    std::vector<QVNButtons::ButtonType> seen;
+    int key = 0;
+    QVNButtons::OnGotActionFromButton.Add(&key, [&](QVNButtons::ButtonType t) { seen.push_back(t); });
+    PointerEventData data;
+    b->OnPointerDown(data);
+    b->OnPointerExit(data);
+    b->isContinuous = true;
+    b->OnPointerDown(data);  // continuous: no Down, and Pressed needs touch, which nothing enables
+    world.Tick(0.016f);
+    b->OnPointerUp(data);
+    QVNButtons::OnGotActionFromButton.Remove(&key);
+    using T = QVNButtons::ButtonType;
+    EXPECT_EQ(seen, (std::vector<T>{T::Down, T::Up, T::Up}));
+}
+
+TEST(FPSScript, SetsTheTargetRateAndDrawsOnlyWhenAsked) {
+    World world;
+    Time::SetTargetFrameRate(30);
+    FPSScript* fps = world.CreateGameObject("fps")->AddComponent<FPSScript>();
+    for (int i = 0; i < 130; ++i) world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(Time::targetFrameRate(), 60);
+    EXPECT_NEAR(fps->shownFps(), 60.0f, 0.5f);
+    UISystem& ui = world.GetService<UISystem>();
+    ui.RunGUIPass();
+    EXPECT_TRUE(ui.guiLabels().empty());
+    fps->printFps = true;
+    ui.RunGUIPass();
+    ASSERT_EQ(ui.guiLabels().size(), 1u);
+    EXPECT_EQ(ui.guiLabels()[0].text, "60");
+    EXPECT_EQ(ui.guiLabels()[0].position.x, static_cast<float>(Screen::width() - 200));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// A frame-rate readout in the top-right corner, off unless printFps is set.
+#include "engine/sequence/Sequence.h"
+#include "engine/ui/GUI.h"
+
+class FPSScript : public engine::GUIBehaviour {
+public:
+    engine::GUIStyle _GuiStyle;
+    bool printFps = false;
+
+    void Start() override;
+    void Update() override;
+    void OnGUI() override;
+
+    float shownFps() const { return mFPS; }
+
+private:
+    engine::Sequence RefreshEverySecond();
+
+    float mFPS = 0.0f;
+    float deltaTime = 0.0f;
+};
