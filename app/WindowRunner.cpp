@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/RenderTarget.h"
+#include "engine/window/UiRenderer.h"
 #include "engine/window/Window.h"
 #include "engine/window/WorldRenderer.h"
 
@@ -34,12 +35,15 @@ WindowRun RunWindow(const Options& o, const Script* script, GameHost& host) {
     std::vector<uint8_t> pixels;
     {
         engine::gl::WorldRenderer renderer;
+        engine::gl::UiRenderer ui;
         std::string error;
-        if (!renderer.Init(error)) {
+        if (!renderer.Init(error) || !ui.Init(error)) {
             result.notOpened = true;
             result.error = "cannot draw: " + error;
             return result;
         }
+        // Over the world: the UI canvases, then the immediate-mode labels (both in the UI's list).
+        renderer.AddOverlay([&](const engine::gl::OverlayContext& ctx) { ui.Draw(ctx); });
         bool drawn = false;
         auto shoot = [&](const std::string& file, std::string& err) {
             if (!drawn) {

@@ -1,0 +1,41 @@
+#pragma once
+// Draws the UI's draw list: world-space canvases with the camera (behind nearer surfaces), then the
+// screen-space canvases and the immediate-mode labels over everything, in the list's order, each
+// command with its texture and clip rectangle.
+#include <memory>
+#include <string>
+
+#include "engine/ui/UIDrawList.h"
+#include "engine/window/WorldRenderer.h"
+
+namespace engine::gl {
+
+class ShaderProgram;
+
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Init(std::string& error);
+    // Builds the world's draw list (which also runs the OnGUI pass) and draws it.
+    void Draw(const OverlayContext& ctx);
+    // Draws a list already built.
+    void Draw(const OverlayContext& ctx, const UIDrawList& list);
+
+    const UIDrawList& lastList() const { return list_; }
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    void DrawCommands(const OverlayContext& ctx, const UIDrawList& list, bool worldSpace);
+
+    std::unique_ptr<ShaderProgram> program_;
+    int uViewProjection_ = -1, uTexture_ = -1;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    UIDrawList list_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,125 @@
+// The UI over the world in a real frame, checked in the PNG it was saved to: the image where its
+// rectangle is, the label's text inside its rectangle, the world around them.
+#include <filesystem>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/window/PngFile.h"
+#include "engine/window/UiRenderer.h"
+#include "tests/window/DrawTestScene.h"
+
+using namespace engine;
+using drawtest::DrawingTest;
+
+namespace {
+RectTransform* Element(World& world, const char* name, Transform* parent, Vector2 pos, Vector2 size) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+}  // namespace
+
+TEST_F(DrawingTest, TheTestSceneWithItsUiSavedAsAPicture) {
+    BuildScene();
+    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    canvasObject->AddComponent<CanvasScaler>();  // 1080 x 1920 reference on a 540 x 960 screen
+    RectTransform* image = Element(world, "Badge", canvasObject->transform(), {-300, 600}, {200, 200});
+    image->gameObject()->AddComponent<Image>()->SetColor(Color::red());
+    RectTransform* label = Element(world, "Title", canvasObject->transform(), {0, 300}, {800, 160});
+    auto* text = label->gameObject()->AddComponent<Text>();
+    text->SetText("SIXER 123");
+    text->SetFontSize(100);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color(1, 0, 1));
+
+    gl::UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
+    Draw();
+
+    const std::string file = (std::filesystem::temp_directory_path() / "sixer-ui-scene.png").string();
+    ASSERT_TRUE(WritePng(file, drawtest::kWidth, drawtest::kHeight, pixels, error)) << error;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ReadPng(file, w, h, pixels, error)) << error;
+    std::filesystem::remove(file);
+    ASSERT_EQ(w, drawtest::kWidth);
+    ASSERT_EQ(h, drawtest::kHeight);
+
+    // The world: sky on top, ground below, the sphere where the camera puts it.
+    const drawtest::Pixel top = At(drawtest::kWidth / 2, drawtest::kHeight - 1);
+    EXPECT_GT(top.b, top.r + 60);
+    const drawtest::Pixel bottom = At(drawtest::kWidth / 2, 2);
+    EXPECT_GT(bottom.g, bottom.r + 40);
+    const Vector3 ball = camera->WorldToScreenPoint(sphere->transform()->position());
+    const drawtest::Pixel b = At(static_cast<int>(ball.x), static_cast<int>(ball.y));
+    EXPECT_GT(b.r, 140);
+    EXPECT_LT(std::abs(b.r - b.b), 40);
+
+    // The image fills its rectangle.
+    const Vector2 c = image->screenCenter();
+    const drawtest::Pixel red = At(static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+
+    // The label's magenta text lies inside its rectangle and nowhere else.
+    const auto corners = label->GetWorldCorners();  // screen pixels
+    const Rect box = Rect::MinMax(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < drawtest::kHeight; ++y)
+        for (int x = 0; x < drawtest::kWidth; ++x) {
+            const drawtest::Pixel p = At(x, y);
+            if (p.r < 200 || p.b < 200 || p.g > 60) continue;
+            (box.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 400) << "the text is drawn";
+    EXPECT_EQ(outside, 0) << "and only inside its rectangle";
+}
+
+namespace {
+class CornerLabel : public GUIBehaviour {
+public:
+    void OnGUI() override {
+        GUIStyle style;
+        style.fontSize = 40;
+        style.normal.textColor = Color(0, 1, 1);
+        GUI::Label(Rect(static_cast<float>(Screen::width()) - 200, 0, 200, 50), "60", style);
+    }
+};
+}  // namespace
+
+TEST_F(DrawingTest, TheImmediateModeLabelIsDrawnLastInItsTopRightRectangle) {
+    BuildScene();
+    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    // A full-screen panel under the label's corner: the label must come out on top of it.
+    RectTransform* panel = Element(world, "Panel", canvasObject->transform(), {0, 0}, {0, 0});
+    panel->Stretch();
+    panel->gameObject()->AddComponent<Image>()->SetColor(Color::black());
+    world.CreateGameObject("Fps")->AddComponent<CornerLabel>();
+
+    gl::UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
+    Draw();
+    int cyan = 0, cyanElsewhere = 0;
+    for (int y = 0; y < drawtest::kHeight; ++y)
+        for (int x = 0; x < drawtest::kWidth; ++x) {
+            const drawtest::Pixel p = At(x, y);
+            if (p.g < 200 || p.b < 200 || p.r > 60) continue;
+            const bool inCorner = x >= drawtest::kWidth - 200 && y >= drawtest::kHeight - 50;
+            (inCorner ? cyan : cyanElsewhere)++;
+        }
+    EXPECT_GT(cyan, 50);
+    EXPECT_EQ(cyanElsewhere, 0);
+}
