@@ -2,8 +2,11 @@
 
 #include <deque>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -89,9 +92,62 @@ void RegisterBuiltIns() {
         -1);
 }
 
+float& Channel(Color& c, int i) { return i == 0 ? c.r : (i == 1 ? c.g : (i == 2 ? c.b : c.a)); }
+
+void RegisterEngineComponents() {
+    Put("CanvasGroup", "alpha",
+        [](GameObject& go, float& out) {
+            const CanvasGroup* g = go.GetComponent<CanvasGroup>();
+            if (g) out = g->alpha();
+            return g != nullptr;
+        },
+        [](GameObject& go, float v) {
+            if (CanvasGroup* g = go.GetComponent<CanvasGroup>(); g && g->alpha() != v) g->SetAlpha(v);
+        },
+        -1);
+    // An image's or a text's colour, under the name of either.
+    static const char* const kChannels[] = {"color.r", "color.g", "color.b", "color.a"};
+    for (const char* type : {"Graphic", "Image", "Text"}) {
+        for (int c = 0; c < 4; ++c) {
+            Put(type, kChannels[c],
+                [c](GameObject& go, float& out) {
+                    const Graphic* g = go.GetComponent<Graphic>();
+                    if (g) {
+                        Color color = g->color();
+                        out = Channel(color, c);
+                    }
+                    return g != nullptr;
+                },
+                [c](GameObject& go, float v) {
+                    Graphic* g = go.GetComponent<Graphic>();
+                    if (!g) return;
+                    Color color = g->color();
+                    if (Channel(color, c) == v) return;
+                    Channel(color, c) = v;
+                    g->SetColor(color);
+                },
+                -1);
+        }
+    }
+    for (const char* type : {"Renderer", "MeshRenderer"}) {
+        Put(type, "enabled",
+            [](GameObject& go, float& out) {
+                const Renderer* r = go.GetComponent<Renderer>();
+                if (r) out = r->enabled() ? 1.0f : 0.0f;
+                return r != nullptr;
+            },
+            [](GameObject& go, float v) {
+                Renderer* r = go.GetComponent<Renderer>();
+                if (r && r->enabled() != (v > 0.5f)) r->SetEnabled(v > 0.5f);
+            },
+            -1);
+    }
+}
+
 void EnsureBuiltIns() {
     static const bool done = [] {
         RegisterBuiltIns();
+        RegisterEngineComponents();
         return true;
     }();
     (void)done;

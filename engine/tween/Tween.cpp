@@ -6,6 +6,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -112,16 +115,16 @@ TweenHandle OnTransform(Transform& t, TweenProperty property, const Vector4& end
     return ManagerOf(t).Create(property, &t, t.gameObject(), &t, end, duration);
 }
 
-TweenHandle OnAxis(Transform& t, int axis, float end, float duration) {
+TweenHandle OnAxis(Transform& t, int axis, float end, float duration,
+                   TweenProperty property = TweenProperty::LocalScaleAxis) {
     TweenManager& m = ManagerOf(t);
-    TweenHandle h = m.Create(TweenProperty::LocalScaleAxis, &t, t.gameObject(), &t, {end, 0, 0, 0}, duration);
+    TweenHandle h = m.Create(property, &t, t.gameObject(), &t, {end, 0, 0, 0}, duration);
     m.Find(h)->axis = axis;
     return h;
 }
 
-TweenHandle Untargeted(std::function<Vector4()> get, std::function<void(const Vector4&)> set, const Vector4& end,
-                       float duration) {
-    World* w = World::Current();
+TweenHandle Accessors(World* w, std::function<Vector4()> get, std::function<void(const Vector4&)> set,
+                      const Vector4& end, float duration) {
     if (!w) {
         Debug::LogError("Tween::To needs a world to run in");
         return {};
@@ -173,14 +176,42 @@ TweenHandle ScaleX(Transform& target, float endValue, float duration) { return O
 TweenHandle ScaleY(Transform& target, float endValue, float duration) { return OnAxis(target, 1, endValue, duration); }
 TweenHandle ScaleZ(Transform& target, float endValue, float duration) { return OnAxis(target, 2, endValue, duration); }
 
+TweenHandle AnchorPos(RectTransform& target, const Vector2& endValue, float duration) {
+    return OnTransform(target, TweenProperty::AnchorPos, {endValue.x, endValue.y, 0, 0}, duration);
+}
+
+TweenHandle AnchorPosX(RectTransform& target, float endValue, float duration) {
+    return OnAxis(target, 0, endValue, duration, TweenProperty::AnchorPosAxis);
+}
+
+TweenHandle AnchorPosY(RectTransform& target, float endValue, float duration) {
+    return OnAxis(target, 1, endValue, duration, TweenProperty::AnchorPosAxis);
+}
+
+TweenHandle Fade(CanvasGroup& target, float endAlpha, float duration) {
+    CanvasGroup* g = &target;
+    return Accessors(
+               &target.world(), [g] { return Vector4(g->alpha(), 0, 0, 0); }, [g](const Vector4& v) { g->SetAlpha(v.x); },
+               {endAlpha, 0, 0, 0}, duration)
+        .SetTarget(target);
+}
+
+TweenHandle Fade(Graphic& target, float endAlpha, float duration) {
+    Graphic* g = &target;
+    return Accessors(
+               &target.world(), [g] { return Vector4(g->color().a, 0, 0, 0); },
+               [g](const Vector4& v) { g->SetAlpha(v.x); }, {endAlpha, 0, 0, 0}, duration)
+        .SetTarget(target);
+}
+
 TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
-    return Untargeted([g = std::move(getter)] { return Vector4(g(), 0, 0, 0); },
+    return Accessors(World::Current(), [g = std::move(getter)] { return Vector4(g(), 0, 0, 0); },
                       [s = std::move(setter)](const Vector4& v) { s(v.x); }, {endValue, 0, 0, 0}, duration);
 }
 
 TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, const Vector2& endValue,
                float duration) {
-    return Untargeted(
+    return Accessors(World::Current(),
         [g = std::move(getter)] {
             const Vector2 v = g();
             return Vector4(v.x, v.y, 0, 0);
@@ -191,13 +222,13 @@ TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> set
 
 TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& endValue,
                float duration) {
-    return Untargeted([g = std::move(getter)] { return V4(g()); },
+    return Accessors(World::Current(), [g = std::move(getter)] { return V4(g()); },
                       [s = std::move(setter)](const Vector4& v) { s(v.xyz()); }, V4(endValue), duration);
 }
 
 TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, const Color& endValue,
                float duration) {
-    return Untargeted(
+    return Accessors(World::Current(),
         [g = std::move(getter)] {
             const Color c = g();
             return Vector4(c.r, c.g, c.b, c.a);

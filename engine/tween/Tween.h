@@ -25,8 +25,11 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Component;
 class GameObject;
+class Graphic;
+class RectTransform;
 class Transform;
 class TweenManager;
 
@@ -107,6 +110,15 @@ TweenHandle Scale(Transform& target, float uniformEndValue, float duration);
 TweenHandle ScaleX(Transform& target, float endValue, float duration);
 TweenHandle ScaleY(Transform& target, float endValue, float duration);
 TweenHandle ScaleZ(Transform& target, float endValue, float duration);
+
+// A UI element's anchored position, and one axis of it.
+TweenHandle AnchorPos(RectTransform& target, const Vector2& endValue, float duration);
+TweenHandle AnchorPosX(RectTransform& target, float endValue, float duration);
+TweenHandle AnchorPosY(RectTransform& target, float endValue, float duration);
+
+// The alpha of a UI group, or of one element's colour.
+TweenHandle Fade(CanvasGroup& target, float endAlpha, float duration);
+TweenHandle Fade(Graphic& target, float endAlpha, float duration);
 
 // Any value through a getter and a setter. Made in the current world; SetTarget ties it to an
 // object.

@@ -6,6 +6,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -84,6 +85,12 @@ Vector4 TweenManager::Read(const TweenRecord& r) const {
         case TweenProperty::LocalEulerAngles: return FromVector3(t->localEulerAngles());
         case TweenProperty::LocalScale: return FromVector3(t->localScale());
         case TweenProperty::LocalScaleAxis: return {t->localScale()[r.axis], 0, 0, 0};
+        case TweenProperty::AnchorPos: {
+            const Vector2 a = static_cast<RectTransform*>(t)->anchoredPosition();
+            return {a.x, a.y, 0, 0};
+        }
+        case TweenProperty::AnchorPosAxis:
+            return {static_cast<RectTransform*>(t)->anchoredPosition()[r.axis], 0, 0, 0};
         case TweenProperty::Custom: return r.getter ? r.getter() : Vector4{};
     }
     return {};
@@ -103,6 +110,14 @@ void TweenManager::Write(TweenRecord& r, const Vector4& v) {
             Vector3 s = t->localScale();
             s[r.axis] = v.x;
             t->SetLocalScale(s);
+            return;
+        }
+        case TweenProperty::AnchorPos: static_cast<RectTransform*>(t)->SetAnchoredPosition({v.x, v.y}); return;
+        case TweenProperty::AnchorPosAxis: {
+            auto* rt = static_cast<RectTransform*>(t);
+            Vector2 a = rt->anchoredPosition();
+            a[r.axis] = v.x;
+            rt->SetAnchoredPosition(a);
             return;
         }
         case TweenProperty::Custom:

@@ -26,6 +26,8 @@ enum class TweenProperty : uint8_t {
     LocalEulerAngles,
     LocalScale,
     LocalScaleAxis,
+    AnchorPos,      // the transform is a RectTransform
+    AnchorPosAxis,
     Custom,  // getter and setter
 };
 

@@ -7,7 +7,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/CanvasGroup.h"
 
 using namespace engine;
 
@@ -274,4 +276,22 @@ TEST(AnimatedPropertiesTest, ModulesRegisterTheirOwn) {
     EXPECT_NEAR(alpha, 0.5f, 1e-5f);
     EXPECT_NE(AnimatedProperties::Find("Transform", "localScale.z"), nullptr);
     EXPECT_EQ(AnimatedProperties::Find("Transform", "localScale.w"), nullptr);
+}
+
+TEST_F(AnimatorFixture, ClipsDriveUiAlphaAndRendererEnabled) {
+    GameObject* podium = world.CreateGameObject("Podium", go->transform());
+    MeshRenderer* renderer = podium->AddComponent<MeshRenderer>();
+    CanvasGroup* group = go->AddComponent<CanvasGroup>();
+    auto clip = std::make_shared<AnimationClip>("LevelUp");
+    clip->SetCurve("", "CanvasGroup", "alpha", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    clip->SetCurve("Podium", "MeshRenderer", "enabled", AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("LevelUp", clip);
+    animator->SetController(controller);
+    Frames(1, 0.25f);
+    EXPECT_NEAR(group->alpha(), 0.25f, 1e-4f);
+    EXPECT_TRUE(renderer->enabled());
+    Frames(2, 0.25f);
+    EXPECT_NEAR(group->alpha(), 0.75f, 1e-4f);
+    EXPECT_FALSE(renderer->enabled());
 }

@@ -5,6 +5,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -174,4 +176,23 @@ TEST(EaseTest, EveryKindStartsAtZeroEndsAtOneAndParsesByName) {
     EXPECT_NEAR(Evaluate(Ease::InOutQuad, 0.5f), 0.5f, 1e-6f);
     EXPECT_LT(Evaluate(Ease::InBack, 0.2f), 0.0f);   // pulls back first
     EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1.0f);  // overshoots
+}
+
+TEST_F(TweenFixture, AnchoredPositionAndFadeOfUiElements) {
+    GameObject* panel = world.CreateGameObject<RectTransform>("panel");
+    auto& rt = static_cast<RectTransform&>(*panel->transform());
+    rt.SetAnchoredPosition({10, -300});
+    CanvasGroup* group = panel->AddComponent<CanvasGroup>();
+    Tween::AnchorPosY(rt, 100.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::AnchorPosX(rt, 30.0f, 0.5f).SetEase(Ease::Linear);
+    Tween::Fade(*group, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Frames(1, 0.25f);
+    EXPECT_NEAR(rt.anchoredPosition().y, -200.0f, 1e-3f);  // the axes move apart
+    EXPECT_NEAR(rt.anchoredPosition().x, 20.0f, 1e-3f);
+    EXPECT_NEAR(group->alpha(), 0.75f, 1e-4f);
+    Frames(3, 0.25f);
+    EXPECT_EQ(rt.anchoredPosition(), Vector2(30, 100));
+    EXPECT_EQ(group->alpha(), 0.0f);
+    Tween::AnchorPos(rt, {0, 0}, 0.5f);
+    EXPECT_EQ(Tween::Kill(*panel), 1);
 }
