@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -77,6 +79,18 @@ void GridLayoutGroup::SetLayout() {
         rt->SetAnchoredPosition(Vector2(x + cellSize_.x * pivot.x, -(y + cellSize_.y * (1.0f - pivot.y))));
         ++index;
     }
+}
+
+void GridLayoutGroup::OnEnable() { world().GetService<UISystem>().Register(this); }
+
+void GridLayoutGroup::OnDisable() {
+    if (UISystem* ui = world().FindService<UISystem>()) ui->Unregister(this);
+}
+
+void ContentSizeFitter::OnEnable() { world().GetService<UISystem>().Register(this); }
+
+void ContentSizeFitter::OnDisable() {
+    if (UISystem* ui = world().FindService<UISystem>()) ui->Unregister(this);
 }
 
 void ContentSizeFitter::SetLayout() {

@@ -47,6 +47,9 @@ public:
     // Places the children now.
     void SetLayout();
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     RectOffset padding_;
     Vector2 cellSize_{100.0f, 100.0f};
@@ -66,6 +69,9 @@ public:
     void SetVerticalFit(FitMode m) { vertical_ = m; }
 
     void SetLayout();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     FitMode horizontal_ = FitMode::Unconstrained;

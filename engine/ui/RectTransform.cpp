@@ -12,7 +12,14 @@ bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == 
 
 RectTransform::RectTransform() = default;
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = parent();
+    if (parentSeen_.get() != p) {
+        parentSeen_ = p;
+        parentRect_ = dynamic_cast<RectTransform*>(parent());
+    }
+    return parentRect_;
+}
 
 Rect RectTransform::rect() const {
     const RectTransform* p = parentRect();

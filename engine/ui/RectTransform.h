@@ -85,6 +85,9 @@ private:
     mutable Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100.0f, 100.0f};
     mutable Vector3 syncedLocal_;  // localPosition as last written by Sync
+    // The parent as a RectTransform, looked up again only when the parent changes.
+    mutable Ref<Transform> parentSeen_;
+    mutable RectTransform* parentRect_ = nullptr;
 };
 
 // A GameObject's transform as a RectTransform, or nullptr when it is not a UI element.

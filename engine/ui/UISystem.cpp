@@ -100,6 +100,15 @@ void UISystem::Register(GUIBehaviour* g) {
 
 void UISystem::Unregister(GUIBehaviour* g) { RemoveFrom(guiBehaviours_, g); }
 
+void UISystem::Register(GridLayoutGroup* g) {
+    if (std::find(grids_.begin(), grids_.end(), g) == grids_.end()) grids_.push_back(g);
+}
+void UISystem::Unregister(GridLayoutGroup* g) { RemoveFrom(grids_, g); }
+void UISystem::Register(ContentSizeFitter* f) {
+    if (std::find(fitters_.begin(), fitters_.end(), f) == fitters_.end()) fitters_.push_back(f);
+}
+void UISystem::Unregister(ContentSizeFitter* f) { RemoveFrom(fitters_, f); }
+
 EventSystem* UISystem::currentEventSystem() const {
     return eventSystems_.empty() ? nullptr : eventSystems_.back();
 }
@@ -134,8 +143,12 @@ void UISystem::UpdateCanvases() {
             if (rt->position() != centre) rt->SetPosition(centre);
         }
         rt->Refresh();
-        LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
     }
+    // Sizes first (a fitted grid), then the cells inside them.
+    for (size_t i = 0; i < fitters_.size(); ++i)
+        if (fitters_[i]->isActiveAndEnabled()) fitters_[i]->SetLayout();
+    for (size_t i = 0; i < grids_.size(); ++i)
+        if (grids_[i]->isActiveAndEnabled()) grids_[i]->SetLayout();
 }
 
 GameObject* UISystem::Raycast(const Vector2& screenPoint) const {

@@ -16,7 +16,9 @@
 namespace engine {
 
 class Canvas;
+class ContentSizeFitter;
 class EventSystem;
+class GridLayoutGroup;
 class GUIBehaviour;
 class RectTransform;
 
@@ -45,6 +47,10 @@ public:
     void Unregister(EventSystem* e);
     void Register(GUIBehaviour* g);
     void Unregister(GUIBehaviour* g);
+    void Register(GridLayoutGroup* g);
+    void Unregister(GridLayoutGroup* g);
+    void Register(ContentSizeFitter* f);
+    void Unregister(ContentSizeFitter* f);
     void AddGUILabel(const Rect& position, std::string_view text, const GUIStyle& style);
     bool inGUIPass() const { return inGUIPass_; }
 
@@ -56,6 +62,8 @@ private:
     std::vector<Canvas*> sortedCanvases_;
     std::vector<EventSystem*> eventSystems_;
     std::vector<GUIBehaviour*> guiBehaviours_;
+    std::vector<GridLayoutGroup*> grids_;
+    std::vector<ContentSizeFitter*> fitters_;
     std::vector<GUILabel> guiLabels_;
     bool inGUIPass_ = false;
     int inputHook_ = 0;

@@ -111,3 +111,64 @@ TEST(EventSystemTest, PressThatLeavesTheButtonIsNoClick) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A press-and-hold control hears down, up, enter and exit; submit reaches the selected button.
+class HoldButton : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
+public:
+    std::string events;
+    void OnPointerDown(PointerEventData&) override { events += "down "; }
+    void OnPointerUp(PointerEventData&) override { events += "up "; }
+    void OnPointerEnter(PointerEventData&) override { events += "enter "; }
+    void OnPointerExit(PointerEventData&) override { events += "exit "; }
+};
+
+TEST(EventSystemTest, HandlersHearThePointerThroughTheirChildren) {
+    UIFixture ui;
+    RectTransform* holder = ui.Element("Hold", {}, {300, 300});
+    auto* hold = holder->gameObject()->AddComponent<HoldButton>();
+    ui.Element("Icon", {}, {100, 100}, holder)->gameObject()->AddComponent<Image>();  // no handler of its own
+    InputState& in = ui.world.input();
+    in.QueuePointerDown({540, 960}, true);
+    ui.Frame();
+    EXPECT_EQ(hold->events, "enter down ");
+    ui.Frame();
+    in.QueuePointerUp({540, 960});
+    ui.Frame();
+    EXPECT_EQ(hold->events, "enter down up exit ");
+}
+
+TEST(EventSystemTest, ReturnSubmitsTheSelectedButton) {
+    UIFixture ui;
+    int clicks = 0;
+    Button* b = ui.MakeButton("B", {0, 0}, {300, 100}, clicks);
+    ui.eventSystem->SetSelectedGameObject(b->gameObject());
+    ui.world.input().QueueKeyDown("return");
+    ui.Frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(EventSystemTest, PressedButtonShowsItsPressedTint) {
+    UIFixture ui;
+    int clicks = 0;
+    Button* b = ui.MakeButton("B", {0, 0}, {300, 100}, clicks);
+    const Image* image = b->GetComponent<Image>();
+    ui.world.input().QueuePointerDown({540, 960}, true);
+    ui.Frame();
+    EXPECT_EQ(b->currentState(), Selectable::State::Pressed);
+    EXPECT_EQ(image->tint(), b->colors().pressedColor);
+    ui.world.input().QueuePointerUp({540, 960});
+    ui.Frame();
+    EXPECT_EQ(image->tint(), b->colors().normalColor);
+    b->SetInteractable(false);
+    EXPECT_EQ(image->tint(), b->colors().disabledColor);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -41,5 +41,20 @@ TEST(GridLayoutTest, TwentyCellsInFourColumns) {
     EXPECT_EQ(cell(19)->rect().size(), Vector2(200, 250));
 }
 
+// Cells made from a UI template are UI elements and take their places in the grid.
+TEST(GridLayoutTest, TemplateCellsJoinTheGrid) {
+    UIFixture ui;
+    RectTransform* content = ui.Element("Content", {}, {1000, 1000});
+    auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 100});
+    grid->SetConstraintCount(4);
+    const Template cell = UITemplate("Cell", [](GameObject& root) { root.AddComponent<Image>(); });
+    GameObject* last = nullptr;
+    for (int i = 0; i < 6; ++i) last = ui.world.Instantiate(cell, content);
+    ASSERT_NE(GetRectTransform(last), nullptr);
+    ui.Frame();
+    EXPECT_EQ(GetRectTransform(last)->anchoredPosition(), Vector2(150, -150));
+}
+
 }  // namespace
 }  // namespace engine::test
