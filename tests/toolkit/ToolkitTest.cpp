@@ -245,3 +245,28 @@ TEST(FPSScript, SetsTheTargetRateAndDrawsOnlyWhenAsked) {
     EXPECT_EQ(ui.guiLabels()[0].text, "60");
     EXPECT_EQ(ui.guiLabels()[0].position.x, static_cast<float>(Screen::width() - 200));
 }
+
+#include "game/toolkit/AutoDestroyParticleSystem.h"
+
+TEST(AutoDestroyParticleSystem, LivesAsLongAsItsEffectAndCanTakeItsParent) {
+    World world;
+    GameObject* parent = world.CreateGameObject("holder");
+    GameObject* fx = world.CreateGameObject("burst", parent->transform());
+    ParticleSystem* ps = fx->AddComponent<ParticleSystem>();
+    ps->looping = false;
+    ps->duration = 0.5f;
+    ps->startLifetime = 0.2f;
+    AutoDestroyParticleSystem* a = fx->AddComponent<AutoDestroyParticleSystem>();
+    a->DestroyParent = true;
+    Ref<GameObject> parentRef(parent), fxRef(fx);
+    int frames = 0;
+    while (fxRef && frames < 200) {
+        world.Tick(1.0f / 60.0f);
+        ++frames;
+    }
+    EXPECT_FALSE(fxRef);
+    EXPECT_FALSE(parentRef);
+    // The effect emits for 0.5 s and its last particle lives up to 0.2 s more.
+    EXPECT_GT(frames / 60.0f, 0.5f);
+    EXPECT_LE(frames / 60.0f, 0.72f);
+}
