@@ -6,8 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GUI.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/window/PngFile.h"
@@ -122,4 +124,31 @@ TEST_F(DrawingTest, TheImmediateModeLabelIsDrawnLastInItsTopRightRectangle) {
         }
     EXPECT_GT(cyan, 50);
     EXPECT_EQ(cyanElsewhere, 0);
+}
+
+TEST_F(DrawingTest, MasksClipTheirChildrenAndCanvasGroupsFadeThem) {
+    BuildScene();
+    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();  // one canvas unit per pixel
+    RectTransform* viewport = Element(world, "Viewport", canvasObject->transform(), {0, 0}, {100, 100});
+    viewport->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* content = Element(world, "Content", viewport, {0, 0}, {300, 300});
+    content->gameObject()->AddComponent<Image>()->SetColor(Color::red());
+    RectTransform* faded = Element(world, "Faded", canvasObject->transform(), {0, -300}, {100, 100});
+    faded->gameObject()->AddComponent<Image>()->SetColor(Color::blue());
+    faded->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+
+    gl::UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
+    Draw();
+    const int cx = drawtest::kWidth / 2, cy = drawtest::kHeight / 2;
+    EXPECT_EQ(At(cx, cy).r, 255);
+    EXPECT_EQ(At(cx + 45, cy - 45).r, 255);
+    const drawtest::Pixel cut = At(cx - 60, cy);
+    EXPECT_GT(cut.g, cut.r) << "the content outside the mask is cut: the ground shows";
+    const drawtest::Pixel half = At(cx, cy - 300);
+    EXPECT_GT(half.g, 40) << "the ground shows through the half-faded image";
+    EXPECT_GT(half.b, half.r + 40);
 }
