@@ -1,0 +1,76 @@
+#include "engine/window/audio/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/audio/VoiceMixer.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+class SdlAudioBackend final : public AudioBackend {
+public:
+    SdlAudioBackend() = default;
+    ~SdlAudioBackend() override {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    bool Open(std::string& error) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        ownsSubsystem_ = true;
+        SDL_AudioSpec want{};
+        want.freq = 48000;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = &SdlAudioBackend::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ == 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    const char* name() const override { return "sdl"; }
+
+    void Submit(std::span<const VoiceState> voices) override {
+        SDL_LockAudioDevice(device_);
+        mixer_.Update(voices);
+        SDL_UnlockAudioDevice(device_);
+    }
+
+private:
+    static void Callback(void* user, Uint8* stream, int bytes) {
+        auto* self = static_cast<SdlAudioBackend*>(user);
+        self->mixer_.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+    }
+
+    SDL_AudioDeviceID device_ = 0;
+    bool ownsSubsystem_ = false;
+    VoiceMixer mixer_{48000};
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend() {
+    auto backend = std::make_unique<SdlAudioBackend>();
+    std::string error;
+    if (backend->Open(error)) return backend;
+    Debug::LogWarning("No sound device (" + error + "): the game runs without sound");
+    return std::make_unique<NullAudioBackend>();
+}
+
+}  // namespace engine

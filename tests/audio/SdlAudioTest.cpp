@@ -1,0 +1,59 @@
+#include "engine/window/audio/SdlAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/ClipSynth.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+TEST(SdlAudio, WithoutASoundDeviceTheNullBackendTakesOver) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::ScopedLogCapture log;
+    auto backend = engine::CreateSdlAudioBackend();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(backend->name(), std::string("null"));
+    ASSERT_EQ(log.sink().lines.size(), 1u);
+    EXPECT_NE(log.sink().lines[0].text.find("No sound device"), std::string::npos);
+}
+
+// SDL's "disk" driver writes what the device would play into a file.
+TEST(SdlAudio, PlaysVoicesToTheDevice) {
+    const std::string out = (std::filesystem::temp_directory_path() / "sixer-sdl-audio.raw").string();
+    std::filesystem::remove(out);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    {
+        auto backend = engine::CreateSdlAudioBackend();
+        if (std::string(backend->name()) != "sdl") GTEST_SKIP() << "SDL has no disk audio driver here";
+        engine::VoiceState v;
+        v.id = 7;
+        v.clip = engine::Synth::Tone("t", 440.0f, 5.0f, engine::Synth::Wave::Sine, 0.5f);
+        v.generation = 1;
+        v.playing = true;
+        backend->Submit({&v, 1});
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::ifstream in(out, std::ios::binary);
+    std::vector<float> samples;
+    float s;
+    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
+    ASSERT_GT(samples.size(), 4000u);
+    float peak = 0.0f;
+    for (float x : samples) peak = std::max(peak, std::fabs(x));
+    EXPECT_NEAR(peak, 0.5f, 0.02f);
+    std::filesystem::remove(out);
+}
+
+}  // namespace
