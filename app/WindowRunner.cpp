@@ -10,6 +10,8 @@
 #include "engine/scene/World.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/RenderTarget.h"
+#include "engine/particles/ParticleSystemManager.h"
+#include "engine/window/ParticleRenderer.h"
 #include "engine/window/UiRenderer.h"
 #include "engine/window/Window.h"
 #include "engine/window/WorldRenderer.h"
@@ -35,14 +37,19 @@ WindowRun RunWindow(const Options& o, const Script* script, GameHost& host) {
     std::vector<uint8_t> pixels;
     {
         engine::gl::WorldRenderer renderer;
+        engine::gl::ParticleRenderer particles;
         engine::gl::UiRenderer ui;
         std::string error;
-        if (!renderer.Init(error) || !ui.Init(error)) {
+        if (!renderer.Init(error) || !particles.Init(error) || !ui.Init(error)) {
             result.notOpened = true;
             result.error = "cannot draw: " + error;
             return result;
         }
-        // Over the world: the UI canvases, then the immediate-mode labels (both in the UI's list).
+        // Over the world: the particles, the UI canvases, then the immediate-mode labels (the last two
+        // come in the UI's list in that order).
+        renderer.AddOverlay([&](const engine::gl::OverlayContext& ctx) {
+            if (const auto* ps = ctx.world.FindService<engine::ParticleSystemManager>()) particles.Draw(ctx, ps->systems());
+        });
         renderer.AddOverlay([&](const engine::gl::OverlayContext& ctx) { ui.Draw(ctx); });
         bool drawn = false;
         auto shoot = [&](const std::string& file, std::string& err) {
