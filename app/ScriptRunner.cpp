@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -125,6 +126,11 @@ int ScriptRunner::Execute(const ScriptCommand& c) {
             const engine::RectTransform* rect = engine::GetRectTransform(target);
             if (!rect) {
                 engine::Debug::LogError(Where(c) + "click: '" + c.text + "' is not a UI element");
+                return kExitBadInput;
+            }
+            const engine::Canvas* canvas = target->GetComponentInParent<engine::Canvas>();
+            if (!canvas || canvas->rootCanvas()->renderMode() != engine::RenderMode::ScreenSpaceOverlay) {
+                engine::Debug::LogError(Where(c) + "click: '" + c.text + "' is not on a screen canvas");
                 return kExitBadInput;
             }
             world_.GetService<engine::UISystem>().UpdateCanvases();

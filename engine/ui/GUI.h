@@ -38,6 +38,7 @@ struct GUILabel {
     GUIStyle style;
 };
 
+// A subclass that overrides OnEnable or OnDisable calls these too: they sign it up for the pass.
 class GUIBehaviour : public Component {
 public:
     virtual void OnGUI() = 0;

@@ -55,9 +55,14 @@ TEST(ClickCommandTest, TapsTheElementAtThePathAsAFingerWould) {
 TEST(ClickCommandTest, MissingPathOrNonUIObjectFails) {
     UIFixture ui;
     ui.world.CreateGameObject("Ball");
+    GameObject* marker = ui.world.CreateGameObject<RectTransform>("Marker");
+    marker->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+    ui.world.CreateGameObject<RectTransform>("Label", marker->transform());
     ScopedLogCapture log;
     EXPECT_EQ(RunClick(ui, "Canvas/Nope"), app::kExitBadInput);
     EXPECT_EQ(RunClick(ui, "Ball"), app::kExitBadInput);
+    EXPECT_EQ(RunClick(ui, "Marker/Label"), app::kExitBadInput);
+    EXPECT_TRUE(log.Contains("'Marker/Label' is not on a screen canvas"));
     EXPECT_TRUE(log.Contains("click.txt:1: click: nothing at the path 'Canvas/Nope'"));
     EXPECT_TRUE(log.Contains("'Ball' is not a UI element"));
 }
