@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/CanvasScaler.h"
@@ -72,6 +73,26 @@ TEST(RectTransformTest, LocalPositionAndAnchoredPositionStayInStep) {
     parent->SetSizeDelta({400, 400});
     ExpectNear(child->anchoredPosition(), Vector2(-50, -40));
     ExpectNear(Vector2(child->localPosition()), Vector2(150, 160));
+}
+
+// Scale and rotation turn the rectangle about its pivot, for drawing and for taps alike.
+TEST(RectTransformTest, RotatedAndScaledElementCornersAndHits) {
+    UIFixture ui;
+    RectTransform* bar = ui.Element("Bar", {}, {400, 100});
+    bar->SetLocalEulerAngles({0, 0, 90});
+    bar->SetLocalScale({0.5f, 1, 1});
+    // Now 100 wide and 200 tall on screen, centred on the screen's centre.
+    EXPECT_TRUE(bar->ContainsScreenPoint({540, 960 + 90}));
+    EXPECT_FALSE(bar->ContainsScreenPoint({540 + 90, 960}));
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const Vector3& c : bar->GetWorldCorners()) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    EXPECT_NEAR(maxX - minX, 100.0f, 1e-2f);
+    EXPECT_NEAR(maxY - minY, 200.0f, 1e-2f);
 }
 
 TEST(RectTransformTest, ViewportToCanvasPointIsCentred) {
