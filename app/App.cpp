@@ -98,6 +98,8 @@ int RunApp(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
     engine::Application::SetPersistentDataPath(o.dataDir);
+    // Read the preferences now, so a damaged file is reported (and kept aside) before the game starts.
+    engine::PlayerPrefs::store();
     if (o.headless && !o.screenshotPath.empty()) {
         std::fprintf(stderr, "sixer: --screenshot needs the window: headless runs draw nothing\n");
         return kExitBadInput;
