@@ -1,0 +1,33 @@
+#pragma once
+// The effects and music the game plays by name.
+#include <cstdint>
+
+#include "game/data/EnumNames.h"
+
+enum class SFXSoundNames : int32_t {
+    NONE = 0,
+    NORMAL_HIT = 1,
+    PERFECT_HIT = 2,
+    COIN_COLLECT = 3,
+    BALL_BOUNCE = 4,
+    COLLECTABLES_SOUND = 5,
+    BAT_UNLOCK = 6,
+    BUUTON_CLICK = 7,
+    UPGRADE_BUTTON = 8,
+    POPUP = 9,
+    DISTANCEUI = 10,
+};
+
+template <>
+struct EnumInfo<SFXSoundNames> {
+    static constexpr std::array<std::string_view, 11> names = {
+        "NONE",       "NORMAL_HIT",   "PERFECT_HIT",    "COIN_COLLECT", "BALL_BOUNCE", "COLLECTABLES_SOUND",
+        "BAT_UNLOCK", "BUUTON_CLICK", "UPGRADE_BUTTON", "POPUP",        "DISTANCEUI"};
+};
+
+enum class MusicSoundNames : int32_t { NONE = 0, LEVEL_UPGRADE = 1, NORMAL_HIT = 2, PERFECT_HIT = 3 };
+
+template <>
+struct EnumInfo<MusicSoundNames> {
+    static constexpr std::array<std::string_view, 4> names = {"NONE", "LEVEL_UPGRADE", "NORMAL_HIT", "PERFECT_HIT"};
+};

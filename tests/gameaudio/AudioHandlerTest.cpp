@@ -1,0 +1,109 @@
+// The audio handler: one effects player, clips by name, mute, snapshots and button sounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/audio/GameAudio.h"
+#include "engine/core/Log.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "game/audio/AudioHandler.h"
+#include "game/audio/ButtonSoundScript.h"
+
+namespace {
+
+class AudioFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::BuildScope scope(world);
+        audio = BuildAudioHandler(world);
+    }
+    void Frame() { world.Tick(1.0f / 60.0f); }
+
+    engine::World world;
+    AudioHandler* audio = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AudioFixture, TheGameFillsEveryClipTable) {
+    for (int i = 1; i <= 10; ++i) {
+        const auto name = static_cast<SFXSoundNames>(i);
+        audio->PlaySFxSound(name, false);
+        ASSERT_TRUE(audio->mSfxAudioSource->clip) << EnumName(name);
+        EXPECT_TRUE(audio->IsSfxSoundPlaying(name)) << EnumName(name);
+        float peak = 0.0f;
+        for (float v : audio->mSfxAudioSource->clip->data()) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.1f) << EnumName(name);
+        EXPECT_LE(peak, 1.0f) << EnumName(name);
+    }
+    audio->PlayMusicSound(MusicSoundNames::LEVEL_UPGRADE, true);
+    EXPECT_TRUE(audio->mMusicAudioSource->isPlaying());
+    EXPECT_FALSE(audio->menuMusicClips.empty());
+    EXPECT_EQ(AudioHandler::SharedInstance(), audio);
+}
+
+TEST_F(AudioFixture, OneEffectsPlayerTheLaterEffectCutsTheEarlierOff) {
+    audio->PlaySFxSound(SFXSoundNames::COIN_COLLECT, false);
+    Frame();
+    EXPECT_TRUE(audio->IsSfxSoundPlaying(SFXSoundNames::COIN_COLLECT));
+    audio->PlaySFxSound(SFXSoundNames::BALL_BOUNCE, false);
+    audio->PlaySFxSound(SFXSoundNames::POPUP, false);  // same frame: only this one is heard
+    EXPECT_FALSE(audio->IsSfxSoundPlaying(SFXSoundNames::COIN_COLLECT));
+    EXPECT_FALSE(audio->IsSfxSoundPlaying(SFXSoundNames::BALL_BOUNCE));
+    EXPECT_TRUE(audio->IsSfxSoundPlaying(SFXSoundNames::POPUP));
+}
+
+TEST_F(AudioFixture, ANameWithoutAClipPlaysNothingButStillSetsThePlayer) {
+    audio->_SFXSoundContainerList.clear();
+    engine::ScopedLogCapture log;
+    audio->PlaySFxSound(SFXSoundNames::POPUP, true);
+    EXPECT_TRUE(log.Contains("PlaySFxSoundPOPUP"));
+    EXPECT_FALSE(audio->mSfxAudioSource->clip);
+    EXPECT_TRUE(audio->mSfxAudioSource->loop);
+    EXPECT_FALSE(audio->mSfxAudioSource->isPlaying());
+    EXPECT_FALSE(audio->IsSfxSoundPlaying(SFXSoundNames::POPUP));
+    audio->PlayMusicSound(MusicSoundNames::NORMAL_HIT, false);
+    EXPECT_FALSE(audio->mMusicAudioSource->clip);
+    EXPECT_FALSE(audio->mMusicAudioSource->isPlaying());
+}
+
+TEST_F(AudioFixture, StopAllAudioEndsTheLevelUpMusic) {
+    audio->PlayMusicSound(MusicSoundNames::LEVEL_UPGRADE, true);
+    Frame();
+    ASSERT_TRUE(audio->mMusicAudioSource->isPlaying());
+    audio->StopAllAudio();
+    EXPECT_FALSE(audio->mMusicAudioSource->isPlaying());
+}
+
+TEST_F(AudioFixture, MuteAndSnapshotsActOnTheMixer) {
+    float db = 1.0f;
+    audio->MuteSound();
+    ASSERT_TRUE(audio->_MasterMixer->GetFloat("MasterVol", db));
+    EXPECT_EQ(db, engine::kSilentDb);
+    audio->UnMuteSound();
+    audio->_MasterMixer->GetFloat("MasterVol", db);
+    EXPECT_EQ(db, 0.0f);
+
+    audio->IncreaseCrowdSoundEffect(false);
+    EXPECT_EQ(audio->_MasterMixer->currentSnapshot(), audio->_playerOut);
+    audio->IncreaseCrowdSoundEffect(true);
+    EXPECT_EQ(audio->_MasterMixer->currentSnapshot(), audio->_UnPauseSnapshot);
+    audio->onGamePause();
+    EXPECT_EQ(audio->_MasterMixer->currentSnapshot(), audio->_PauseSnapshot);
+    audio->OnGameResume();
+    EXPECT_EQ(audio->_MasterMixer->currentSnapshot(), audio->_UnPauseSnapshot);
+}
+
+TEST_F(AudioFixture, AButtonPlaysItsEffectOncePerTapAlsoAfterBeingReEnabled) {
+    engine::GameObject* go = world.CreateGameObject("UpgradeButton");
+    engine::Button* button = go->AddComponent<engine::Button>();
+    ButtonSoundScript* script = go->AddComponent<ButtonSoundScript>();
+    script->_ButtonSound = SFXSoundNames::UPGRADE_BUTTON;
+    script->SetEnabled(false);
+    script->SetEnabled(true);
+    engine::ScopedLogCapture log;
+    button->Press();
+    EXPECT_EQ(log.Count("PlaySFxSoundUPGRADE_BUTTON"), 1);
+    EXPECT_TRUE(audio->IsSfxSoundPlaying(SFXSoundNames::UPGRADE_BUTTON));
+}
