@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -80,6 +81,12 @@ void RegisterBuiltIns() {
             },
             axis);
     }
+    // A UI element's transform answers to both names.
+    const size_t transformEntries = Table().size();
+    for (size_t i = 0; i < transformEntries; ++i) {
+        const AnimatedProperty copy = Table()[i];
+        Put("RectTransform", copy.property, copy.get, copy.set, copy.eulerAxis);
+    }
     Put("GameObject", "active",
         [](GameObject& go, float& out) {
             out = go.activeSelf() ? 1.0f : 0.0f;
@@ -95,6 +102,24 @@ void RegisterBuiltIns() {
 float& Channel(Color& c, int i) { return i == 0 ? c.r : (i == 1 ? c.g : (i == 2 ? c.b : c.a)); }
 
 void RegisterEngineComponents() {
+    static const char* const kAnchored[] = {"anchoredPosition.x", "anchoredPosition.y"};
+    for (int axis = 0; axis < 2; ++axis) {
+        Put("RectTransform", kAnchored[axis],
+            [axis](GameObject& go, float& out) {
+                const auto* rt = dynamic_cast<const RectTransform*>(go.transform());
+                if (rt) out = rt->anchoredPosition()[axis];
+                return rt != nullptr;
+            },
+            [axis](GameObject& go, float v) {
+                auto* rt = dynamic_cast<RectTransform*>(go.transform());
+                if (!rt) return;
+                Vector2 a = rt->anchoredPosition();
+                if (a[axis] == v) return;
+                a[axis] = v;
+                rt->SetAnchoredPosition(a);
+            },
+            -1);
+    }
     Put("CanvasGroup", "alpha",
         [](GameObject& go, float& out) {
             const CanvasGroup* g = go.GetComponent<CanvasGroup>();

@@ -6,8 +6,9 @@
 // out by the linker.
 //
 // Built in: Transform "localPosition.x|y|z", "localEulerAngles.x|y|z" (degrees), "localScale.x|y|z";
-// GameObject "active" (on above 0.5); CanvasGroup "alpha"; Graphic (also as "Image" and "Text")
-// "color.r|g|b|a"; Renderer (also as "MeshRenderer") "enabled" (on above 0.5).
+// the same under "RectTransform", with its "anchoredPosition.x|y"; GameObject "active" (on above
+// 0.5); CanvasGroup "alpha"; Graphic (also as "Image" and "Text") "color.r|g|b|a"; Renderer (also
+// as "MeshRenderer") "enabled" (on above 0.5).
 #include <functional>
 #include <string>
 #include <string_view>

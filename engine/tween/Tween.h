@@ -9,8 +9,9 @@
 //
 // A tween belongs to the world of its target and advances once per frame in the Animation phase
 // (see World.h), in game time unless SetUpdate(true) asks for real time. Tweens of a frame run in
-// the order they were made, so of two tweens on one value the newer one writes last. The start
-// value is read when the tween starts, after its delay. A destroyed target takes its tweens with
+// the order they were made, so of two tweens on one value the newer one writes last. A tween made
+// before the Animation phase moves in that same frame; one made by a tween's callback waits for
+// the next. The start value is read when the tween starts, after its delay. A destroyed target takes its tweens with
 // it: they stop without completing and without callbacks.
 #include <functional>
 #include <memory>
@@ -47,7 +48,8 @@ class TweenHandle {
 public:
     TweenHandle() = default;
 
-    // Easing by kind (default Ease::OutQuad) or by a designer curve over its key range.
+    // Easing by kind (default Ease::OutQuad) or by a designer curve, stretched so its first and
+    // last keys meet the tween's start and end.
     TweenHandle& SetEase(Ease ease);
     TweenHandle& SetEase(const AnimationCurve& curve);
     // `loops` plays in all; -1 loops for ever. 0 and 1 both mean a single play.

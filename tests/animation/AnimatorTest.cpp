@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace engine;
 
@@ -294,4 +295,16 @@ TEST_F(AnimatorFixture, ClipsDriveUiAlphaAndRendererEnabled) {
     Frames(2, 0.25f);
     EXPECT_NEAR(group->alpha(), 0.75f, 1e-4f);
     EXPECT_FALSE(renderer->enabled());
+}
+
+TEST(AnimatedPropertiesTest, UiElementsAnswerAsRectTransform) {
+    World world;
+    GameObject* panel = world.CreateGameObject<RectTransform>("panel");
+    auto clip = std::make_shared<AnimationClip>("Slide");
+    clip->SetCurve("", "RectTransform", "anchoredPosition.y", AnimationCurve::Linear(0.0f, -400.0f, 1.0f, 0.0f));
+    clip->SetCurve("", "RectTransform", "localScale.y", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
+    clip->SampleAnimation(*panel, 0.5f);
+    const auto& rt = static_cast<const RectTransform&>(*panel->transform());
+    EXPECT_NEAR(rt.anchoredPosition().y, -200.0f, 1e-3f);
+    EXPECT_NEAR(rt.localScale().y, 0.5f, 1e-5f);
 }
