@@ -1,0 +1,16 @@
+#pragma once
+// A box, in the object's local space (scaled by the object's scale).
+#include "engine/core/Vector3.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+public:
+    Vector3 center;
+    Vector3 size = Vector3::one();
+
+    ColliderShape shape() const override { return ColliderShape::Box; }
+};
+
+}  // namespace engine

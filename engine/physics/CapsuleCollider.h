@@ -1,0 +1,20 @@
+#pragma once
+// A capsule along one local axis: `height` is the whole length, end caps included (it is never
+// shorter than the two caps).
+#include "engine/core/Vector3.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class CapsuleCollider : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;
+    float height = 2.0f;
+    // The axis it lies along: 0 = X, 1 = Y, 2 = Z.
+    int direction = 1;
+
+    ColliderShape shape() const override { return ColliderShape::Capsule; }
+};
+
+}  // namespace engine

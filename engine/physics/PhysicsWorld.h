@@ -1,0 +1,70 @@
+#pragma once
+// The rigid-body simulation of a world (Bullet underneath). It is made on first use with
+// world.GetService<PhysicsWorld>() and steps once per fixed step, in the Physics phase of the
+// frame, right after FixedUpdate. Colliders and rigid bodies register themselves while enabled.
+//
+// One step, in order:
+//   1. Game changes are taken in: moved transforms, changed settings, new and removed colliders.
+//   2. Velocities gain gravity, the forces added since the last step, and lose drag.
+//   3. Contacts are found. For every pair that starts touching, OnCollisionEnter goes to the
+//      components of both objects before the contact is resolved, so a body's velocity read there
+//      is the one it arrived with. If the callback sets that body's velocity, the pair is left out
+//      of this step's contact response and the body leaves with the velocity it was given;
+//      otherwise the materials' bounce and friction decide. Pairs still touching get
+//      OnCollisionStay, pairs that came apart OnCollisionExit, and triggers OnTriggerEnter and
+//      OnTriggerExit (including triggers a fast body flew through during the last step).
+//   4. Contacts are resolved and bodies move; fast bodies are swept so they stop at what they hit.
+//   5. Body poses are written to their transforms.
+// Callbacks may disable, destroy, reparent or change colliders and bodies; such changes take effect
+// before contacts are resolved. The same inputs give the same results on every run.
+#include <memory>
+
+#include "engine/core/Ray.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public Service {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    const Vector3& gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g) { gravity_ = g; }
+
+    // One step of `dt` seconds; the frame calls it with the fixed step.
+    void Step(float dt);
+
+    bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    int RaycastAll(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, int layerMask,
+                   QueryTriggerInteraction triggers);
+
+    // Counts for tests and the benchmark.
+    int colliderCount() const;
+    int bodyCount() const;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    struct Impl;
+
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+
+    World& world_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    int hook_ = 0;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

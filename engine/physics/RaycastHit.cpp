@@ -1,0 +1,17 @@
+#include "engine/physics/RaycastHit.h"
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+Transform* RaycastHit::transform() const {
+    Collider* c = collider.get();
+    return c ? c->transform() : nullptr;
+}
+
+Rigidbody* RaycastHit::rigidbody() const {
+    Collider* c = collider.get();
+    return c ? c->attachedRigidbody() : nullptr;
+}
+
+}  // namespace engine

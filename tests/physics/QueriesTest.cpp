@@ -1,0 +1,164 @@
+// Ray casts, the allocation-free ray cast into a buffer, and line tests.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "tests/physics/AllocationCounter.h"
+#include "tests/physics/PhysicsScene.h"
+
+namespace physics_test {
+namespace {
+
+TEST(Queries, RayCastReturnsTheFirstHitWithPointNormalDistanceAndCollider) {
+    PhysicsScene s;
+    GameObject* near = s.Box("Near", {0, 0, 5}, {2, 2, 2});
+    s.Box("Far", {0, 0, 10}, {2, 2, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider.get(), near->GetComponent<BoxCollider>());
+    EXPECT_EQ(hit.transform(), near->transform());
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-5f);
+    EXPECT_NEAR(hit.point.z, 4.0f, 1e-5f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 3.9f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+}
+
+TEST(Queries, EachShapeIsHitOnItsSurface) {
+    PhysicsScene s;
+    GameObject* sphere = s.world.CreateGameObject("Sphere");
+    sphere->transform()->SetPosition({0, 0, 10});
+    sphere->AddComponent<SphereCollider>()->radius = 1.5f;
+    GameObject* capsule = s.world.CreateGameObject("Capsule");
+    capsule->transform()->SetPosition({5, 0, 10});
+    auto* cap = capsule->AddComponent<CapsuleCollider>();
+    cap->radius = 0.5f;
+    cap->height = 4.0f;
+    GameObject* turned = s.Box("Turned", {10, 0, 10}, {2, 2, 2});
+    turned->transform()->SetEulerAngles({0, 45, 0});
+    struct Case {
+        Vector3 origin, direction;
+        const char* name;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, "Sphere", 8.5f},
+        {{5, 5, 10}, {0, -1, 0}, "Capsule", 3.0f},   // down onto the upper cap
+        {{0, 1, 10}, {1, 0, 0}, "Capsule", 4.5f},    // into the side
+        {{10, 0, 0}, {0, 0, 1}, "Turned", 10.0f - 1.41421356f},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, hit)) << c.name;
+        EXPECT_EQ(hit.collider->name(), c.name);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name;
+        EXPECT_LT(Vector3::Dot(hit.normal, c.direction), 0.0f) << c.name;
+    }
+}
+
+TEST(Queries, RayStartingInsideAColliderDoesNotHitIt) {
+    PhysicsScene s;
+    GameObject* ball = s.Ball("Ball", {0, 0.1f, 0}, 0.1f);
+    s.Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ball->transform()->position(), Vector3::down(), hit, 0.6f));
+    EXPECT_EQ(hit.collider->name(), "Ground");
+    EXPECT_NEAR(hit.distance, 0.1f, 1e-5f);
+}
+
+TEST(Queries, LayerMaskLeavesOtherLayersOutAndIgnoreRaycastIsSkippedByDefault) {
+    PhysicsScene s;
+    LayerMask::SetLayerName(8, "Ground");
+    GameObject* wall = s.Box("Wall", {0, 0, 3}, {2, 2, 1});
+    GameObject* ignored = s.Box("Ignored", {0, 0, 5}, {2, 2, 1});
+    ignored->layer = LayerMask::NameToLayer("Ignore Raycast");
+    GameObject* ground = s.Box("Ground", {0, 0, 8}, {2, 2, 1});
+    ground->layer = LayerMask::NameToLayer("Ground");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Mathf::Infinity, LayerMask::GetMask({"Ground"})));
+    EXPECT_EQ(hit.collider->name(), "Ground");
+    // Default layers skip "Ignore Raycast" only.
+    wall->SetActive(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Ground");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Mathf::Infinity, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->name(), "Ignored");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Mathf::Infinity, 0));
+}
+
+TEST(Queries, LayerNames) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::LayerToName(2), "Ignore Raycast");
+    EXPECT_EQ(LayerMask::NameToLayer("No Such Layer"), -1);
+    EXPECT_EQ(LayerMask::LayerToName(40), "");
+    EXPECT_EQ(LayerMask::GetMask({"Default", "UI", "No Such Layer"}), (1 << 0) | (1 << 5));
+    EXPECT_EQ(Physics::DefaultRaycastLayers & Physics::IgnoreRaycastLayer, 0);
+}
+
+TEST(Queries, BufferedRayCastKeepsTheNearestHitsInOrderWithoutAllocating) {
+    PhysicsScene s;
+    // Six boxes on the ray, added far to near.
+    for (int i = 5; i >= 0; --i) s.Box("Box" + std::to_string(i), {0, 0, 2.0f + 2.0f * i}, {1, 1, 0.5f});
+    std::array<RaycastHit, 4> hits;
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    Physics::RaycastNonAlloc(ray, hits);  // first use may size internal state
+    int count = 0;
+    {
+        AllocationCounter allocations;
+        count = Physics::RaycastNonAlloc(ray, hits.data(), static_cast<int>(hits.size()), 100.0f);
+        EXPECT_EQ(allocations.count(), 0);
+    }
+    ASSERT_EQ(count, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(hits[static_cast<size_t>(i)].collider->name(), "Box" + std::to_string(i));
+        EXPECT_NEAR(hits[static_cast<size_t>(i)].distance, 1.75f + 2.0f * i, 1e-5f);
+    }
+    EXPECT_EQ(Physics::RaycastNonAlloc(ray, hits.data(), 4, 4.0f), 2);
+    EXPECT_EQ(Physics::RaycastNonAlloc(ray, hits.data(), 0), 0);
+}
+
+TEST(Queries, LineTestFindsTheFirstColliderBetweenTwoPointsOnly) {
+    PhysicsScene s;
+    s.Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Linecast({0, 5, 0}, {4, -5, 0}, hit));
+    EXPECT_EQ(hit.collider->name(), "Ground");
+    EXPECT_NEAR(hit.point.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f);
+    EXPECT_FALSE(Physics::Linecast({0, 5, 0}, {4, 0.5f, 0}, hit));
+    EXPECT_FALSE(Physics::Linecast({0, 5, 0}, {0, 5, 0}));
+}
+
+TEST(Queries, TriggersAreSkippedUnlessAskedFor) {
+    PhysicsScene s;
+    s.Box("Coin", {0, 0, 3}, {1, 1, 1}, true);
+    s.Box("Wall", {0, 0, 6}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "Wall");
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Mathf::Infinity, Physics::DefaultRaycastLayers,
+                                 QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->name(), "Coin");
+}
+
+TEST(Queries, MovedAndDisabledCollidersAreSeenAtOnce) {
+    PhysicsScene s;
+    GameObject* chunk = s.world.CreateGameObject("Chunk");
+    GameObject* piece = s.Box("Piece", {0, 0, 0}, {2, 1, 2});
+    piece->transform()->SetParent(chunk->transform());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));
+    // Re-placed through its parent, as pooled ground chunks are.
+    chunk->transform()->SetPosition({50, 0, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));
+    ASSERT_TRUE(Physics::Raycast({50, 5, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+    piece->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({50, 5, 0}, Vector3::down(), hit));
+}
+
+}  // namespace
+}  // namespace physics_test
