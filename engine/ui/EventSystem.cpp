@@ -131,6 +131,7 @@ void EventSystem::Dispatch() {
     UISystem& ui = world().GetService<UISystem>();
 
     if (input.touchCount() > 0) {
+        touchMode_ = true;
         // Pointers whose touch has gone (or the mouse) are released first.
         for (size_t i = 0; i < pointers_.size();) {
             const int id = pointers_[i].pointerId;
@@ -173,18 +174,21 @@ void EventSystem::Dispatch() {
             HandleEnterExit(pointers_[i], nullptr);
             pointers_.erase(pointers_.begin() + static_cast<long>(i));
         }
-        PointerEventData& data = PointerData(-1);
-        const Vector2 position = input.mousePosition();
         const bool pressed = input.GetMouseButtonDown(0);
-        const bool released = input.GetMouseButtonUp(0);
-        data.delta = position - data.position;
-        data.position = position;
-        data.pointerCurrentRaycast = ui.Raycast(position);
-        ProcessPress(data, pressed, released);
-        if (!isActiveAndEnabled()) return;
-        ProcessMove(data);
-        ProcessDrag(data);
-        if (!isActiveAndEnabled()) return;
+        if (!touchMode_ || pressed) {
+            touchMode_ = false;
+            PointerEventData& data = PointerData(-1);
+            const Vector2 position = input.mousePosition();
+            const bool released = input.GetMouseButtonUp(0);
+            data.delta = position - data.position;
+            data.position = position;
+            data.pointerCurrentRaycast = ui.Raycast(position);
+            ProcessPress(data, pressed, released);
+            if (!isActiveAndEnabled()) return;
+            ProcessMove(data);
+            ProcessDrag(data);
+            if (!isActiveAndEnabled()) return;
+        }
     }
 
     if (input.GetKeyDown("return")) {

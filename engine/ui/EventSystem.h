@@ -61,6 +61,9 @@ private:
     Ref<GameObject> selected_;
     int dragThreshold_ = 10;
     bool processing_ = false;
+    // The last press came from a touch: the mouse position is where that finger lifted, not a
+    // hovering pointer, until the mouse itself is pressed.
+    bool touchMode_ = false;
 };
 
 }  // namespace engine

@@ -172,3 +172,30 @@ TEST(EventSystemTest, PressedButtonShowsItsPressedTint) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// After a finger lifts, nothing is left hovered or "over the UI" where it lifted; a mouse that is
+// not a finger does hover.
+TEST(EventSystemTest, NothingStaysHoveredWhereAFingerLifted) {
+    UIFixture ui;
+    int clicks = 0;
+    Button* b = ui.MakeButton("B", {0, 0}, {300, 100}, clicks);
+    ui.Tap({540, 960});
+    ui.Frame();
+    EXPECT_EQ(b->currentState(), Selectable::State::Normal);
+    EXPECT_FALSE(ui.eventSystem->IsPointerOverGameObject(0));
+    EXPECT_FALSE(ui.eventSystem->IsPointerOverGameObject(-1));
+
+    ui.world.input().QueuePointerDown({540, 960}, false);
+    ui.Frame();
+    ui.world.input().QueuePointerUp({540, 960});
+    ui.Frame();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(b->currentState(), Selectable::State::Highlighted);
+    EXPECT_TRUE(ui.eventSystem->IsPointerOverGameObject(-1));
+}
+
+}  // namespace
+}  // namespace engine::test
