@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -20,6 +21,12 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Begin(float delay) {
     if (!clip) return;
+    if (!isActiveAndEnabled()) {
+        Debug::LogWarning("Can not play a disabled audio source (" + name() + ")");
+        return;
+    }
+    // Played while its scene is still being built: join the world's sound now.
+    if (!system_) world().GetService<AudioSystem>().Add(*this);
     playingClip_ = clip;
     position_ = 0.0;
     ++generation_;

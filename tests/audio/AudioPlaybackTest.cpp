@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -94,6 +95,13 @@ TEST_F(Fixture, RestartingAndChangingTheClip) {
     s->clip = nullptr;
     s->Play();
     EXPECT_FALSE(s->isPlaying());
+
+    AudioSource* off = MakeSource(false);
+    off->gameObject()->SetActive(false);
+    engine::ScopedLogCapture log;
+    off->Play();
+    EXPECT_FALSE(off->isPlaying());
+    EXPECT_TRUE(log.Contains("Can not play a disabled audio source (player)"));
 }
 
 // What the backend is told: gains through the groups, and players that go away.
