@@ -10,7 +10,9 @@
 #include "engine/scene/World.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/RenderTarget.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/particles/ParticleSystemManager.h"
+#include "engine/window/audio/SdlAudio.h"
 #include "engine/window/ParticleRenderer.h"
 #include "engine/window/UiRenderer.h"
 #include "engine/window/Window.h"
@@ -64,6 +66,8 @@ WindowRun RunWindow(const Options& o, const Script* script, GameHost& host) {
         ScreenshotHost drawingHost(host, shoot);
 
         engine::World world;
+        // Sound through the sound card (or silence, said once, when there is none).
+        world.GetService<engine::AudioSystem>().SetBackend(engine::CreateSdlAudioBackend());
         auto fitTarget = [&] {
             const engine::Rect r = window.gameRect();
             const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
