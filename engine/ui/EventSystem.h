@@ -6,7 +6,8 @@
 // moves switch it off to block the UI.
 //
 // Touches are dispatched by finger id; the mouse, when no touch is down, as pointer -1. The primary
-// pointer of a phone-style window is also touch finger 0.
+// pointer of a phone-style window is also touch finger 0; after such a press the mouse does not
+// hover (a finger that lifted is gone) until it is pressed as a mouse.
 //
 //   if (EventSystem* es = EventSystem::current(); es && es->IsPointerOverGameObject(touch.fingerId)) ...
 //   GameManager::SharedInstance()->_EventSystem->SetEnabled(false);
