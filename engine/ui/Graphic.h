@@ -1,7 +1,7 @@
 #pragma once
 // Base of the UI elements that draw (Image, Text): a colour, whether the element catches taps (on by
-// default; a label on a button passes its taps to the button), and
-// a tint that controls lay over the colour (a button's pressed shade) without changing it.
+// default; a label on a button passes its taps to the button), and a tint that controls lay over
+// the colour (a button's pressed shade) without changing it.
 // A disabled graphic neither draws nor catches taps.
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
