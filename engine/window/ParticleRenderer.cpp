@@ -49,6 +49,10 @@ void ParticleRenderer::Draw(const OverlayContext& ctx, const std::vector<Particl
     if (!ctx.camera) return;
     const Transform& cam = *ctx.camera->transform();
     const Vector3 right = cam.right() * 0.5f, up = cam.up() * 0.5f;
+    // In the camera's own rectangle of the screen, as the world was drawn.
+    const Rect area = ctx.camera->pixelRect();
+    glViewport(static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+               static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height)));
     batch_.Begin(ctx.projection * ctx.view, true, ctx.width, ctx.height);
     batch_.SetTexture(texture_);
     for (const ParticleSystem* ps : systems) {
@@ -62,6 +66,7 @@ void ParticleRenderer::Draw(const OverlayContext& ctx, const std::vector<Particl
         }
     }
     batch_.End();
+    glViewport(0, 0, ctx.width, ctx.height);
 }
 
 }  // namespace engine::gl
