@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -100,7 +101,9 @@ TEST(RecordFile, KilledWriterNeverLeavesADamagedFile) {
     ASSERT_TRUE(engine::SaveRecordFile(path, Counter::Make(0), "Counter", reason));
     std::mt19937 rng(7);
     int last = 0;
+    int cutMidWrite = 0;  // rounds that killed the writer with its temporary file open
     for (int round = 0; round < 200; ++round) {
+        std::remove((path + ".tmp").c_str());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -113,6 +116,7 @@ TEST(RecordFile, KilledWriterNeverLeavesADamagedFile) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        if (engine::FileExists(path + ".tmp")) ++cutMidWrite;
         const auto loaded = engine::LoadRecordFile<Counter>(path, "Counter", engine::DamagedFile::Leave);
         ASSERT_EQ(loaded.status, engine::RecordLoad<Counter>::Loaded) << "round " << round << ": " << loaded.reason;
         ASSERT_TRUE(loaded.record->Whole()) << "round " << round;
@@ -120,6 +124,7 @@ TEST(RecordFile, KilledWriterNeverLeavesADamagedFile) {
         last = loaded.record->value;
     }
     EXPECT_GT(last, 0);
+    EXPECT_GT(cutMidWrite, 0);
 }
 
 }  // namespace
