@@ -45,6 +45,7 @@ void Animator::SetController(std::shared_ptr<AnimatorOverrideController> overrid
 void Animator::Bind(AnimatorControllerPtr controller, std::shared_ptr<AnimatorOverrideController> overrides) {
     controller_ = std::move(controller);
     overrides_ = std::move(overrides);
+    if (controller_) controller_->Validate();
     overridesVersion_ = overrides_ ? overrides_->version() : 0;
     ResetToDefault();
 }

@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 const char* ParameterTypeName(AnimatorControllerParameterType type) {
@@ -63,6 +65,9 @@ AnimatorStateTransition& AnimatorController::AddTransition(std::string_view from
     AnimatorControllerLayer& l = Layer(layer);
     const int index = FindState(from, layer);
     // A transition from a state not yet made gets the state, without a clip, so the asset stays whole.
+    if (index < 0)
+        Debug::LogWarning("AnimatorController " + name_ + ": transition from \"" + std::string(from) +
+                          "\", a state it did not have; made it without a clip");
     AnimatorState& s = index >= 0 ? l.states[static_cast<size_t>(index)] : AddState(std::string(from), nullptr, false, layer);
     AnimatorStateTransition t;
     t.destinationState = std::move(to);
@@ -79,6 +84,36 @@ AnimatorStateTransition& AnimatorController::AddAnyStateTransition(std::string t
 }
 
 void AnimatorController::SetDefaultState(std::string name, int layer) { Layer(layer).defaultState = std::move(name); }
+
+int AnimatorController::Validate() const {
+    int problems = 0;
+    auto check = [&](const AnimatorStateTransition& t, const std::string& from) {
+        if (FindState(t.destinationState) < 0) {
+            Debug::LogError("AnimatorController " + name_ + ": transition from " + from + " to \"" +
+                            t.destinationState + "\", which is no state");
+            ++problems;
+        }
+        for (const AnimatorCondition& c : t.conditions) {
+            bool known = false;
+            for (const AnimatorControllerParameter& p : parameters_) known = known || p.name == c.parameter;
+            if (!known) {
+                Debug::LogError("AnimatorController " + name_ + ": transition from " + from + " tests \"" +
+                                c.parameter + "\", which is no parameter");
+                ++problems;
+            }
+        }
+    };
+    if (layers_.empty()) return problems;
+    const AnimatorControllerLayer& l = layers_[0];
+    if (!l.states.empty() && FindState(l.defaultState) < 0) {
+        Debug::LogError("AnimatorController " + name_ + ": default state \"" + l.defaultState + "\" is no state");
+        ++problems;
+    }
+    for (const AnimatorStateTransition& t : l.anyStateTransitions) check(t, "any state");
+    for (const AnimatorState& st : l.states)
+        for (const AnimatorStateTransition& t : st.transitions) check(t, "\"" + st.name + "\"");
+    return problems;
+}
 
 int AnimatorController::FindState(std::string_view name, int layer) const {
     if (layer < 0) layer = 0;

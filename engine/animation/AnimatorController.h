@@ -92,6 +92,9 @@ public:
     const std::vector<AnimatorControllerLayer>& layers() const { return layers_; }
     // Index of a state in its layer, -1 when none has the name.
     int FindState(std::string_view name, int layer = 0) const;
+    // Logs an error for every transition to a missing state or on a missing parameter, and for a
+    // missing default state; returns how many. Animators check their controller when given it.
+    int Validate() const;
     // Every clip the states use, in state order, each once.
     std::vector<AnimationClipPtr> animationClips() const;
 

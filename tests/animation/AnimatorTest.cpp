@@ -308,3 +308,13 @@ TEST(AnimatedPropertiesTest, UiElementsAnswerAsRectTransform) {
     EXPECT_NEAR(rt.anchoredPosition().y, -200.0f, 1e-3f);
     EXPECT_NEAR(rt.localScale().y, 0.5f, 1e-5f);
 }
+
+TEST(AnimatorControllerTest, BrokenControllersAreNamedWhenGiven) {
+    auto controller = std::make_shared<AnimatorController>("Marker");
+    controller->AddState("Idle", nullptr);
+    controller->AddTransition("Idle", "Shwo").AddCondition(AnimatorConditionMode::If, "distanceMarker");
+    ScopedLogCapture log;
+    EXPECT_EQ(controller->Validate(), 2);
+    EXPECT_TRUE(log.Contains("AnimatorController Marker: transition from \"Idle\" to \"Shwo\", which is no state"));
+    EXPECT_TRUE(log.Contains("AnimatorController Marker: transition from \"Idle\" tests \"distanceMarker\", which is no parameter"));
+}
