@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 class AnimationClip;
@@ -21,6 +22,12 @@ struct LevelunlockContainer {
     int32_t _UnlockDistance = 0;
     engine::Ref<engine::GameObject> _3Model;  // this level's bat in the batsman's hand
     engine::Color _MyVertextColor = engine::Color::white();
+    engine::Sprite uiImageIcon;  // coloured icons of the bat, the ball and the avatar
+    engine::Sprite uiBallImageIcon;
+    engine::Sprite uiCharacterImageIcon;
+    engine::Sprite whiteImageIcon;  // white icons of the same
+    engine::Sprite whiteBallImageIcon;
+    engine::Sprite whiteCharacterImageIcon;
     int32_t _PlayerAvatarPurchaseAmount = 0;
     std::shared_ptr<const engine::AnimationClip> _WeponIdleClip;
 };

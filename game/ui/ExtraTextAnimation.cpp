@@ -1,0 +1,16 @@
+#include "game/ui/ExtraTextAnimation.h"
+
+#include "engine/ui/Image.h"
+#include "game/round/GameManager.h"
+
+void ExtraTextAnimation::Start() {
+    const TextType t = GameManager::SharedInstance()->curentTextType;
+    if (t == TextType::None || !_textVariation) return;
+    for (const ExtraText& v : variations) {
+        if (v.metertapType == t) {
+            _textVariation->SetSprite(v.sprite);
+            return;
+        }
+    }
+    _textVariation->SetSprite({});
+}

@@ -1,0 +1,80 @@
+// The feedback word picks its grade's picture; the distance label shows metres and its look.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/animation/Animator.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Texture2D.h"
+#include "game/round/GameManager.h"
+#include "game/ui/DistanceMarker.h"
+#include "game/ui/ExtraTextAnimation.h"
+
+namespace {
+
+engine::Sprite Picture(int size) { return engine::Sprite::Create(std::make_shared<engine::Texture2D>(size, size)); }
+
+class FeedbackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::GameObject* round = world.CreateGameObject("Round");
+        round->SetActive(false);
+        gm = round->AddComponent<GameManager>();
+        GameManager::SetSharedInstance(gm);
+    }
+    void TearDown() override { GameManager::SetSharedInstance(nullptr); }
+
+    engine::World world;
+    GameManager* gm = nullptr;
+};
+
+TEST_F(FeedbackTest, TheWordMatchesTheGradeAndNoneKeepsTheTemplatePicture) {
+    const engine::Sprite templatePicture = Picture(4), nice = Picture(5), good = Picture(6);
+    struct Case {
+        TextType grade;
+        engine::Sprite expected;
+    } cases[] = {{TextType::Good, good}, {TextType::Nice, nice}, {TextType::None, templatePicture},
+                 {TextType::AlmostThere, engine::Sprite{}}};
+    for (const Case& c : cases) {
+        gm->curentTextType = c.grade;
+        engine::GameObject* fx = world.CreateGameObject<engine::RectTransform>("Feedback");
+        auto* image = fx->AddComponent<engine::Image>();
+        image->SetSprite(templatePicture);
+        auto* word = fx->AddComponent<ExtraTextAnimation>();
+        word->_textVariation = image;
+        word->variations = {{TextType::Nice, nice}, {TextType::Good, good}};
+        world.Tick(0.02f);
+        EXPECT_EQ(image->sprite(), c.expected) << static_cast<int>(c.grade);
+    }
+}
+
+TEST_F(FeedbackTest, TheDistanceLabelReadsMetresAndFiresTheRecordLook) {
+    auto controller = std::make_shared<engine::AnimatorController>("Marker");
+    controller->AddParameter("distanceMarker", engine::AnimatorControllerParameterType::Trigger);
+    controller->AddParameter("distanceMarkerHighScore", engine::AnimatorControllerParameterType::Trigger);
+    controller->AddState("Hidden", nullptr, true);
+    controller->AddState("Show", nullptr);
+    controller->AddState("Record", nullptr);
+    controller->AddTransition("Hidden", "Show").AddCondition(engine::AnimatorConditionMode::If, "distanceMarker");
+    controller->AddTransition("Hidden", "Record").AddCondition(engine::AnimatorConditionMode::If, "distanceMarkerHighScore");
+
+    for (const bool record : {false, true}) {
+        engine::GameObject* go = world.CreateGameObject<engine::RectTransform>("Marker");
+        auto* animator = go->AddComponent<engine::Animator>();
+        animator->SetController(engine::AnimatorControllerPtr(controller));
+        auto* label = go->AddComponent<engine::Text>();
+        auto* marker = go->AddComponent<DistanceMarker>();
+        marker->_textDistance = label;
+        marker->_animator = animator;
+        gm->_ShowMaxDistance = record;
+        marker->ShowDistanceMarkerInfo(record ? 153 : 0);
+        world.Tick(0.02f);
+        EXPECT_EQ(label->text(), record ? "153m" : "0m");
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName(record ? "Record" : "Show"));
+    }
+}
+
+}  // namespace
