@@ -20,7 +20,7 @@ namespace engine::gl {
 
 struct WorldRenderer::SurfaceUniforms {
     int model, viewProjection, normalMatrix, lightViewProjection, textureScaleOffset, color, texture, shadowMap,
-        lightDirection, lightColor, ambient, shadowStrength, receiveShadows, unlit, cameraPosition, fogColor,
+        lightDirection, lightColor, ambient, shadowStrength, shadowBias, receiveShadows, unlit, cameraPosition, fogColor,
         fogRange;
 };
 
@@ -83,7 +83,7 @@ bool WorldRenderer::Init(std::string& error) {
     *u_ = {s.Uniform("uModel"),          s.Uniform("uViewProjection"),  s.Uniform("uNormalMatrix"),
            s.Uniform("uLightViewProjection"), s.Uniform("uTextureScaleOffset"), s.Uniform("uColor"),
            s.Uniform("uTexture"),        s.Uniform("uShadowMap"),       s.Uniform("uLightDirection"),
-           s.Uniform("uLightColor"),     s.Uniform("uAmbient"),         s.Uniform("uShadowStrength"),
+           s.Uniform("uLightColor"),     s.Uniform("uAmbient"),         s.Uniform("uShadowStrength"),  s.Uniform("uShadowBias"),
            s.Uniform("uReceiveShadows"), s.Uniform("uUnlit"),           s.Uniform("uCameraPosition"),
            s.Uniform("uFogColor"),       s.Uniform("uFogRange")};
     shadowModel_ = shadow_->Uniform("uModel");
@@ -220,6 +220,9 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, unsigned targetF
     SetColor3(u.lightColor, lightColor);
     SetColor3(u.ambient, look.ambientLight);
     glUniform1f(u.shadowStrength, shadows ? Mathf::Clamp01(sun->shadowStrength) : 0.0f);
+    // A few centimetres towards the light, as a fraction of the shadow box's depth, keeps lit
+    // surfaces from shadowing themselves without lifting shadows off the objects that cast them.
+    glUniform1f(u.shadowBias, shadows ? 0.04f / (radius * 8.0f) : 0.0f);
     glUniform3f(u.cameraPosition, camPos.x, camPos.y, camPos.z);
     const Color fogColor = cam.clearFlags == CameraClearFlags::SolidColor ? cam.backgroundColor : look.skyHorizonColor;
     SetColor3(u.fogColor, fogColor);

@@ -38,6 +38,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
+uniform float uShadowBias;
 uniform float uReceiveShadows;
 uniform float uUnlit;
 uniform vec3 uCameraPosition;
@@ -49,7 +50,7 @@ float Lit() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float z = p.z - 0.002;
+    float z = p.z - uShadowBias;
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, z));
