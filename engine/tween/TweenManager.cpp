@@ -224,9 +224,12 @@ void TweenManager::Advance(float gameDelta, float realDelta) {
             r.elapsed -= r.duration;
             ++r.completedLoops;
             if (r.onStepComplete) {
-                const std::function<void()> step = r.onStepComplete;
+                // Moved out while it runs (a move does not allocate), so the callback may replace itself.
+                std::function<void()> step = std::move(r.onStepComplete);
+                r.onStepComplete = nullptr;
                 step();
                 if (!r.inUse || r.generation != generation) break;
+                if (!r.onStepComplete) r.onStepComplete = std::move(step);
             }
             if (last) {
                 ended = true;
