@@ -97,6 +97,8 @@ public:
     void ShowDistance(int distance);
     void DisableDistanceText();
     void OnGamePlayEvent(GameManager::GamePlayState _state);
+    // The body's speed in m/s (0 without a body).
+    float speed() const;
 
     void Awake() override;
     void Start() override;

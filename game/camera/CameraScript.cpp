@@ -1,7 +1,10 @@
 #include "game/camera/CameraScript.h"
 
 #include "engine/core/Mathf.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "game/ball/BallScript.h"
 
 using engine::GameObject;
 using engine::Mathf::InverseLerp;
@@ -22,33 +25,129 @@ float CameraScript::FarClipFor(float distance, float defaultFarClip) {
     return distance < 0.0f ? defaultFarClip : engine::Mathf::Max(distance + 100.0f, defaultFarClip);
 }
 
-void CameraScript::Awake() { tempPos = world().CreateGameObject("tempPos"); }
+void CameraScript::Awake() {
+    mCam = GetComponent<engine::Camera>();
+    tempPos = world().CreateGameObject("tempPos");
+    RegisterMethod("DisableClouds", [this] { DisableClouds(); });
+    RegisterMethod("OnTweenComplete", [this] { OnTweenComplete(); });
+}
 
-void CameraScript::OnEnable() {}
+void CameraScript::OnEnable() {
+    GameManager::OnGamePlayStateSetEvent.Add(this, &CameraScript::CbGameManager_OnGamePlayStateSetEvent);
+}
 
-void CameraScript::OnDisable() {}
+void CameraScript::OnDisable() {
+    GameManager::OnGamePlayStateSetEvent.Remove(this, &CameraScript::CbGameManager_OnGamePlayStateSetEvent);
+}
+
+void CameraScript::CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_) {
+    using State = GameManager::GamePlayState;
+    switch (GamePlayState_) {
+        case State::METERTAP:
+            JumpTo(_Pont_MeterTap.get());
+            break;
+        case State::LEVEL_UPGRADE:
+        case State::ONBOARDING:
+            JumpTo(_Pont_Levelupgreade.get());
+            break;
+        case State::BALLDISTANCEUI:
+            mFollowBallCamera = false;
+            break;
+        default:
+            break;
+    }
+}
 
 void CameraScript::FolowCamera(const Vector3& initialVector_) {
     mFollowBallCamera = true;
     mRotationVetor = Quaternion::LookRotation(initialVector_, Vector3::up());
 }
 
-void CameraScript::FixedUpdate() {
-    if (mFollowBallCamera && !mIsCameraShaking) FollowStep();
+float CameraScript::ballSpeed() const {
+    const GameManager* gm = GameManager::SharedInstance();
+    const BallScript* ball = gm ? gm->_ballScript.get() : nullptr;
+    return ball ? ball->speed() : 0.0f;
 }
 
-void CameraScript::FollowStep() {}
+void CameraScript::FixedUpdate() {
+    if (mFollowBallCamera && !mIsCameraShaking) FollowStep(ballSpeed(), engine::Time::fixedDeltaTime());
+}
+
+void CameraScript::FollowStep(float speed, float dt) {
+    const QVNCamContainer& c = _QVNCamContainer;
+    finalSpeed = FollowSpeedFor(c, speed);
+    finalOffSetvector = FollowOffsetFor(c, speed);
+    if (!_Target) return;
+    const Vector3 target = _Target->transform()->position();
+    cacheTargetpos = target;
+
+    if (target.y >= c.cameraMaxY) {
+        if (!cloudsEnable) {
+            EnavleClouds();
+            SetFarClip(100.0f);
+        }
+    } else {
+        if (cloudsEnable) {
+            ReverseClouds();
+            Invoke("DisableClouds", 1.3f);
+        }
+        SetFarClipPlane();
+    }
+
+    cacheA = target + finalOffSetvector;
+    cacheB = mRotationVetor * -forwordVector;
+    cacheC = cacheA + cacheB;
+    engine::Transform* t = transform();
+    if (c._UseDamp) {
+        t->SetPosition(Vector3::SmoothDamp(t->position(), cacheC, mVelocity, finalSpeed, engine::Mathf::Infinity, dt));
+    } else {
+        t->SetPosition(Vector3::Lerp(t->position(), cacheC, dt * finalSpeed));
+    }
+    t->LookAt(target, Vector3::up());
+    RacycastForLastCameraRenderPoint();
+}
+
+void CameraScript::SetFarClip(float distance) {
+    if (mCam) mCam->farClipPlane = distance;
+}
 
 void CameraScript::JumpTo(const GameObject* point) {
     if (point) transform()->SetPositionAndRotation(point->transform()->position(), point->transform()->rotation());
 }
 
-void CameraScript::TweenTo(const GameObject*) {}
-void CameraScript::TweenCameraToBatsmanSelcion() {}
-void CameraScript::TweenCameraTMeterTap() {}
-void CameraScript::OnTweenComplete() { mIsTweening = false; }
+void CameraScript::EnavleClouds() {
+    if (clouds) clouds->SetActive(true);
+    cloudsEnable = true;
+}
+
+void CameraScript::DisableClouds() {
+    if (clouds) clouds->SetActive(false);
+    cloudsEnable = false;
+}
+
+void CameraScript::OnCamearaShakeComeplete() {
+    engine::Time::SetTimeScale(1.0f);
+    mIsCameraShaking = false;
+}
+void CameraScript::ReverseClouds() {}
+void CameraScript::TweenTo(const GameObject* point) {
+    if (!point) return;
+    SetUiInput(false);
+    mIsTweening = true;
+    engine::Tween::Move(*transform(), point->transform()->position(), 0.5f)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this] { OnTweenComplete(); });
+    engine::Tween::Rotate(*transform(), point->transform()->rotation(), 0.5f).SetEase(engine::Ease::Linear);
+}
+
+void CameraScript::TweenCameraToBatsmanSelcion() { TweenTo(_Pont_BatSelction.get()); }
+
+void CameraScript::TweenCameraTMeterTap() { TweenTo(_Pont_MeterTap.get()); }
+
+void CameraScript::OnTweenComplete() {
+    SetUiInput(true);
+    mIsTweening = false;
+}
 void CameraScript::SetFarClipPlane() {}
 void CameraScript::RacycastForLastCameraRenderPoint() {}
-void CameraScript::EnavleClouds() {}
-void CameraScript::DisableClouds() {}
-void CameraScript::OnCamearaShakeComeplete() {}
+void CameraScript::SetUiInput(bool) {}

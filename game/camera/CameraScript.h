@@ -7,6 +7,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/scene/World.h"
 #include "game/camera/QVNCamContainer.h"
+#include "game/round/GameManager.h"
 
 namespace engine {
 class Camera;
@@ -57,6 +58,10 @@ public:
     void EnavleClouds();
     void DisableClouds();
     void OnCamearaShakeComeplete();
+    void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);
+
+    // One follow step for a ball moving at `speed` m/s, over `dt` seconds.
+    void FollowStep(float speed, float dt);
 
     // The follow tuning at ball speed `speed`: smoothing parameter and offset.
     static float FollowSpeedFor(const QVNCamContainer& c, float speed);
@@ -65,9 +70,12 @@ public:
     static float FarClipFor(float distance, float defaultFarClip);
 
 private:
-    void FollowStep();
+    float ballSpeed() const;
     void JumpTo(const engine::GameObject* point);
     void TweenTo(const engine::GameObject* point);
+    void SetFarClip(float distance);
+    void ReverseClouds();
+    void SetUiInput(bool on);
 
     engine::Quaternion mRotationVetor;
     engine::Ref<engine::GameObject> rayPointTransform;

@@ -1,0 +1,83 @@
+#include "content/level/LevelScene.h"
+
+#include <string>
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scenes/SceneManager.h"
+#include "game/ground/Chunk.h"
+#include "game/ground/ChunkManager.h"
+#include "game/ground/PoolManager.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kSlabDepth = 1.0f;
+const Color kGrassLight = Color::FromBytes(96, 168, 72);
+const Color kGrassDark = Color::FromBytes(84, 150, 62);
+const Color kRoadColor = Color::FromBytes(70, 72, 78);
+const Color kPitchColor = Color::FromBytes(196, 170, 120);
+
+// A slab of surface from z0 to z1 (chunk space) across the chunk's width, its top at the chunk's
+// origin height.
+GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0, float z1, const Color& color) {
+    GameObject* go = chunk.world().CreateGameObject(name, chunk.transform());
+    go->tag = tag;
+    go->layer = kGroundLayer;
+    go->transform()->SetLocalPosition(Vector3(0.0f, -kSlabDepth / 2.0f, (z0 + z1) / 2.0f));
+    go->AddComponent<engine::MeshFilter>(engine::Mesh::Box(Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0)));
+    go->AddComponent<engine::MeshRenderer>(engine::Material(color));
+    return go;
+}
+
+// Grass, the road band, grass: three slabs meeting edge to edge at the same height.
+void BuildChunk(GameObject& root, bool first, const Color& grass) {
+    root.AddComponent<Chunk>()->isFirstChunk = first;
+    const float half = static_cast<float>(kChunkSize) / 2.0f;
+    Slab(root, "GrassNear", "Ground", -half, kRoadNearZ, grass);
+    Slab(root, "Road", "Road", kRoadNearZ, kRoadFarZ, kRoadColor);
+    Slab(root, "GrassFar", "Ground", kRoadFarZ, half, grass);
+    if (first) {
+        // The pitch: painted on the grass, it is no surface of its own.
+        GameObject* pitch = root.world().CreateGameObject("Pitch", root.transform());
+        pitch->transform()->SetLocalPosition(Vector3(0.0f, 0.01f, 9.0f));
+        pitch->AddComponent<engine::MeshFilter>(engine::Mesh::Plane(3.0f, 24.0f));
+        auto* r = pitch->AddComponent<engine::MeshRenderer>(engine::Material(kPitchColor));
+        r->shadowCastingMode = engine::ShadowCastingMode::Off;
+    }
+}
+
+engine::Template ChunkTemplate(const std::string& name, bool first, const Color& grass) {
+    return engine::Template(name, [first, grass](GameObject& root) { BuildChunk(root, first, grass); });
+}
+
+}  // namespace
+
+ChunkManager* BuildLevelScene(engine::World& world) {
+    engine::World::BuildScope scope(world);
+    const int cells = (kChunkCount.left + kChunkCount.right + 1) * (kChunkCount.backward + kChunkCount.forward + 1);
+
+    auto* pool = world.CreateGameObject("ChunkPool")->AddComponent<PoolManager>();
+    pool->poolObject.push_back(ChunkTemplate("Chunk_Start", true, kGrassLight));
+    const engine::Template light = ChunkTemplate("Chunk_GrassLight", false, kGrassLight);
+    const engine::Template dark = ChunkTemplate("Chunk_GrassDark", false, kGrassDark);
+    // The streamer takes new cells through its queue, so one neighbourhood of chunks suffices.
+    for (int i = 1; i < cells; ++i) pool->poolObject.push_back(i % 2 ? dark : light);
+
+    auto* manager = world.CreateGameObject("ChunkManager")->AddComponent<ChunkManager>();
+    manager->chunkSizeX = kChunkSize;
+    manager->chunkSizeZ = kChunkSize;
+    manager->chunkCount = kChunkCount;
+    manager->useQueue = true;
+    manager->chunkLoadIntervalInQueue = 0.1f;
+    manager->poolManger = pool;
+    manager->_intialPositionvector = Vector3(0.0f, kGroundHeight, 0.0f);
+    return manager;
+}
+
+void RegisterLevelScene(engine::World& world) {
+    world.GetService<engine::SceneLoader>().Register(kLevelSceneName, [](engine::World& w) { BuildLevelScene(w); });
+}

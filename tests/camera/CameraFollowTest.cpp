@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "game/camera/CameraScript.h"
+
+using engine::Vector3;
+
+namespace {
+
+QVNCamContainer Tuning(bool damp) {
+    QVNCamContainer c;
+    c._MinMag = 10.0f;
+    c._MaxMag = 50.0f;
+    c._MinMoveSPeed = 2.0f;
+    c._MaxMoveSPeed = 10.0f;
+    c._MinMoveDamp = 0.5f;
+    c._MaxMoveDamp = 0.1f;
+    c._MinOffSetVector = Vector3(0, 3, -8);
+    c._MaxOffSetVector = Vector3(0, 7, -20);
+    c._UseDamp = damp;
+    c.cameraMaxY = 60.0f;
+    return c;
+}
+
+class CameraRigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::World::BuildScope scope(world);
+        engine::GameObject* go = world.CreateGameObject("Camera");
+        cam = go->AddComponent<engine::Camera>();
+        rig = go->AddComponent<CameraScript>();
+        rig->_QVNCamContainer = Tuning(false);
+        target = world.CreateGameObject("Ball");
+        rig->_Target = target;
+        clouds = world.CreateGameObject("Clouds");
+        clouds->SetActive(false);
+        rig->clouds = clouds;
+    }
+    engine::World world;
+    engine::Camera* cam = nullptr;
+    CameraScript* rig = nullptr;
+    engine::GameObject* target = nullptr;
+    engine::GameObject* clouds = nullptr;
+};
+
+}  // namespace
+
+TEST(CameraFollowTuning, OffsetAndSpeedFollowTheBallSpeedWithinItsRange) {
+    struct Case {
+        float speed;
+        bool damp;
+        float expectSpeed;
+        Vector3 expectOffset;
+    };
+    const Case cases[] = {
+        {0.0f, false, 2.0f, {0, 3, -8}},     // slower than _MinMag: the minimum
+        {10.0f, false, 2.0f, {0, 3, -8}},
+        {30.0f, false, 6.0f, {0, 5, -14}},   // half way
+        {50.0f, false, 10.0f, {0, 7, -20}},
+        {200.0f, false, 10.0f, {0, 7, -20}}, // faster than _MaxMag: the maximum
+        {30.0f, true, 0.3f, {0, 5, -14}},    // damped: the smooth time instead
+        {0.0f, true, 0.5f, {0, 3, -8}},
+    };
+    for (const Case& c : cases) {
+        const QVNCamContainer t = Tuning(c.damp);
+        EXPECT_FLOAT_EQ(CameraScript::FollowSpeedFor(t, c.speed), c.expectSpeed) << c.speed;
+        EXPECT_EQ(CameraScript::FollowOffsetFor(t, c.speed), c.expectOffset) << c.speed;
+    }
+}
+
+TEST(CameraFarClip, BeyondTheGroundAheadButNeverBelowTheDefault) {
+    EXPECT_FLOAT_EQ(CameraScript::FarClipFor(-1.0f, 500.0f), 500.0f);  // no hit
+    EXPECT_FLOAT_EQ(CameraScript::FarClipFor(100.0f, 500.0f), 500.0f);
+    EXPECT_FLOAT_EQ(CameraScript::FarClipFor(400.0f, 500.0f), 500.0f);
+    EXPECT_FLOAT_EQ(CameraScript::FarClipFor(650.0f, 500.0f), 750.0f);
+}
+
+TEST_F(CameraRigTest, LinearFollowMovesTowardsTheOffsetPulledBackAlongTheShot) {
+    rig->FolowCamera(Vector3(0, 10, 10));
+    target->transform()->SetPosition(Vector3(0, 20, 100));
+    rig->transform()->SetPosition(Vector3(0, 0, 0));
+    rig->FollowStep(30.0f, 0.02f);
+    // Desired: target + (0, 5, -14) + one metre back along the launch direction.
+    const float back = 1.0f / std::sqrt(2.0f);
+    const Vector3 desired(0, 25 - back, 86 - back);
+    EXPECT_EQ(rig->finalOffSetvector, Vector3(0, 5, -14));
+    EXPECT_FLOAT_EQ(rig->finalSpeed, 6.0f);
+    EXPECT_EQ(rig->transform()->position(), desired * (0.02f * 6.0f));
+    // Looking at the ball.
+    const Vector3 look = (target->transform()->position() - rig->transform()->position()).normalized();
+    EXPECT_EQ(rig->transform()->forward(), look);
+
+    // A factor above one is clamped: the camera lands on the desired point.
+    rig->FollowStep(30.0f, 1.0f);
+    EXPECT_EQ(rig->transform()->position(), desired);
+}
+
+TEST_F(CameraRigTest, DampedFollowCarriesItsVelocityAndConverges) {
+    rig->_QVNCamContainer = Tuning(true);
+    rig->FolowCamera(Vector3(0, 0, 1));
+    target->transform()->SetPosition(Vector3(0, 0, 50));
+    const Vector3 desired(0, 3, 41);
+    float last = Vector3::Distance(rig->transform()->position(), desired);
+    for (int i = 0; i < 200; ++i) {
+        rig->FollowStep(0.0f, 0.02f);
+        const float d = Vector3::Distance(rig->transform()->position(), desired);
+        EXPECT_LE(d, last + 1e-4f);
+        last = d;
+    }
+    EXPECT_LT(last, 0.01f);
+}
+
+TEST_F(CameraRigTest, CloudsComeOnAtTheirHeightAndLeaveAfterTheirReverse) {
+    rig->FolowCamera(Vector3(0, 1, 1));
+    target->transform()->SetPosition(Vector3(0, 60, 100));  // exactly cameraMaxY
+    rig->FollowStep(20.0f, 0.02f);
+    EXPECT_TRUE(rig->cloudsEnable);
+    EXPECT_TRUE(clouds->activeSelf());
+    EXPECT_FLOAT_EQ(cam->farClipPlane, 100.0f);
+
+    target->transform()->SetPosition(Vector3(0, 30, 150));
+    rig->FollowStep(20.0f, 0.02f);
+    // Still on until the delayed DisableClouds runs 1.3 s later.
+    EXPECT_TRUE(rig->cloudsEnable);
+    EXPECT_TRUE(rig->IsInvoking("DisableClouds"));
+    EXPECT_FLOAT_EQ(cam->farClipPlane, 500.0f);
+    for (int i = 0; i < 80; ++i) world.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(rig->cloudsEnable);
+    EXPECT_FALSE(clouds->activeSelf());
+}
+
+TEST_F(CameraRigTest, StatesJumpToViewPointsAndEndTheFollow) {
+    using State = GameManager::GamePlayState;
+    engine::GameObject* meter = world.CreateGameObject("MeterTap");
+    meter->transform()->SetPositionAndRotation(Vector3(0, 2, -6), engine::Quaternion::Euler(10, 0, 0));
+    engine::GameObject* levelUp = world.CreateGameObject("LevelUp");
+    levelUp->transform()->SetPosition(Vector3(4, 1, 3));
+    rig->_Pont_MeterTap = meter;
+    rig->_Pont_Levelupgreade = levelUp;
+
+    rig->CbGameManager_OnGamePlayStateSetEvent(State::METERTAP);
+    EXPECT_EQ(rig->transform()->position(), Vector3(0, 2, -6));
+    EXPECT_EQ(rig->transform()->rotation(), engine::Quaternion::Euler(10, 0, 0));
+    rig->CbGameManager_OnGamePlayStateSetEvent(State::ONBOARDING);
+    EXPECT_EQ(rig->transform()->position(), Vector3(4, 1, 3));
+
+    rig->FolowCamera(Vector3(0, 1, 1));
+    rig->CbGameManager_OnGamePlayStateSetEvent(State::RESULTUI);
+    EXPECT_TRUE(rig->mFollowBallCamera);
+    rig->CbGameManager_OnGamePlayStateSetEvent(State::BALLDISTANCEUI);
+    EXPECT_FALSE(rig->mFollowBallCamera);
+}
+
+TEST_F(CameraRigTest, ViewPointTweenGlidesInHalfASecondAndTheFirstCompletionEndsIt) {
+    engine::GameObject* selection = world.CreateGameObject("BatSelection");
+    selection->transform()->SetPositionAndRotation(Vector3(2, 1, 3), engine::Quaternion::Euler(0, 200, 0));
+    engine::GameObject* meter = world.CreateGameObject("MeterTap");
+    meter->transform()->SetPosition(Vector3(0, 2, -6));
+    rig->_Pont_BatSelction = selection;
+    rig->_Pont_MeterTap = meter;
+
+    rig->TweenCameraToBatsmanSelcion();
+    EXPECT_TRUE(rig->mIsTweening);
+    for (int i = 0; i < 15; ++i) world.Tick(1.0f / 60.0f);
+    EXPECT_TRUE(rig->mIsTweening);
+    rig->TweenCameraTMeterTap();  // the first keeps running
+    for (int i = 0; i < 17; ++i) world.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(rig->mIsTweening);
+    for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(rig->transform()->position(), Vector3(0, 2, -6));
+    EXPECT_FALSE(rig->mIsTweening);
+}

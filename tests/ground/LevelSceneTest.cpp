@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/level/LevelScene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scenes/SceneManager.h"
+#include "game/camera/CameraScript.h"
+#include "game/ground/Chunk.h"
+#include "game/ground/ChunkManager.h"
+#include "game/ground/PoolManager.h"
+
+using engine::Vector3;
+
+namespace {
+
+class LevelSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ChunkManager::FOLLOW_PLAYER = true;
+        camera = world.CreateGameObject("Camera")->AddComponent<CameraScript>();
+        RegisterLevelScene(world);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(kLevelSceneName, engine::LoadSceneMode::Additive));
+        manager = world.FindObjectOfType<ChunkManager>();
+        ASSERT_NE(manager, nullptr);
+        manager->Initgrids();
+    }
+    engine::World world;
+    CameraScript* camera = nullptr;
+    ChunkManager* manager = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LevelSceneTest, EveryChunkIsGroundAndRoadWithItsTopAtTheGroundHeight) {
+    const PoolManager* pool = world.FindObjectOfType<PoolManager>(true);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(static_cast<int>(pool->allObject.size()), manager->neighbourhoodSize());
+    EXPECT_EQ(manager->_chunkList[0]->name, "Chunk_Start");
+    for (const auto& chunk : manager->_chunkList) {
+        int ground = 0, road = 0;
+        for (engine::Transform* part : chunk->transform()->children()) {
+            const engine::GameObject* go = part->gameObject();
+            if (go->tag != "Ground" && go->tag != "Road") continue;
+            (go->tag == "Road" ? road : ground)++;
+            EXPECT_EQ(go->layer, kGroundLayer);
+            const auto* r = go->GetComponent<engine::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_NEAR(r->bounds().max().y, kGroundHeight, 1e-4f) << chunk->name << "/" << go->name;
+        }
+        EXPECT_EQ(ground, 2) << chunk->name;
+        EXPECT_EQ(road, 1) << chunk->name;
+    }
+}
+
+// The camera's marker runs ahead at the speed of a hard shot: the cell under it, and the two
+// cells ahead of it, are loaded on every frame once the first centre change has been made.
+TEST_F(LevelSceneTest, GroundStreamsAheadOfAFastMarkerWithoutGaps) {
+    engine::GameObject* marker = camera->tempPos.get();
+    const float speed = 80.0f;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        const float z = speed * static_cast<float>(frame) / 60.0f;
+        marker->transform()->SetPosition(Vector3(0.0f, kGroundHeight, z));
+        world.Tick(1.0f / 60.0f);
+        const int cz = static_cast<int>(std::lround(z / kChunkSize));
+        for (int ahead = 0; ahead <= 2; ++ahead)
+            ASSERT_GE(manager->FindChunkIndex(0, cz + ahead), 0) << "gap at z " << z << " +" << ahead;
+    }
+}
