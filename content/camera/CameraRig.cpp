@@ -1,5 +1,6 @@
 #include "content/camera/CameraContent.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -38,6 +39,23 @@ GameObject* BuildClouds(engine::World& world, engine::Transform* camera) {
     }
     clouds->SetActive(false);
     return clouds;
+}
+
+// The clouds swell in when they are switched on and shrink away on "reverse" (1.3 s, the time the
+// rig waits before switching them off).
+engine::AnimatorControllerPtr CloudController() {
+    auto appear = std::make_shared<engine::AnimationClip>("CloudsAppear");
+    auto reverse = std::make_shared<engine::AnimationClip>("CloudsReverse");
+    for (const char* axis : {"localScale.x", "localScale.y", "localScale.z"}) {
+        appear->SetCurve("", "Transform", axis, engine::AnimationCurve::EaseInOut(0.0f, 0.3f, 1.0f, 1.0f));
+        reverse->SetCurve("", "Transform", axis, engine::AnimationCurve::EaseInOut(0.0f, 1.0f, 1.3f, 0.3f));
+    }
+    auto c = std::make_shared<engine::AnimatorController>("Clouds");
+    c->AddParameter("reverse", engine::AnimatorControllerParameterType::Trigger);
+    c->AddState("Appear", appear);
+    c->AddState("Reverse", reverse);
+    c->AddTransition("Appear", "Reverse").AddCondition(engine::AnimatorConditionMode::If, "reverse");
+    return c;
 }
 
 }  // namespace
@@ -80,5 +98,8 @@ CameraScript* BuildCameraRig(engine::World& world, GameObject* target) {
     rig->_Target = target;
     rig->_QVNCamContainer = FollowTuning();
     rig->clouds = BuildClouds(world, go->transform());
+    auto* animator = rig->clouds->AddComponent<engine::Animator>();
+    animator->SetController(CloudController());
+    rig->cloudAnimator = animator;
     return rig;
 }

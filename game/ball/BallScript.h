@@ -4,9 +4,12 @@
 // when the round decides it has stopped. In flight it shows milestone labels, and at the end of
 // the round it places the distance markers at the ball's place on the screen.
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/World.h"
 #include "game/round/GameManager.h"
@@ -37,7 +40,7 @@ public:
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::Collider> coll;
     // Taken at creation from the round's data manager.
-    engine::Ref<GameDataScriptable> gameDataScriptable;
+    std::shared_ptr<GameDataScriptable> gameDataScriptable;
 
     // Settings.
     engine::Ref<DistanceMarker> distanceMarker;
@@ -100,11 +103,25 @@ public:
     // The body's speed in m/s (0 without a body).
     float speed() const;
 
+    // Milestone labels shown this run, and the last one; for tools and tests.
+    int shownMilestones() const { return shownMilestones_; }
+    int lastMilestone() const { return lastMilestone_; }
+
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
-    void Update() override;
+    void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider* other) override;
+
+private:
+    static bool IsSurface(std::string_view tag);
+    // The ball's place on the screen in canvas units, centred on the canvas.
+    engine::Vector2 CanvasPointOfBall() const;
+
+    bool subscribed_ = false;
+    int shownMilestones_ = 0;
+    int lastMilestone_ = 0;
 };

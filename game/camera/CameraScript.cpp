@@ -1,5 +1,6 @@
 #include "game/camera/CameraScript.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
@@ -129,7 +130,9 @@ void CameraScript::OnCamearaShakeComeplete() {
     engine::Time::SetTimeScale(1.0f);
     mIsCameraShaking = false;
 }
-void CameraScript::ReverseClouds() {}
+void CameraScript::ReverseClouds() {
+    if (cloudAnimator) cloudAnimator->SetTrigger("reverse");
+}
 void CameraScript::TweenTo(const GameObject* point) {
     if (!point) return;
     SetUiInput(false);
