@@ -4,6 +4,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/tween/Tween.h"
 #include "game/ball/BallScript.h"
 
@@ -153,4 +154,7 @@ void CameraScript::OnTweenComplete() {
 }
 void CameraScript::SetFarClipPlane() {}
 void CameraScript::RacycastForLastCameraRenderPoint() {}
-void CameraScript::SetUiInput(bool) {}
+void CameraScript::SetUiInput(bool on) {
+    const GameManager* gm = GameManager::SharedInstance();
+    if (gm && gm->_EventSystem) gm->_EventSystem->SetEnabled(on);
+}
