@@ -95,13 +95,11 @@ public:
     void UpdateSixPos();
     void updateLinePos();
     // The surface values for a collider's tag: "Road", "Ground" or anything else.
-    PhysicsValueContainer GetBounceBytag(std::string_view tag) const;
+    PhysicsValueContainer GetBounceBytag(std::string_view tag);
     void BallDistanceUpdate(int32_t distance);
     void ShowDistance(int distance);
     void DisableDistanceText();
     void OnGamePlayEvent(GameManager::GamePlayState _state);
-    // The body's speed in m/s (0 without a body).
-    float speed() const;
 
     // Milestone labels shown this run, and the last one; for tools and tests.
     int shownMilestones() const { return shownMilestones_; }
@@ -117,6 +115,7 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
 
 private:
+    const GameDataScriptable* TakeDesignData();
     static bool IsSurface(std::string_view tag);
     // The ball's place on the screen in canvas units, centred on the canvas.
     engine::Vector2 CanvasPointOfBall() const;

@@ -2,6 +2,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -68,7 +70,7 @@ void CameraScript::FolowCamera(const Vector3& initialVector_) {
 float CameraScript::ballSpeed() const {
     const GameManager* gm = GameManager::SharedInstance();
     const BallScript* ball = gm ? gm->_ballScript.get() : nullptr;
-    return ball ? ball->speed() : 0.0f;
+    return ball && ball->rb ? ball->rb->velocity().magnitude() : 0.0f;
 }
 
 void CameraScript::FixedUpdate() {
@@ -152,8 +154,28 @@ void CameraScript::OnTweenComplete() {
     SetUiInput(true);
     mIsTweening = false;
 }
-void CameraScript::SetFarClipPlane() {}
-void CameraScript::RacycastForLastCameraRenderPoint() {}
+void CameraScript::SetFarClipPlane() {
+    engine::RaycastHit hit;
+    const bool found = engine::Physics::Raycast(transform()->position(), transform()->forward(), hit,
+                                                engine::Mathf::Infinity, _GroundMask);
+    SetFarClip(FarClipFor(found ? hit.distance : -1.0f, mDefaultfarClip));
+}
+
+void CameraScript::RacycastForLastCameraRenderPoint() {
+    if (!rayPointTransform) {
+        GameObject* point = world().CreateGameObject("rayPointTransform", transform());
+        point->transform()->SetLocalPosition(Vector3::zero());
+        point->transform()->SetLocalEulerAngles(Vector3(30.0f, 0.0f, 0.0f));
+        rayPointTransform = point;
+    }
+    const engine::Transform* from = rayPointTransform->transform();
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(from->position(), from->forward(), hit, engine::Mathf::Infinity, _GroundMask)) {
+        tempPos->transform()->SetPosition(hit.point);
+    } else if (_Target) {
+        tempPos->transform()->SetPosition(_Target->transform()->position());
+    }
+}
 void CameraScript::SetUiInput(bool on) {
     const GameManager* gm = GameManager::SharedInstance();
     if (gm && gm->_EventSystem) gm->_EventSystem->SetEnabled(on);
