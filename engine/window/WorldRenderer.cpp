@@ -261,6 +261,12 @@ void WorldRenderer::DrawItem(const Item& it, bool blended) {
     SetNormalMatrix(u.normalMatrix, it.model);
     glUniform1f(u.receiveShadows, it.renderer->receiveShadows ? 1.0f : 0.0f);
     glBindVertexArray(g->vao);
+    // A mirrored object (negative scale on an odd number of axes) turns its triangles over.
+    const Matrix4x4& m4 = it.model;
+    const float det = m4.at(0, 0) * (m4.at(1, 1) * m4.at(2, 2) - m4.at(1, 2) * m4.at(2, 1)) -
+                      m4.at(0, 1) * (m4.at(1, 0) * m4.at(2, 2) - m4.at(1, 2) * m4.at(2, 0)) +
+                      m4.at(0, 2) * (m4.at(1, 0) * m4.at(2, 1) - m4.at(1, 1) * m4.at(2, 0));
+    glFrontFace(det < 0.0f ? GL_CCW : GL_CW);
     static const Material kDefault;
     const auto& mats = it.renderer->materials;
     for (size_t s = 0; s < g->subMeshes.size(); ++s) {
@@ -279,6 +285,7 @@ void WorldRenderer::DrawItem(const Item& it, bool blended) {
                        reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
         ++drawCalls_;
     }
+    glFrontFace(GL_CW);
 }
 
 void WorldRenderer::DrawShadowMap(const RenderScene& scene, const Matrix4x4& lightViewProjection) {

@@ -121,3 +121,13 @@ TEST_F(DrawingTest, TexturedMaterialsShowTheirPictureTintedByTheColour) {
     EXPECT_NEAR(white.g, 128, 8) << "the colour tints the texture";
     EXPECT_LT(black.r, 20);
 }
+
+TEST_F(DrawingTest, MirroredObjectsAreStillDrawnFromTheFront) {
+    BuildScene();
+    sphere->transform()->SetLocalScale({-1, 1, 1});
+    Draw();
+    const Vector3 s = camera->WorldToScreenPoint(sphere->transform()->position());
+    const Pixel ball = At(static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(ball.r, 140) << "the front of a mirrored sphere shows";
+    EXPECT_LT(std::abs(ball.r - ball.b), 40);
+}
