@@ -37,6 +37,7 @@ class GameDataManager;
 class PlayerScript;
 class UiLvelUpgrade;
 class UiResultPopup;
+class ZPXBallPhysics;
 struct LevelunlockContainer;
 enum class PlayerPrefKey : int;
 
@@ -75,6 +76,8 @@ public:
     engine::Ref<PlayerScript> _PlayerScript;
     engine::Ref<BallScript> _ballScript;
     engine::Ref<CameraScript> _CameraScript;
+    // The stand-alone flight model; held, never driven by the round.
+    engine::Ref<ZPXBallPhysics> _ZPXBallPhysics;
     GamePlayState _CurrentGamePlayState = GamePlayState::START;
     engine::Ref<UiResultPopup> _UiResultPopup;
     engine::Ref<engine::GameObject> UiOnBoardPopup;
