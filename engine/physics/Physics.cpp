@@ -5,34 +5,48 @@
 namespace engine::Physics {
 
 namespace {
-PhysicsWorld& Current() { return World::Current()->GetService<PhysicsWorld>(); }
+// Queries need a world; without one there is nothing to hit.
+PhysicsWorld* Find() {
+    World* w = World::Current();
+    return w ? &w->GetService<PhysicsWorld>() : nullptr;
+}
 }  // namespace
 
-Vector3 gravity() { return Current().gravity(); }
-void SetGravity(const Vector3& g) { Current().SetGravity(g); }
+Vector3 gravity() {
+    PhysicsWorld* p = Find();
+    return p ? p->gravity() : Vector3(0, -9.81f, 0);
+}
+void SetGravity(const Vector3& g) {
+    if (PhysicsWorld* p = Find()) p->SetGravity(g);
+}
 
 bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
              QueryTriggerInteraction triggers) {
-    return Current().Raycast(Ray(origin, direction), nullptr, maxDistance, layerMask, triggers);
+    PhysicsWorld* p = Find();
+    return p && p->Raycast(Ray(origin, direction), nullptr, maxDistance, layerMask, triggers);
 }
 
 bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance, int layerMask,
              QueryTriggerInteraction triggers) {
-    return Current().Raycast(Ray(origin, direction), &hitInfo, maxDistance, layerMask, triggers);
+    PhysicsWorld* p = Find();
+    return p && p->Raycast(Ray(origin, direction), &hitInfo, maxDistance, layerMask, triggers);
 }
 
 bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
-    return Current().Raycast(ray, &hitInfo, maxDistance, layerMask, triggers);
+    PhysicsWorld* p = Find();
+    return p && p->Raycast(ray, &hitInfo, maxDistance, layerMask, triggers);
 }
 
 int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, int layerMask,
                     QueryTriggerInteraction triggers) {
-    return Current().RaycastAll(ray, results, capacity, maxDistance, layerMask, triggers);
+    PhysicsWorld* p = Find();
+    return !p ? 0 : p->RaycastAll(ray, results, capacity, maxDistance, layerMask, triggers);
 }
 
 int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
                     QueryTriggerInteraction triggers) {
-    return Current().RaycastAll(ray, results.data(), static_cast<int>(results.size()), maxDistance, layerMask,
+    PhysicsWorld* p = Find();
+    return !p ? 0 : p->RaycastAll(ray, results.data(), static_cast<int>(results.size()), maxDistance, layerMask,
                                 triggers);
 }
 
@@ -40,7 +54,8 @@ bool Linecast(const Vector3& start, const Vector3& end, int layerMask, QueryTrig
     const Vector3 d = end - start;
     const float length = d.magnitude();
     if (length <= 0.0f) return false;
-    return Current().Raycast(Ray(start, d), nullptr, length, layerMask, triggers);
+    PhysicsWorld* p = Find();
+    return p && p->Raycast(Ray(start, d), nullptr, length, layerMask, triggers);
 }
 
 bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hitInfo, int layerMask,
@@ -48,7 +63,8 @@ bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hitInfo, int
     const Vector3 d = end - start;
     const float length = d.magnitude();
     if (length <= 0.0f) return false;
-    return Current().Raycast(Ray(start, d), &hitInfo, length, layerMask, triggers);
+    PhysicsWorld* p = Find();
+    return p && p->Raycast(Ray(start, d), &hitInfo, length, layerMask, triggers);
 }
 
 }  // namespace engine::Physics

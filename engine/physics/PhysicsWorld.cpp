@@ -56,13 +56,14 @@ struct ChainKey {
         }
         return k;
     }
-    bool SameAs(const ChainKey& o) const {
-        if (depth != o.depth || depth > kDepth) return false;
-        for (int i = 0; i < depth; ++i)
-            if (links[static_cast<size_t>(i)] != o.links[static_cast<size_t>(i)] ||
-                versions[static_cast<size_t>(i)] != o.versions[static_cast<size_t>(i)])
+    // Whether `t` and its parents are the ones recorded, with no change since.
+    bool Matches(const Transform* t) const {
+        if (depth > kDepth) return false;
+        int i = 0;
+        for (; t; t = t->parent(), ++i)
+            if (i >= depth || links[static_cast<size_t>(i)] != t || versions[static_cast<size_t>(i)] != t->version())
                 return false;
-        return true;
+        return i == depth;
     }
     bool SameLinks(const ChainKey& o) const {
         if (depth != o.depth || depth > kDepth) return false;
@@ -421,9 +422,9 @@ void PhysicsWorld::Impl::Refresh() {
         }
         p.layer = c.gameObject()->layer;
         const Transform* t = c.transform();
-        const ChainKey key = ChainKey::Of(t);
-        const bool moved = !key.SameAs(p.chain);
+        const bool moved = !p.chain.Matches(t);
         if (moved) {
+            const ChainKey key = ChainKey::Of(t);
             if (!key.SameLinks(p.chain)) p.attachmentDirty = true;
             p.chain = key;
             p.objectPosition = t->position();
@@ -472,6 +473,7 @@ void PhysicsWorld::Impl::ForgetPairsOf(const ColliderProxy* c) {
                    list.end());
     };
     drop(previous);
+    drop(current);
     drop(swept);
 }
 
@@ -680,8 +682,8 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyProxy& b, float dt) {
     const Transform* t = rb.transform();
     btTransform pose = b.body->getWorldTransform();
     bool changed = false;
-    const ChainKey key = ChainKey::Of(t);
-    if (!key.SameAs(b.chain)) {
+    if (!b.chain.Matches(t)) {
+        const ChainKey key = ChainKey::Of(t);
         const Vector3 p = t->position();
         const Quaternion q = t->rotation();
         if (!(p.x == b.writtenPosition.x && p.y == b.writtenPosition.y && p.z == b.writtenPosition.z)) {

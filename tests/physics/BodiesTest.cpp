@@ -1,0 +1,138 @@
+// Rigid bodies: gravity, impulses, kinematic moves, static colliders that follow their objects,
+// and the same results run to run.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "tests/physics/PhysicsScene.h"
+
+namespace physics_test {
+namespace {
+
+TEST(Bodies, GravityIsReadAndWrittenAtRunTime) {
+    PhysicsScene s;
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+    GameObject* ball = s.Ball("Ball", {0, 100, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    s.Step(10);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.2f, 1e-4f);
+    Physics::SetGravity({0, 0, 5});
+    s.Step(10);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.2f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
+    rb->SetUseGravity(false);
+    s.Step(10);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
+}
+
+TEST(Bodies, ImpulseChangesVelocityByImpulseOverMass) {
+    PhysicsScene s;
+    GameObject* ball = s.Ball("Ball", {0, 100, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetMass(2.0f);
+    rb->SetVelocity({1, 0, 0});
+    rb->AddForce({0, 10, 20}, ForceMode::Impulse);
+    EXPECT_EQ(rb->velocity(), Vector3(1, 5, 10));
+    s.Step();
+    EXPECT_NEAR(rb->velocity().y, 5.0f, 1e-5f);
+    EXPECT_NEAR(ball->transform()->position().y, 100.0f + 5.0f * 0.02f, 1e-4f);
+    // A steady force spreads over the step: 10 N on 2 kg for 0.02 s.
+    rb->AddForce({10, 0, 0});
+    s.Step();
+    EXPECT_NEAR(rb->velocity().x, 1.0f + 5.0f * 0.02f, 1e-5f);
+}
+
+TEST(Bodies, KinematicBodyStaysWhereItIsPutAndMovePositionGetsThereInOneStep) {
+    PhysicsScene s;
+    GameObject* ball = s.Ball("Ball", {0, 10, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    s.Step(20);
+    EXPECT_EQ(ball->transform()->position(), Vector3(0, 10, 0));
+    rb->MovePosition({0, 12, 3});
+    s.Step();
+    EXPECT_EQ(ball->transform()->position(), Vector3(0, 12, 3));
+    // Back to dynamic with the velocity it is given.
+    rb->SetIsKinematic(false);
+    rb->SetVelocity({0, 0, 10});
+    s.Step();
+    EXPECT_NEAR(ball->transform()->position().z, 3.0f + 10.0f * 0.02f, 1e-4f);
+}
+
+TEST(Bodies, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
+    PhysicsScene s;
+    GameObject* ball = s.Ball("Ball", {0, 10, 0}, 0.5f, {0, 0, 4});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    s.Step();
+    ball->transform()->SetPosition({0, 1000, 0});
+    s.Step();
+    EXPECT_NEAR(ball->transform()->position().y, 1000.0f, 1e-3f);
+    EXPECT_NEAR(ball->transform()->position().z, 4.0f * 0.02f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().z, 4.0f, 1e-5f);
+}
+
+TEST(Bodies, StaticGroundFollowsItsChunkWhenTheChunkIsPlacedElsewhere) {
+    PhysicsScene s;
+    GameObject* chunk = s.world.CreateGameObject("Chunk");
+    GameObject* ground = s.Box("Ground", {0, -0.5f, 0}, {4, 1, 4});
+    ground->transform()->SetParent(chunk->transform());
+    GameObject* ball = s.Ball("Ball", {0, 2, 0});
+    auto* log = ball->AddComponent<ContactLog>();
+    s.Step(100);
+    ASSERT_EQ(log->Count("enter"), 1);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+    // The pool places the chunk far away: the ball loses its ground and falls.
+    chunk->transform()->SetPosition({100, 0, 0});
+    s.Step(50);
+    EXPECT_EQ(log->Count("exit"), 1);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
+    // And lands on it where it was placed.
+    ball->transform()->SetPosition({100, 2, 0});
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vector3::zero());
+    s.Step(100);
+    EXPECT_EQ(log->Count("enter"), 2);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST(Bodies, RotationCanBeFrozen) {
+    PhysicsScene s;
+    GameObject* ramp = s.Box("Ramp", {0, 0, 0}, {10, 1, 10});
+    ramp->transform()->SetEulerAngles({20, 0, 0});
+    GameObject* ball = s.Ball("Ball", {0, 2, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetConstraints(FreezeRotation);
+    s.Step(60);
+    EXPECT_EQ(rb->angularVelocity(), Vector3::zero());
+    EXPECT_EQ(ball->transform()->rotation(), Quaternion::identity());
+}
+
+std::vector<Vector3> BouncingBallsPath() {
+    PhysicsScene s;
+    GameObject* ground = s.Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+    ground->GetComponent<Collider>()->material.bounciness = 0.6f;
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 5; ++i) balls.push_back(s.Ball("Ball", {i * 0.3f, 2.0f + i, 0}, 0.4f, {1, -3.0f * i, 2}));
+    std::vector<Vector3> path;
+    for (int step = 0; step < 150; ++step) {
+        s.Step();
+        for (GameObject* b : balls) path.push_back(b->transform()->position());
+    }
+    return path;
+}
+
+TEST(Bodies, SameInputsGiveTheSameResults) {
+    const std::vector<Vector3> a = BouncingBallsPath();
+    const std::vector<Vector3> b = BouncingBallsPath();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].x, b[i].x) << i;
+        ASSERT_EQ(a[i].y, b[i].y) << i;
+        ASSERT_EQ(a[i].z, b[i].z) << i;
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
