@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "game/camera/CameraScript.h"
@@ -172,4 +174,54 @@ TEST_F(CameraRigTest, ViewPointTweenGlidesInHalfASecondAndTheFirstCompletionEnds
     for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60.0f);
     EXPECT_EQ(rig->transform()->position(), Vector3(0, 2, -6));
     EXPECT_FALSE(rig->mIsTweening);
+}
+
+// Ground under the camera on layer 8, the camera's ground mask.
+class CameraGroundTest : public CameraRigTest {
+protected:
+    void SetUp() override {
+        CameraRigTest::SetUp();
+        world.GetService<engine::PhysicsWorld>();
+        ground = world.CreateGameObject("Ground");
+        ground->layer = 8;
+        ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
+        ground->AddComponent<engine::BoxCollider>()->size = Vector3(2000, 1, 2000);
+        rig->_GroundMask = 1 << 8;
+    }
+    engine::GameObject* ground = nullptr;
+};
+
+TEST_F(CameraGroundTest, MarkerSitsWhereTheThirtyDegreeRayMeetsTheGround) {
+    rig->transform()->SetPositionAndRotation(Vector3(0, 10, 0), engine::Quaternion::identity());
+    target->transform()->SetPosition(Vector3(0, 5, 40));
+    rig->RacycastForLastCameraRenderPoint();
+    // 10 m up, 30 degrees down: 10 / tan 30 ahead.
+    EXPECT_NEAR(rig->tempPos->transform()->position().z, 10.0f / std::tan(30.0f * engine::Mathf::Deg2Rad), 1e-3f);
+    EXPECT_NEAR(rig->tempPos->transform()->position().y, 0.0f, 1e-4f);
+
+    // Looking up, the ray misses: the marker follows the target.
+    rig->transform()->SetRotation(engine::Quaternion::Euler(-60, 0, 0));
+    rig->RacycastForLastCameraRenderPoint();
+    EXPECT_EQ(rig->tempPos->transform()->position(), Vector3(0, 5, 40));
+
+    // Ground on another layer is not seen.
+    ground->layer = 0;
+    rig->transform()->SetRotation(engine::Quaternion::identity());
+    rig->RacycastForLastCameraRenderPoint();
+    EXPECT_EQ(rig->tempPos->transform()->position(), Vector3(0, 5, 40));
+}
+
+TEST_F(CameraGroundTest, FarClipReachesPastTheGroundAhead) {
+    struct Case {
+        float pitch;
+        float farClip;
+    };
+    // From 10 m up: a ray pitched p degrees down meets the ground 10 / sin p away.
+    const float far = 10.0f / std::sin(1.0f * engine::Mathf::Deg2Rad);
+    const Case cases[] = {{-10.0f, 500.0f}, {30.0f, 500.0f}, {1.0f, far + 100.0f}};
+    for (const Case& c : cases) {
+        rig->transform()->SetPositionAndRotation(Vector3(0, 10, 0), engine::Quaternion::Euler(c.pitch, 0, 0));
+        rig->SetFarClipPlane();
+        EXPECT_NEAR(cam->farClipPlane, c.farClip, 0.05f) << c.pitch;
+    }
 }
