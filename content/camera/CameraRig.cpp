@@ -1,5 +1,7 @@
 #include "content/camera/CameraContent.h"
 
+#include "content/level/LevelScene.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -96,6 +98,7 @@ CameraScript* BuildCameraRig(engine::World& world, GameObject* target) {
     rig->_Pont_Levelupgreade = levelUp;
     rig->_Pont_BatSelction = batSelection;
     rig->_Target = target;
+    rig->_GroundMask = 1 << kGroundLayer;
     rig->_QVNCamContainer = FollowTuning();
     rig->clouds = BuildClouds(world, go->transform());
     auto* animator = rig->clouds->AddComponent<engine::Animator>();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scenes/SceneManager.h"
@@ -30,6 +32,8 @@ GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0,
     go->transform()->SetLocalPosition(Vector3(0.0f, -kSlabDepth / 2.0f, (z0 + z1) / 2.0f));
     go->AddComponent<engine::MeshFilter>(engine::Mesh::Box(Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0)));
     go->AddComponent<engine::MeshRenderer>(engine::Material(color));
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    box->size = Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0);
     return go;
 }
 
@@ -79,5 +83,6 @@ ChunkManager* BuildLevelScene(engine::World& world) {
 }
 
 void RegisterLevelScene(engine::World& world) {
+    engine::LayerMask::SetLayerName(kGroundLayer, "Ground");
     world.GetService<engine::SceneLoader>().Register(kLevelSceneName, [](engine::World& w) { BuildLevelScene(w); });
 }
