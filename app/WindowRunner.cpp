@@ -23,6 +23,8 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Multisampling smooths the edges of the world's surfaces.
+constexpr int kSamples = 4;
 
 
 }  // namespace
@@ -71,13 +73,14 @@ WindowRun RunWindow(const Options& o, const Script* script, GameHost& host) {
         auto fitTarget = [&] {
             const engine::Rect r = window.gameRect();
             const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
-            if (w != target.width() || h != target.height()) target.Resize(w, h);
+            if (w != target.width() || h != target.height()) target.Resize(w, h, kSamples);
             world.input().SetScreenSize(w, h);
         };
         fitTarget();
         world.AddPhaseHook(engine::FramePhase::Draw, [&] {
             target.Bind();
             renderer.Draw(world, target.width(), target.height());
+            target.Resolve();
             drawn = true;
         });
         if (!drawingHost.Boot(world, o, error)) {

@@ -12,11 +12,51 @@ void RenderTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (color_) glDeleteRenderbuffers(1, &color_);
     if (depth_) glDeleteRenderbuffers(1, &depth_);
-    fbo_ = color_ = depth_ = 0;
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+    if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+    fbo_ = color_ = depth_ = msFbo_ = msColor_ = msDepth_ = 0;
+    samples_ = 0;
 }
 
-bool RenderTarget::Resize(int width, int height) {
-    if (width == width_ && height == height_ && fbo_) return true;
+bool RenderTarget::MakeMultisampled(int samples) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    if (samples > most) samples = most;
+    if (samples < 2) return false;
+    glGenFramebuffers(1, &msFbo_);
+    glGenRenderbuffers(1, &msColor_);
+    glGenRenderbuffers(1, &msDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        glDeleteFramebuffers(1, &msFbo_);
+        glDeleteRenderbuffers(1, &msColor_);
+        glDeleteRenderbuffers(1, &msDepth_);
+        msFbo_ = msColor_ = msDepth_ = 0;
+        return false;
+    }
+    samples_ = samples;
+    return true;
+}
+
+void RenderTarget::Resolve() const {
+    if (!msFbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool RenderTarget::Resize(int width, int height, int samples) {
+    if (width == width_ && height == height_ && fbo_ && (samples > 1 ? samples_ > 0 : samples_ == 0)) return true;
     Release();
     width_ = width < 1 ? 1 : width;
     height_ = height < 1 ? 1 : height;
@@ -32,11 +72,12 @@ bool RenderTarget::Resize(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (ok && samples > 1) MakeMultisampled(samples);
     return ok;
 }
 
 void RenderTarget::Bind() const {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glViewport(0, 0, width_, height_);
 }
 

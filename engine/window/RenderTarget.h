@@ -1,6 +1,7 @@
 #pragma once
 // An off-screen picture with colour and depth that a frame is drawn into; the window shows it
-// inside its bars, screenshots read it back.
+// inside its bars, screenshots read it back. With samples > 1 the frame is drawn multisampled
+// (smooth edges) and Resolve turns it into the picture that is shown and read.
 #include <cstdint>
 #include <vector>
 
@@ -15,9 +16,14 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
-    // Makes (or remakes) the buffers at this size; false when the driver refuses.
-    bool Resize(int width, int height);
+    // Makes (or remakes) the buffers at this size; false when the driver refuses. A driver that
+    // refuses the samples asked for gets a plain target instead.
+    bool Resize(int width, int height, int samples = 0);
+    // Binds the buffers to draw into.
     void Bind() const;
+    // After drawing: the multisampled frame into the shown picture (nothing to do without samples).
+    void Resolve() const;
+    int samples() const { return samples_; }
     int width() const { return width_; }
     int height() const { return height_; }
     // Waits until everything drawn so far is finished (for timing).
@@ -30,8 +36,10 @@ public:
 
 private:
     void Release();
+    bool MakeMultisampled(int samples);
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0;
+    unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    int width_ = 0, height_ = 0, samples_ = 0;
 };
 
 }  // namespace engine::gl

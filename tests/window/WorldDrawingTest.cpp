@@ -131,3 +131,24 @@ TEST_F(DrawingTest, MirroredObjectsAreStillDrawnFromTheFront) {
     EXPECT_GT(ball.r, 140) << "the front of a mirrored sphere shows";
     EXPECT_LT(std::abs(ball.r - ball.b), 40);
 }
+
+TEST_F(DrawingTest, MultisampledFramesResolveIntoTheShownPicture) {
+    BuildScene();
+    ASSERT_TRUE(target.Resize(drawtest::kWidth, drawtest::kHeight, 4));
+    if (target.samples() < 2) GTEST_SKIP() << "this driver offers no multisampling";
+    target.Bind();
+    renderer->Draw(world, drawtest::kWidth, drawtest::kHeight);
+    target.Resolve();
+    target.ReadPixels(pixels);
+    const Pixel bottom = At(drawtest::kWidth / 2, 2);
+    EXPECT_GT(bottom.g, bottom.r + 40);
+    // The sphere's outline is smoothed: along a row through its centre some pixels lie between
+    // the ground and the sphere.
+    const Vector3 c = camera->WorldToScreenPoint(sphere->transform()->position());
+    int between = 0;
+    for (int x = 0; x < drawtest::kWidth; ++x) {
+        const Pixel p = At(x, static_cast<int>(c.y));
+        if (p.r > 100 && p.r < 180 && p.g > p.r + 10) ++between;
+    }
+    EXPECT_GT(between, 0);
+}
