@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/Texture2D.h"
 #include "engine/window/BatchShaders.h"
 #include "engine/window/GlShader.h"
@@ -67,7 +68,14 @@ void UiRenderer::Draw(const OverlayContext& ctx, const UIDrawList& list) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (ctx.camera) DrawCommands(ctx, list, true);
+    if (ctx.camera) {
+        // World-space canvases are drawn as the world was: in the camera's own rectangle.
+        const Rect r = ctx.camera->pixelRect();
+        glViewport(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+                   static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
+        DrawCommands(ctx, list, true);
+        glViewport(0, 0, ctx.width, ctx.height);
+    }
     DrawCommands(ctx, list, false);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
