@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/SaveGameSystem.h"
+#include "game/pickups/Collectables.h"
 #include "game/round/PlayerScript.h"
 
 void GameDataManager::Awake() {
@@ -16,9 +17,13 @@ void GameDataManager::Awake() {
         engine::Debug::LogError("GameDataManager has no design data (gameDataScriptable)");
 }
 
-void GameDataManager::OnEnable() {}
+void GameDataManager::OnEnable() {
+    Collectables::OnCollectable_Collect.Add(this, &GameDataManager::CBOnCollectableCollectByBall);
+}
 
-void GameDataManager::OnDisable() {}
+void GameDataManager::OnDisable() {
+    Collectables::OnCollectable_Collect.Remove(this, &GameDataManager::CBOnCollectableCollectByBall);
+}
 
 void GameDataManager::LoadOrCreateUserModel() {
     if (SaveGameSystem::DoesSaveGameExist(_USERMODELSAVEPATH)) {

@@ -1,10 +1,53 @@
 #pragma once
-// The spawner of coins, diamonds and boosters along the ball's predicted path.
+// Fills the ball's predicted path with coins and diamonds at the hit, and places boosters around
+// its next landing points.
+#include <vector>
+
+#include "engine/core/Vector3.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Template.h"
+#include "game/round/GameManager.h"
 
 class DiamondSpwaner : public engine::Component {
 public:
-    // True once the ball has used a booster this round: its bounces then stop asking for more.
-    // Set by the booster, cleared when a round's meter starts.
+    // Set once the ball has used a booster this round; cleared when the next meter starts.
     static inline bool BOOSTERUSED = false;
+
+    // Settings.
+    engine::Template diamondPrefab;
+    engine::Template coinPrefab;
+    engine::Template tempTrampoline;
+    std::vector<engine::Ref<engine::GameObject>> _SpwanedObject;
+    int _groundLayer = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);
+    void OnBallHit(engine::Vector3 forceVector_, engine::Vector3 _BallPos_);
+    void SpwanTractoryInradius(engine::Vector3 currpos_, engine::Vector3 currVel_);
+    engine::Vector3 GetNextBouncePos(const engine::Vector3& currPos_, const engine::Vector3& currVel_);
+    // One pick in each of `requirecount` equal stretches of the list.
+    static std::vector<engine::Vector3> GetRandomPointsFromList(int requirecount,
+                                                                const std::vector<engine::Vector3>& mainlist);
+    void SpawanColleatable(const engine::Vector3& pos_, const engine::Template& obj_);
+    // A uniform point inside the disc of that radius, on the XZ plane.
+    static engine::Vector3 RandomPointOnCircleEdge(float radius);
+    // True when every listed point is at least 15 away; `radius` is not read.
+    static bool IsThisPlaceAvailable(float radius, const engine::Vector3& pos_, const std::vector<engine::Vector3>& list_);
+    engine::GameObject* InstantiateBooster(const engine::Template& prefab, const engine::Vector3& pos_);
+    engine::GameObject* InstantiateBooster_temp(const engine::Template& prefab, const engine::Vector3& pos_);
+
+    // The sampled path of the last hit.
+    const std::vector<engine::Vector3>& sampledPath() const { return availablePos; }
+    // Drag-free flight from P with velocity V after t seconds, under the world's gravity.
+    static engine::Vector3 Ballistic(const engine::Vector3& P, const engine::Vector3& V, float t);
+
+private:
+    bool LineTest(const engine::Vector3& a, const engine::Vector3& b);
+
+    engine::RaycastHit _raycast;
+    std::vector<engine::Vector3> availablePos;
+    bool _spawnOnBouncePointDone = false;
 };

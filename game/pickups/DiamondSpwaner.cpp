@@ -1,0 +1,179 @@
+#include "game/pickups/DiamondSpwaner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/World.h"
+#include "game/ball/Booster.h"
+#include "game/ball/BallScript.h"
+#include "game/data/GameDataManager.h"
+#include "game/round/LogText.h"
+
+using engine::Vector3;
+
+namespace {
+constexpr int kPathSamples = 80;
+constexpr int kFirstSample = 20;
+constexpr int kLandingSamples = 100;
+constexpr int kCandidateLimit = 50;
+constexpr float kBoosterSpacing = 15.0f;
+
+GameDataScriptable& Design() { return *GameManager::SharedInstance()->_GameDataManager->gameDataScriptable; }
+}  // namespace
+
+void DiamondSpwaner::OnEnable() {
+    GameManager::OnBallHit.Add(this, &DiamondSpwaner::OnBallHit);
+    GameManager::OnGamePlayStateSetEvent.Add(this, &DiamondSpwaner::CbGameManager_OnGamePlayStateSetEvent);
+    BallScript::spawnNextBooster.Add(this, &DiamondSpwaner::SpwanTractoryInradius);
+}
+
+void DiamondSpwaner::OnDisable() {
+    GameManager::OnBallHit.Remove(this, &DiamondSpwaner::OnBallHit);
+    GameManager::OnGamePlayStateSetEvent.Remove(this, &DiamondSpwaner::CbGameManager_OnGamePlayStateSetEvent);
+    BallScript::spawnNextBooster.Remove(this, &DiamondSpwaner::SpwanTractoryInradius);
+}
+
+void DiamondSpwaner::CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_) {
+    if (GamePlayState_ != GameManager::GamePlayState::METERTAP) return;
+    BOOSTERUSED = false;
+    _spawnOnBouncePointDone = false;
+}
+
+Vector3 DiamondSpwaner::Ballistic(const Vector3& P, const Vector3& V, float t) {
+    return P + V * t + engine::Physics::gravity() * (0.5f * t * t);
+}
+
+bool DiamondSpwaner::LineTest(const Vector3& a, const Vector3& b) {
+    return engine::Physics::Linecast(a, b, _raycast, _groundLayer);
+}
+
+void DiamondSpwaner::OnBallHit(Vector3 forceVector_, Vector3 _BallPos_) {
+    const Vector3 F = forceVector_, P = _BallPos_;
+    const float T = -2.0f * F.y / engine::Physics::gravity().y;
+    const float step = T / static_cast<float>(kPathSamples);
+    availablePos.clear();
+    Vector3 prev = P, end = P;
+    for (int i = kFirstSample; i < kFirstSample + kPathSamples; ++i) {
+        const Vector3 q = Ballistic(P, F, static_cast<float>(i) * step);
+        if (LineTest(prev, q)) {
+            availablePos.push_back(_raycast.point);
+            end = _raycast.point;
+            break;
+        }
+        availablePos.push_back(q);
+        prev = end = q;
+    }
+    const float d = Vector3::Distance({P.x, 0, P.z}, {end.x, 0, end.z});
+    GameDataScriptable& design = Design();
+    const int count = design.GetCollatableCount(GameManager::SharedInstance()->_GameDataManager->currMeterTye, d);
+    if (count > 0) {
+        const std::vector<Vector3> points = GetRandomPointsFromList(count, availablePos);
+        int diamonds = static_cast<int>(design.diamondInfo.diamondProb / 100.0f * static_cast<float>(count));
+        int coins = count - diamonds;
+        for (const Vector3& point : points) {
+            const int r = engine::Random::Range(0, 100);
+            if (coins < 1 || (diamonds > 0 && r > 50)) {
+                SpawanColleatable(point, diamondPrefab);
+                --diamonds;
+            } else {
+                SpawanColleatable(point, coinPrefab);
+                --coins;
+            }
+        }
+    }
+    SpwanTractoryInradius(P, F);
+}
+
+std::vector<Vector3> DiamondSpwaner::GetRandomPointsFromList(int requirecount, const std::vector<Vector3>& mainlist) {
+    std::vector<Vector3> picks;
+    if (requirecount <= 0 || mainlist.empty()) return picks;
+    const int n = static_cast<int>(mainlist.size());
+    const int chunk = n / requirecount;
+    picks.reserve(static_cast<size_t>(requirecount));
+    for (int k = 0; k < requirecount; ++k) {
+        const int index = chunk == 0 ? k * chunk : engine::Random::Range(k * chunk, (k + 1) * chunk);
+        picks.push_back(mainlist[static_cast<size_t>(std::clamp(index, 0, n - 1))]);
+    }
+    return picks;
+}
+
+void DiamondSpwaner::SpawanColleatable(const Vector3& pos_, const engine::Template& obj_) {
+    if (!obj_) return;
+    engine::GameObject* go = world().Instantiate(obj_, transform());
+    go->transform()->SetPosition(pos_);
+    _SpwanedObject.push_back(go);
+}
+
+Vector3 DiamondSpwaner::GetNextBouncePos(const Vector3& currPos_, const Vector3& currVel_) {
+    const float T = -2.0f * currVel_.y / engine::Physics::gravity().y;
+    engine::Debug::LogError("Time Require To land " + LogNumber(T));
+    const float step = T / 10.0f;
+    Vector3 prev = currPos_;
+    for (int i = 0; i < kLandingSamples; ++i) {
+        const Vector3 q = Ballistic(currPos_, currVel_, static_cast<float>(i) * step);
+        if (LineTest(prev, q)) return _raycast.point;
+        prev = q;
+    }
+    return Vector3::zero();
+}
+
+void DiamondSpwaner::SpwanTractoryInradius(Vector3 currpos_, Vector3 currVel_) {
+    GameDataScriptable& design = Design();
+    if (!GameManager::SharedInstance()->_IsPerfectShot && design.spawnOnlyOnPerfect) return;
+    const Vector3 B = GetNextBouncePos(currpos_, currVel_);
+    if (design.fakeSpawnOnFirstBouncePoint && !_spawnOnBouncePointDone) {
+        _spawnOnBouncePointDone = true;
+        InstantiateBooster_temp(tempTrampoline, B);
+    }
+    if (engine::Random::Range(0.0f, 1.0f) <= 0.3f) {
+        InstantiateBooster(tempTrampoline, B);
+        return;
+    }
+    const float R = (GameManager::GetYZeroVector(currpos_) - GameManager::GetYZeroVector(B)).magnitude() *
+                    design.radiusPercentage / 100.0f;
+    const Vector3 dir = currVel_.normalized();
+    const Vector3 S = B - dir * R, E = B + dir * R;
+    std::vector<Vector3> placed;
+    for (int attempt = 0; attempt < design.numberofBosstToBeSpawned; ++attempt) {
+        const int f = engine::Random::Range(0, 100);
+        if (!(design.overallChanceToBeBoostSpawned > static_cast<float>(f))) continue;
+        const bool onLine = design.SpwanInTrajctory();
+        const BoosterContainer* booster = design.GetBoosterByProb();
+        Vector3 c;
+        for (int tries = 0; tries < kCandidateLimit; ++tries) {
+            if (onLine)
+                c = S + (E - S) * engine::Random::Range(0.0f, 1.0f);
+            else
+                c = B + GameManager::GetYZeroVector(RandomPointOnCircleEdge(R));
+            if (IsThisPlaceAvailable(R, c, placed)) break;
+        }
+        placed.push_back(c);
+        if (booster) InstantiateBooster(booster->prefab, c);
+    }
+}
+
+Vector3 DiamondSpwaner::RandomPointOnCircleEdge(float radius) {
+    const engine::Vector2 a = engine::Random::insideUnitCircle();
+    return {a.x * radius, 0.0f, a.y * radius};
+}
+
+bool DiamondSpwaner::IsThisPlaceAvailable(float, const Vector3& pos_, const std::vector<Vector3>& list_) {
+    return std::all_of(list_.begin(), list_.end(),
+                       [&](const Vector3& p) { return Vector3::Distance(p, pos_) >= kBoosterSpacing; });
+}
+
+engine::GameObject* DiamondSpwaner::InstantiateBooster(const engine::Template& prefab, const Vector3& pos_) {
+    if (!prefab) return nullptr;
+    engine::GameObject* go = world().Instantiate(prefab, transform());
+    const Booster* booster = go->GetComponent<Booster>();
+    const Vector3 offset = booster ? booster->placementoffset : Vector3::zero();
+    go->transform()->SetPosition(GameManager::GetYZeroVector(pos_) + offset);
+    return go;
+}
+
+engine::GameObject* DiamondSpwaner::InstantiateBooster_temp(const engine::Template& prefab, const Vector3& pos_) {
+    return InstantiateBooster(prefab, pos_);
+}
