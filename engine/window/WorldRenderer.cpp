@@ -20,7 +20,7 @@ namespace engine::gl {
 
 struct WorldRenderer::SurfaceUniforms {
     int model, viewProjection, normalMatrix, lightViewProjection, textureScaleOffset, color, texture, shadowMap,
-        lightDirection, lightColor, ambient, shadowStrength, shadowBias, receiveShadows, unlit, cameraPosition, fogColor,
+        lightDirection, lightColor, ambient, shadowStrength, shadowBias, shadowNormalOffset, receiveShadows, unlit, cameraPosition, fogColor,
         fogRange;
 };
 
@@ -83,7 +83,7 @@ bool WorldRenderer::Init(std::string& error) {
     *u_ = {s.Uniform("uModel"),          s.Uniform("uViewProjection"),  s.Uniform("uNormalMatrix"),
            s.Uniform("uLightViewProjection"), s.Uniform("uTextureScaleOffset"), s.Uniform("uColor"),
            s.Uniform("uTexture"),        s.Uniform("uShadowMap"),       s.Uniform("uLightDirection"),
-           s.Uniform("uLightColor"),     s.Uniform("uAmbient"),         s.Uniform("uShadowStrength"),  s.Uniform("uShadowBias"),
+           s.Uniform("uLightColor"),     s.Uniform("uAmbient"),         s.Uniform("uShadowStrength"),  s.Uniform("uShadowBias"), s.Uniform("uShadowNormalOffset"),
            s.Uniform("uReceiveShadows"), s.Uniform("uUnlit"),           s.Uniform("uCameraPosition"),
            s.Uniform("uFogColor"),       s.Uniform("uFogRange")};
     shadowModel_ = shadow_->Uniform("uModel");
@@ -223,6 +223,7 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, unsigned targetF
     // A few centimetres towards the light, as a fraction of the shadow box's depth, keeps lit
     // surfaces from shadowing themselves without lifting shadows off the objects that cast them.
     glUniform1f(u.shadowBias, shadows ? 0.04f / (radius * 8.0f) : 0.0f);
+    glUniform1f(u.shadowNormalOffset, 1.5f * 2.0f * radius / static_cast<float>(shadowSize_));
     glUniform3f(u.cameraPosition, camPos.x, camPos.y, camPos.z);
     const Color fogColor = cam.clearFlags == CameraClearFlags::SolidColor ? cam.backgroundColor : look.skyHorizonColor;
     SetColor3(u.fogColor, fogColor);

@@ -12,6 +12,7 @@ uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
 uniform vec4 uTextureScaleOffset;
+uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -21,7 +22,9 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uTextureScaleOffset.xy + uTextureScaleOffset.zw;
-    vLight = uLightViewProjection * world;
+    // Looking the shadow up a little off the surface keeps curved surfaces free of speckles.
+    vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+    vLight = uLightViewProjection * (world + vec4(n * uShadowNormalOffset, 0.0));
     gl_Position = uViewProjection * world;
 }
 )";

@@ -152,3 +152,33 @@ TEST_F(DrawingTest, MasksClipTheirChildrenAndCanvasGroupsFadeThem) {
     EXPECT_GT(half.g, 40) << "the ground shows through the half-faded image";
     EXPECT_GT(half.b, half.r + 40);
 }
+
+TEST_F(DrawingTest, WorldSpaceCanvasesAreDrawnWithTheCameraBehindNearerSurfaces) {
+    BuildScene();
+    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Milestone");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->SetRenderMode(RenderMode::WorldSpace);
+    auto* rt = static_cast<RectTransform*>(canvasObject->transform());
+    rt->SetSizeDelta({2, 2});
+    canvasObject->transform()->SetPosition({-2.0f, 1.5f, 0.0f});
+    canvasObject->AddComponent<Image>()->SetColor(Color(1, 0, 1));
+    // A second sign right behind the sphere.
+    GameObject* hidden = world.CreateGameObject<RectTransform>("Hidden");
+    hidden->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+    static_cast<RectTransform*>(hidden->transform())->SetSizeDelta({1, 1});
+    hidden->transform()->SetPosition(sphere->transform()->position() + Vector3(0, 0, 2));
+    hidden->AddComponent<Image>()->SetColor(Color(1, 0, 1));
+
+    gl::UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
+    Draw();
+    const Vector3 at = camera->WorldToScreenPoint(canvasObject->transform()->position());
+    const drawtest::Pixel p = At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_EQ(p.r, 255);
+    EXPECT_EQ(p.g, 0);
+    const Vector3 behind = camera->WorldToScreenPoint(sphere->transform()->position());
+    const drawtest::Pixel q = At(static_cast<int>(behind.x), static_cast<int>(behind.y));
+    EXPECT_GT(q.g, 120) << "the sphere hides the sign behind it";
+}
