@@ -8,11 +8,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ball/BallHitVFX.h"
 #include "game/ball/BallRotater.h"
 #include "game/ball/BallScript.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/ui/DestroyMe.h"
 #include "game/ui/DistanceMarker.h"
 
@@ -92,7 +92,9 @@ BallScript* BuildBall(engine::World& world, const BallSceneParts& parts) {
     auto* collider = ball->AddComponent<engine::SphereCollider>();
     collider->radius = kBallRadius;
     collider->material.bounciness = 0.45f;
-    collider->material.friction = 0.5f;
+    // The surface tables decide how the ball rolls; the engine adds only a little grip.
+    collider->material.friction = 0.05f;
+    collider->material.frictionCombine = engine::PhysicMaterialCombine::Minimum;
     ball->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(kBallRadius, 20, 14));
     ball->AddComponent<engine::MeshRenderer>(engine::Material(Color::FromBytes(178, 28, 36)));
 

@@ -19,8 +19,8 @@ using engine::Vector2;
 
 namespace {
 
-RectTransform* Element(engine::World& world, const char* name, engine::Transform* parent, const Vector2& anchor,
-                       const Vector2& size, const Vector2& position = Vector2()) {
+RectTransform* Element(engine::World& world, const char* name, engine::Transform* parent,
+                       const Vector2& anchor, const Vector2& size, const Vector2& position = Vector2()) {
     GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
     auto* rt = static_cast<RectTransform*>(go->transform());
     rt->SetAnchors(anchor, anchor);
@@ -43,7 +43,8 @@ engine::Text* Label(engine::World& world, const char* name, engine::Transform* p
 }
 
 void ScaleCurve(AnimationClip& clip, const AnimationCurve& curve) {
-    for (const char* axis : {"localScale.x", "localScale.y", "localScale.z"}) clip.SetCurve("", "Transform", axis, curve);
+    for (const char* axis : {"localScale.x", "localScale.y", "localScale.z"})
+        clip.SetCurve("", "Transform", axis, curve);
 }
 
 AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
@@ -56,8 +57,10 @@ AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys) {
 engine::AnimatorControllerPtr MilestoneController() {
     auto show = std::make_shared<AnimationClip>("MilestoneAppear");
     ScaleCurve(*show, Keys({{0.0f, 0.4f}, {0.18f, 1.25f}, {0.3f, 1.0f}, {1.6f, 1.0f}}));
-    show->SetCurve("", "CanvasGroup", "alpha", Keys({{0.0f, 0.0f}, {0.12f, 1.0f}, {1.2f, 1.0f}, {1.6f, 0.0f}}));
-    show->SetCurve("", "Transform", "localPosition.y", Keys({{0.0f, 560.0f}, {1.2f, 560.0f}, {1.6f, 620.0f}}));
+    show->SetCurve("", "CanvasGroup", "alpha",
+                   Keys({{0.0f, 0.0f}, {0.12f, 1.0f}, {1.2f, 1.0f}, {1.6f, 0.0f}}));
+    show->SetCurve("", "Transform", "localPosition.y",
+                   Keys({{0.0f, 560.0f}, {1.2f, 560.0f}, {1.6f, 620.0f}}));
     show->SetCurve("", "GameObject", "active", Keys({{0.0f, 1.0f}, {1.59f, 1.0f}, {1.6f, 0.0f}}));
     auto c = std::make_shared<engine::AnimatorController>("Milestone");
     c->AddState("Appear", show);
@@ -77,8 +80,10 @@ engine::AnimatorControllerPtr DistanceMarkerController() {
 
     auto record = std::make_shared<AnimationClip>("DistanceMarkerHighScore");
     ScaleCurve(*record, Keys({{0.0f, 0.0f}, {0.25f, 1.45f}, {0.4f, 0.95f}, {0.55f, 1.15f}, {0.7f, 1.1f}}));
-    record->SetCurve("Badge", "GameObject", "active", Keys({{0.0f, 0.0f}, {0.3f, 0.0f}, {0.31f, 1.0f}, {0.7f, 1.0f}}));
-    record->SetCurve("Badge", "Transform", "localEulerAngles.z", Keys({{0.3f, -25.0f}, {0.5f, 8.0f}, {0.7f, 0.0f}}));
+    record->SetCurve("Badge", "GameObject", "active",
+                     Keys({{0.0f, 0.0f}, {0.3f, 0.0f}, {0.31f, 1.0f}, {0.7f, 1.0f}}));
+    record->SetCurve("Badge", "Transform", "localEulerAngles.z",
+                     Keys({{0.3f, -25.0f}, {0.5f, 8.0f}, {0.7f, 0.0f}}));
     record->SetCurve("Text", "Text", "color.b", Keys({{0.0f, 1.0f}, {0.4f, 0.25f}, {0.7f, 0.25f}}));
 
     auto c = std::make_shared<engine::AnimatorController>("DistanceMarker");
@@ -88,7 +93,8 @@ engine::AnimatorControllerPtr DistanceMarkerController() {
     c->AddState("Show", normal);
     c->AddState("ShowHighScore", record);
     c->AddTransition("Hidden", "Show").AddCondition(engine::AnimatorConditionMode::If, "distanceMarker");
-    c->AddTransition("Hidden", "ShowHighScore").AddCondition(engine::AnimatorConditionMode::If, "distanceMarkerHighScore");
+    c->AddTransition("Hidden", "ShowHighScore")
+        .AddCondition(engine::AnimatorConditionMode::If, "distanceMarkerHighScore");
     return c;
 }
 

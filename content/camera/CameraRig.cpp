@@ -18,8 +18,8 @@ namespace {
 GameObject* ViewPoint(engine::World& world, const char* name, const Vector3& offset, const Vector3& lookAt) {
     GameObject* point = world.CreateGameObject(name);
     const Vector3 position = kBatsmanPosition + offset;
-    point->transform()->SetPositionAndRotation(position,
-                                              Quaternion::LookRotation(kBatsmanPosition + lookAt - position));
+    point->transform()->SetPositionAndRotation(
+        position, Quaternion::LookRotation(kBatsmanPosition + lookAt - position));
     return point;
 }
 
@@ -80,14 +80,17 @@ QVNCamContainer FollowTuning() {
 
 CameraScript* BuildCameraRig(engine::World& world, GameObject* target) {
     engine::World::BuildScope scope(world);
-    GameObject* meterTap = ViewPoint(world, "CameraPoint_MeterTap", Vector3(0.6f, 2.6f, -6.5f), Vector3(0.0f, 1.2f, 6.0f));
-    GameObject* levelUp = ViewPoint(world, "CameraPoint_LevelUpgrade", Vector3(0.0f, 1.6f, 5.0f), Vector3(0.0f, 1.1f, 0.0f));
+    GameObject* meterTap =
+        ViewPoint(world, "CameraPoint_MeterTap", Vector3(0.6f, 2.6f, -6.5f), Vector3(0.0f, 1.2f, 6.0f));
+    GameObject* levelUp =
+        ViewPoint(world, "CameraPoint_LevelUpgrade", Vector3(0.0f, 1.6f, 5.0f), Vector3(0.0f, 1.1f, 0.0f));
     GameObject* batSelection =
         ViewPoint(world, "CameraPoint_BatSelection", Vector3(1.8f, 1.5f, 3.2f), Vector3(0.0f, 1.0f, 0.0f));
 
     GameObject* go = world.CreateGameObject("Main Camera");
     go->tag = "MainCamera";
-    go->transform()->SetPositionAndRotation(meterTap->transform()->position(), meterTap->transform()->rotation());
+    go->transform()->SetPositionAndRotation(meterTap->transform()->position(),
+                                            meterTap->transform()->rotation());
     auto* cam = go->AddComponent<engine::Camera>();
     cam->fieldOfView = 60.0f;
     cam->nearClipPlane = 0.3f;

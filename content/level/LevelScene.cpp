@@ -25,12 +25,14 @@ const Color kPitchColor = Color::FromBytes(196, 170, 120);
 
 // A slab of surface from z0 to z1 (chunk space) across the chunk's width, its top at the chunk's
 // origin height.
-GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0, float z1, const Color& color) {
+GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0, float z1,
+                 const Color& color) {
     GameObject* go = chunk.world().CreateGameObject(name, chunk.transform());
     go->tag = tag;
     go->layer = kGroundLayer;
     go->transform()->SetLocalPosition(Vector3(0.0f, -kSlabDepth / 2.0f, (z0 + z1) / 2.0f));
-    go->AddComponent<engine::MeshFilter>(engine::Mesh::Box(Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0)));
+    go->AddComponent<engine::MeshFilter>(
+        engine::Mesh::Box(Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0)));
     go->AddComponent<engine::MeshRenderer>(engine::Material(color));
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->size = Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0);
@@ -62,7 +64,8 @@ engine::Template ChunkTemplate(const std::string& name, bool first, const Color&
 
 ChunkManager* BuildLevelScene(engine::World& world) {
     engine::World::BuildScope scope(world);
-    const int cells = (kChunkCount.left + kChunkCount.right + 1) * (kChunkCount.backward + kChunkCount.forward + 1);
+    const int cells =
+        (kChunkCount.left + kChunkCount.right + 1) * (kChunkCount.backward + kChunkCount.forward + 1);
 
     auto* pool = world.CreateGameObject("ChunkPool")->AddComponent<PoolManager>();
     pool->poolObject.push_back(ChunkTemplate("Chunk_Start", true, kGrassLight));
@@ -84,5 +87,6 @@ ChunkManager* BuildLevelScene(engine::World& world) {
 
 void RegisterLevelScene(engine::World& world) {
     engine::LayerMask::SetLayerName(kGroundLayer, "Ground");
-    world.GetService<engine::SceneLoader>().Register(kLevelSceneName, [](engine::World& w) { BuildLevelScene(w); });
+    world.GetService<engine::SceneLoader>().Register(kLevelSceneName,
+                                                     [](engine::World& w) { BuildLevelScene(w); });
 }

@@ -3,7 +3,7 @@
 #include "engine/scene/World.h"
 
 class BallHitVFX : public engine::Component {
-public:
+  public:
     engine::Template _vfxPrefab;
     // Bit i set: objects on layer i produce the effect.
     int _collisionLayer = 0;

@@ -7,7 +7,9 @@
 using engine::Vector3;
 using State = GameManager::GamePlayState;
 
-void BallRotater::Awake() { _rb = GetComponent<engine::Rigidbody>(); }
+void BallRotater::Awake() {
+    _rb = GetComponent<engine::Rigidbody>();
+}
 
 void BallRotater::OnEnable() {
     GameManager::OnGamePlayStateSetEvent.Add(this, &BallRotater::CbGameManager_OnGamePlayStateSetEvent);
@@ -19,7 +21,8 @@ void BallRotater::OnDisable() {
 
 void BallRotater::CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_) {
     _currGamePlayState = GamePlayState_;
-    if (GamePlayState_ == State::METERTAP || GamePlayState_ == State::BALLHIT || GamePlayState_ == State::BALLDISTANCEUI)
+    if (GamePlayState_ == State::METERTAP || GamePlayState_ == State::BALLHIT ||
+        GamePlayState_ == State::BALLDISTANCEUI)
         transform()->SetRotation(engine::Quaternion::identity());
 }
 

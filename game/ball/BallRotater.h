@@ -9,7 +9,7 @@ class Rigidbody;
 }
 
 class BallRotater : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Rigidbody> _rb;
     GameManager::GamePlayState _currGamePlayState = GameManager::GamePlayState::START;
     // Degrees per second.

@@ -27,9 +27,9 @@
 #include "game/ui/DistanceMarker.h"
 
 using engine::GameObject;
-using engine::Mathf::Abs;
 using engine::Vector2;
 using engine::Vector3;
+using engine::Mathf::Abs;
 using State = GameManager::GamePlayState;
 
 BallScript::BallScript() = default;
@@ -66,7 +66,9 @@ void BallScript::OnDestroy() {
     GameManager::OnGamePlayStateSetEvent.Remove(this, &BallScript::OnGamePlayEvent);
 }
 
-void BallScript::ResetBallPosition() { transform()->SetPosition(Vector3(0.0f, 1000.0f, 0.0f)); }
+void BallScript::ResetBallPosition() {
+    transform()->SetPosition(Vector3(0.0f, 1000.0f, 0.0f));
+}
 
 float BallScript::OnBallCome() {
     if (_PerfectPartiacle) _PerfectPartiacle->SetActive(false);
@@ -147,7 +149,8 @@ void BallScript::ShowDistanceUi(int meter_) {
         _LineObject->gameObject()->SetActive(false);
     }
     if (distanceMarker) distanceMarker->ShowDistanceMarkerInfo(meter_);
-    if (AudioHandler* audio = AudioHandler::SharedInstance()) audio->PlaySFxSound(SFXSoundNames::DISTANCEUI, false);
+    if (AudioHandler* audio = AudioHandler::SharedInstance())
+        audio->PlaySFxSound(SFXSoundNames::DISTANCEUI, false);
 }
 
 Vector2 BallScript::CanvasPointOfBall() const {
@@ -174,7 +177,9 @@ void BallScript::updateLinePos() {
 }
 
 PhysicsValueContainer BallScript::GetBounceBytag(std::string_view tag) {
-    const ObjectType type = tag == RoadTag ? ObjectType::ROAD : tag == GroundTag ? ObjectType::GROUND : ObjectType::OTHER;
+    const ObjectType type = tag == RoadTag     ? ObjectType::ROAD
+                            : tag == GroundTag ? ObjectType::GROUND
+                                               : ObjectType::OTHER;
     const GameDataScriptable* data = TakeDesignData();
     const PhysicsValueContainer* values = data ? data->GetPhysicsValueContainer(type) : nullptr;
     return values ? *values : PhysicsValueContainer{};
@@ -228,10 +233,13 @@ void BallScript::FixedUpdate() {
 }
 
 void BallScript::LateUpdate() {
-    if (_ShdoeProjector) _ShdoeProjector->transform()->SetPosition(transform()->position() + Vector3(0.0f, 2.0f, 0.0f));
+    if (_ShdoeProjector)
+        _ShdoeProjector->transform()->SetPosition(transform()->position() + Vector3(0.0f, 2.0f, 0.0f));
 }
 
-bool BallScript::IsSurface(std::string_view tag) { return tag == GroundTag || tag == RoadTag; }
+bool BallScript::IsSurface(std::string_view tag) {
+    return tag == GroundTag || tag == RoadTag;
+}
 
 void BallScript::OnCollisionEnter(const engine::Collision& collision) {
     if (_ignoreOncolldioncount > 0 || !rb) return;
@@ -254,7 +262,8 @@ void BallScript::OnCollisionEnter(const engine::Collision& collision) {
         }
     }
     if (Abs(rb->velocity().y) > 0.5f && gm && gm->_CurrentGamePlayState == State::BALLHIT)
-        if (AudioHandler* audio = AudioHandler::SharedInstance()) audio->PlaySFxSound(SFXSoundNames::BALL_BOUNCE, false);
+        if (AudioHandler* audio = AudioHandler::SharedInstance())
+            audio->PlaySFxSound(SFXSoundNames::BALL_BOUNCE, false);
 }
 
 void BallScript::OnCollisionStay(const engine::Collision& collision) {

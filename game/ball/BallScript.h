@@ -29,7 +29,7 @@ class DistanceMarker;
 struct PhysicsValueContainer;
 
 class BallScript : public engine::Component {
-public:
+  public:
     // Raised on a bounce that may spawn a booster: the ball's position and its reflected velocity.
     static inline engine::Event<engine::Vector3, engine::Vector3> spawnNextBooster;
 
@@ -114,7 +114,7 @@ public:
     void OnCollisionStay(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider* other) override;
 
-private:
+  private:
     const GameDataScriptable* TakeDesignData();
     static bool IsSurface(std::string_view tag);
     // The ball's place on the screen in canvas units, centred on the canvas.

@@ -5,7 +5,7 @@ class Rigidbody;
 }
 
 class BoosterInterface {
-public:
+  public:
     virtual ~BoosterInterface() = default;
     virtual void OnTriggerEnterBall(engine::Rigidbody& rb) = 0;
 };

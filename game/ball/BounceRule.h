@@ -19,8 +19,8 @@ float ShotPlaneAngle(const engine::Vector3& r);
 
 // `v` the velocity at contact, `n` the contact normal, `ballBounce` the upgrade factor, `bounce` and
 // `energyLoss` the surface's multipliers of the reflected vertical and horizontal speed.
-BounceOutcome ApplyBounceRule(const engine::Vector3& v, const engine::Vector3& n, float ballBounce, float bounce,
-                              float energyLoss);
+BounceOutcome ApplyBounceRule(const engine::Vector3& v, const engine::Vector3& n, float ballBounce,
+                              float bounce, float energyLoss);
 
 // Rolling friction over one physics step of `dt` seconds with the surface's `friction`.
 engine::Vector3 ApplyRollingFriction(const engine::Vector3& v, float friction, float dt);

@@ -6,14 +6,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "game/ball/BallScript.h"
 
 using engine::GameObject;
-using engine::Mathf::InverseLerp;
 using engine::Quaternion;
 using engine::Vector3;
+using engine::Mathf::InverseLerp;
 
 float CameraScript::FollowSpeedFor(const QVNCamContainer& c, float speed) {
     const float k = InverseLerp(c._MinMag, c._MaxMag, speed);
@@ -103,7 +103,8 @@ void CameraScript::FollowStep(float speed, float dt) {
     cacheC = cacheA + cacheB;
     engine::Transform* t = transform();
     if (c._UseDamp) {
-        t->SetPosition(Vector3::SmoothDamp(t->position(), cacheC, mVelocity, finalSpeed, engine::Mathf::Infinity, dt));
+        t->SetPosition(
+            Vector3::SmoothDamp(t->position(), cacheC, mVelocity, finalSpeed, engine::Mathf::Infinity, dt));
     } else {
         t->SetPosition(Vector3::Lerp(t->position(), cacheC, dt * finalSpeed));
     }
@@ -116,7 +117,8 @@ void CameraScript::SetFarClip(float distance) {
 }
 
 void CameraScript::JumpTo(const GameObject* point) {
-    if (point) transform()->SetPositionAndRotation(point->transform()->position(), point->transform()->rotation());
+    if (point)
+        transform()->SetPositionAndRotation(point->transform()->position(), point->transform()->rotation());
 }
 
 void CameraScript::EnavleClouds() {
@@ -146,9 +148,13 @@ void CameraScript::TweenTo(const GameObject* point) {
     engine::Tween::Rotate(*transform(), point->transform()->rotation(), 0.5f).SetEase(engine::Ease::Linear);
 }
 
-void CameraScript::TweenCameraToBatsmanSelcion() { TweenTo(_Pont_BatSelction.get()); }
+void CameraScript::TweenCameraToBatsmanSelcion() {
+    TweenTo(_Pont_BatSelction.get());
+}
 
-void CameraScript::TweenCameraTMeterTap() { TweenTo(_Pont_MeterTap.get()); }
+void CameraScript::TweenCameraTMeterTap() {
+    TweenTo(_Pont_MeterTap.get());
+}
 
 void CameraScript::OnTweenComplete() {
     SetUiInput(true);
@@ -170,7 +176,8 @@ void CameraScript::RacycastForLastCameraRenderPoint() {
     }
     const engine::Transform* from = rayPointTransform->transform();
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(from->position(), from->forward(), hit, engine::Mathf::Infinity, _GroundMask)) {
+    if (engine::Physics::Raycast(from->position(), from->forward(), hit, engine::Mathf::Infinity,
+                                 _GroundMask)) {
         tempPos->transform()->SetPosition(hit.point);
     } else if (_Target) {
         tempPos->transform()->SetPosition(_Target->transform()->position());

@@ -15,7 +15,7 @@ class Animator;
 }  // namespace engine
 
 class CameraScript : public engine::Component {
-public:
+  public:
     // Settings.
     engine::Ref<engine::GameObject> _Pont_MeterTap;
     engine::Ref<engine::GameObject> _Pont_Levelupgreade;
@@ -69,7 +69,7 @@ public:
     // Far clip plane for a forward ground hit at `distance` (negative: no hit).
     static float FarClipFor(float distance, float defaultFarClip);
 
-private:
+  private:
     float ballSpeed() const;
     void JumpTo(const engine::GameObject* point);
     void TweenTo(const engine::GameObject* point);

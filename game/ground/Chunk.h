@@ -5,7 +5,7 @@
 #include "engine/scene/World.h"
 
 class Chunk : public engine::Component {
-public:
+  public:
     // Setting of the template: the kind used for cell (0, 0) at every rebuild.
     bool isFirstChunk = false;
 
@@ -31,7 +31,7 @@ public:
     // `centre`, edges included.
     static bool Contains(const engine::Vector3& centre, const engine::Vector3& point);
 
-private:
+  private:
     bool _insideRegion = false;
     bool _init = false;
     int _x = 0;

@@ -95,9 +95,13 @@ int ChunkManager::IndexOf(const std::vector<Grid>& list, int x, int z) {
     return -1;
 }
 
-int ChunkManager::FindChunkIndex(int x, int z) const { return IndexOf(_grids, x, z); }
+int ChunkManager::FindChunkIndex(int x, int z) const {
+    return IndexOf(_grids, x, z);
+}
 
-int ChunkManager::FindChunkQueueIndex(int x, int z) const { return IndexOf(_queueGrids, x, z); }
+int ChunkManager::FindChunkQueueIndex(int x, int z) const {
+    return IndexOf(_queueGrids, x, z);
+}
 
 void ChunkManager::MakeNeighbourChunk(int middleX, int middleZ, bool queue) {
     for (int x = middleX - chunkCount.left; x <= middleX + chunkCount.right; ++x) {

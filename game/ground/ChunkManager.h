@@ -13,7 +13,7 @@
 class PoolManager;
 
 class ChunkManager : public engine::Component {
-public:
+  public:
     // Chunks watch the observer only while set; on from the hit until the distance is shown.
     static inline bool FOLLOW_PLAYER = true;
     // Copies of the cell size, made at creation, read by every chunk.
@@ -67,6 +67,6 @@ public:
     // Every new round rebuilds the ground.
     void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);
 
-private:
+  private:
     static int IndexOf(const std::vector<Grid>& list, int x, int z);
 };

@@ -6,9 +6,13 @@
 
 using engine::Vector3;
 
-void Player::OnEnable() { ChunkManager::OnGridInit.Add(this, &Player::OnGridInit); }
+void Player::OnEnable() {
+    ChunkManager::OnGridInit.Add(this, &Player::OnGridInit);
+}
 
-void Player::OnDisable() { ChunkManager::OnGridInit.Remove(this, &Player::OnGridInit); }
+void Player::OnDisable() {
+    ChunkManager::OnGridInit.Remove(this, &Player::OnGridInit);
+}
 
 void Player::Start() {
     orgPos = transform()->position();
@@ -19,7 +23,8 @@ void Player::Update() {
     const Vector3 euler = transform()->eulerAngles();
     transform()->SetEulerAngles(Vector3(euler.x, rotation ? rotation->value() : euler.y, euler.z));
     const float metresPerSecond = speed ? speed->value() : 0.0f;
-    transform()->SetPosition(transform()->position() + transform()->forward() * (metresPerSecond * engine::Time::deltaTime()));
+    transform()->SetPosition(transform()->position() +
+                             transform()->forward() * (metresPerSecond * engine::Time::deltaTime()));
 }
 
 void Player::OnGridInit() {

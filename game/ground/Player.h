@@ -11,7 +11,7 @@ class Slider;
 }
 
 class Player : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Slider> speed;
     // Yaw in degrees.
     engine::Ref<engine::Slider> rotation;
@@ -24,6 +24,6 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void OnGridInit();
 };

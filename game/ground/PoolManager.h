@@ -6,7 +6,7 @@
 #include "engine/scene/World.h"
 
 class PoolManager : public engine::Component {
-public:
+  public:
     // Settings. One chunk per entry; a template listed n times gives n chunks.
     std::vector<engine::Template> poolObject;
 

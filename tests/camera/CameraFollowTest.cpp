@@ -28,7 +28,7 @@ QVNCamContainer Tuning(bool damp) {
 }
 
 class CameraRigTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::World::BuildScope scope(world);
         engine::GameObject* go = world.CreateGameObject("Camera");
@@ -58,12 +58,12 @@ TEST(CameraFollowTuning, OffsetAndSpeedFollowTheBallSpeedWithinItsRange) {
         Vector3 expectOffset;
     };
     const Case cases[] = {
-        {0.0f, false, 2.0f, {0, 3, -8}},     // slower than _MinMag: the minimum
+        {0.0f, false, 2.0f, {0, 3, -8}},  // slower than _MinMag: the minimum
         {10.0f, false, 2.0f, {0, 3, -8}},
-        {30.0f, false, 6.0f, {0, 5, -14}},   // half way
+        {30.0f, false, 6.0f, {0, 5, -14}},  // half way
         {50.0f, false, 10.0f, {0, 7, -20}},
-        {200.0f, false, 10.0f, {0, 7, -20}}, // faster than _MaxMag: the maximum
-        {30.0f, true, 0.3f, {0, 5, -14}},    // damped: the smooth time instead
+        {200.0f, false, 10.0f, {0, 7, -20}},  // faster than _MaxMag: the maximum
+        {30.0f, true, 0.3f, {0, 5, -14}},     // damped: the smooth time instead
         {0.0f, true, 0.5f, {0, 3, -8}},
     };
     for (const Case& c : cases) {
@@ -178,7 +178,7 @@ TEST_F(CameraRigTest, ViewPointTweenGlidesInHalfASecondAndTheFirstCompletionEnds
 
 // Ground under the camera on layer 8, the camera's ground mask.
 class CameraGroundTest : public CameraRigTest {
-protected:
+  protected:
     void SetUp() override {
         CameraRigTest::SetUp();
         world.GetService<engine::PhysicsWorld>();
@@ -196,7 +196,8 @@ TEST_F(CameraGroundTest, MarkerSitsWhereTheThirtyDegreeRayMeetsTheGround) {
     target->transform()->SetPosition(Vector3(0, 5, 40));
     rig->RacycastForLastCameraRenderPoint();
     // 10 m up, 30 degrees down: 10 / tan 30 ahead.
-    EXPECT_NEAR(rig->tempPos->transform()->position().z, 10.0f / std::tan(30.0f * engine::Mathf::Deg2Rad), 1e-3f);
+    EXPECT_NEAR(rig->tempPos->transform()->position().z, 10.0f / std::tan(30.0f * engine::Mathf::Deg2Rad),
+                1e-3f);
     EXPECT_NEAR(rig->tempPos->transform()->position().y, 0.0f, 1e-4f);
 
     // Looking up, the ray misses: the marker follows the target.

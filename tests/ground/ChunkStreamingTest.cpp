@@ -14,7 +14,7 @@ namespace {
 constexpr ChunkCount kCount{3, 1, 1, 1};
 
 class StreamingTest : public GroundFixture {
-protected:
+  protected:
     void SetUp() override { Build(15, 20, 20, kCount, true); }
 
     std::set<std::pair<int, int>> Cells(const std::vector<Grid>& list) const {
@@ -34,7 +34,8 @@ protected:
             const Chunk* c = chunk->GetComponent<Chunk>();
             EXPECT_EQ(c->x(), g.x);
             EXPECT_EQ(c->z(), g.z);
-            EXPECT_LT(manager->FindChunkQueueIndex(g.x, g.z), 0) << "loaded and queued: " << g.x << "," << g.z;
+            EXPECT_LT(manager->FindChunkQueueIndex(g.x, g.z), 0)
+                << "loaded and queued: " << g.x << "," << g.z;
         }
         EXPECT_EQ(pool->activeObjectList.size(), manager->_grids.size());
     }
@@ -183,7 +184,8 @@ TEST(ChunkRegion, HalfWidthsAreTruncatedAndEdgesIncluded) {
     };
     // Odd sizes leave a strip between neighbours that no chunk holds; even sizes share the edge.
     const Case cases[] = {
-        {10, 5.0f, true}, {10, 5.01f, false}, {10, -5.0f, true}, {11, 5.0f, true}, {11, 5.5f, false}, {11, 6.0f, false},
+        {10, 5.0f, true}, {10, 5.01f, false}, {10, -5.0f, true},
+        {11, 5.0f, true}, {11, 5.5f, false},  {11, 6.0f, false},
     };
     for (const Case& c : cases) {
         ChunkManager::CHUNKSIZE_X = c.size;
@@ -198,7 +200,7 @@ TEST(ChunkRegion, HalfWidthsAreTruncatedAndEdgesIncluded) {
 
 // Without the queue a centre change needs the old and the new neighbourhood at once: 15 + 3 chunks.
 class NoQueueTest : public GroundFixture {
-protected:
+  protected:
     void StepForward(int poolSize) {
         Build(poolSize, 20, 20, kCount, false);
         manager->Initgrids();

@@ -13,13 +13,12 @@
 #include "game/ground/PoolManager.h"
 
 inline engine::Template ChunkTemplate(const std::string& name, bool first) {
-    return engine::Template(name, [first](engine::GameObject& root) {
-        root.AddComponent<Chunk>()->isFirstChunk = first;
-    });
+    return engine::Template(
+        name, [first](engine::GameObject& root) { root.AddComponent<Chunk>()->isFirstChunk = first; });
 }
 
 class GroundFixture : public ::testing::Test {
-protected:
+  protected:
     // A pool of `poolSize` chunks (the first template marked) and a streamer over cells of the
     // given size and extent.
     void Build(int poolSize, int sizeX, int sizeZ, ChunkCount count, bool useQueue) {
@@ -27,7 +26,8 @@ protected:
         camera = world.CreateGameObject("Camera")->AddComponent<CameraScript>();
         pool = world.CreateGameObject("Pool")->AddComponent<PoolManager>();
         pool->poolObject.push_back(ChunkTemplate("ChunkFirst", true));
-        for (int i = 1; i < poolSize; ++i) pool->poolObject.push_back(ChunkTemplate("Chunk" + std::to_string(i), false));
+        for (int i = 1; i < poolSize; ++i)
+            pool->poolObject.push_back(ChunkTemplate("Chunk" + std::to_string(i), false));
         manager = world.CreateGameObject("ChunkManager")->AddComponent<ChunkManager>();
         manager->chunkSizeX = sizeX;
         manager->chunkSizeZ = sizeZ;

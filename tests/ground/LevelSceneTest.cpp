@@ -15,7 +15,7 @@ using engine::Vector3;
 namespace {
 
 class LevelSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ChunkManager::FOLLOW_PLAYER = true;
         camera = world.CreateGameObject("Camera")->AddComponent<CameraScript>();

@@ -13,7 +13,7 @@ std::vector<GameObject*> Objects(const std::vector<engine::Ref<GameObject>>& lis
 }
 
 class PoolTest : public GroundFixture {
-protected:
+  protected:
     void SetUp() override { Build(4, 10, 10, {}, true); }
 };
 
