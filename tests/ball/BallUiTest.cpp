@@ -11,7 +11,7 @@
 namespace {
 
 class BallUiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::World::BuildScope scope(world);
         engine::GameObject* canvasObject = world.CreateGameObject<engine::RectTransform>("Canvas");
@@ -49,7 +49,8 @@ TEST_F(BallUiTest, DistanceMarkerPlaysOneOfItsTwoAnimations) {
         const char* state;
         bool badge;
     };
-    for (const Case c : {Case{"distanceMarker", "Show", false}, Case{"distanceMarkerHighScore", "ShowHighScore", true}}) {
+    for (const Case c :
+         {Case{"distanceMarker", "Show", false}, Case{"distanceMarkerHighScore", "ShowHighScore", true}}) {
         SCOPED_TRACE(c.trigger);
         engine::GameObject* marker = ui.distanceMarker->gameObject();
         marker->SetActive(true);

@@ -27,7 +27,8 @@ TEST(BounceRule, SteepFastHitsAreReflectedAndScaledBySurface) {
         const PhysicsValueContainer* s = DesignData().GetPhysicsValueContainer(type);
         ASSERT_NE(s, nullptr);
         SCOPED_TRACE(s->name);
-        const BounceOutcome out = ApplyBounceRule(Vector3(2, -20, 30), Vector3::up(), 0.35f, s->bounce, s->energyLoss);
+        const BounceOutcome out =
+            ApplyBounceRule(Vector3(2, -20, 30), Vector3::up(), 0.35f, s->bounce, s->energyLoss);
         ASSERT_TRUE(out.applied);
         EXPECT_EQ(out.reflected, Vector3(2 * s->energyLoss, 20 * 0.35f * s->bounce, 30 * s->energyLoss));
     }
@@ -39,11 +40,10 @@ TEST(BounceRule, GentleOrFlatContactsKeepTheEnginesVelocity) {
         bool applied;
     };
     const Case cases[] = {
-        {{0, -10, 30}, false},    // |v.y| not above 10
-        {{0, -10.5f, 30}, true},
-        {{0, -12, 200}, false},   // elevation of the reflection under 5 degrees
-        {{0, -20, -30}, true},    // moving backwards: elevation from -Z
-        {{0, 20, 0}, true},       // straight up: 90 degrees
+        {{0, -10, 30}, false},                            // |v.y| not above 10
+        {{0, -10.5f, 30}, true}, {{0, -12, 200}, false},  // elevation of the reflection under 5 degrees
+        {{0, -20, -30}, true},                            // moving backwards: elevation from -Z
+        {{0, 20, 0}, true},                               // straight up: 90 degrees
     };
     for (const Case& c : cases) {
         const BounceOutcome out = ApplyBounceRule(c.v, Vector3::up(), 0.35f, 0.55f, 0.8f);
