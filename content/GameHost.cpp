@@ -1,20 +1,144 @@
-// The game's host for the runners. Until the game's scenes exist it boots an empty world.
+// The game's host for the runners: boots the start scene and lets scripts look into the round.
 #include "app/GameHost.h"
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "content/data/DesignData.h"
+#include "content/scenes/StartScene.h"
+#include "engine/persist/PlayerPrefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/ball/BallScript.h"
+#include "game/data/EnumNames.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/PlayerPrefKey.h"
+#include "game/round/GameManager.h"
 
 namespace {
 
+// Numbers in the dump: shortest round-trip text, "null" for values JSON cannot hold.
+std::string Json(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+std::string Json(const engine::Vector3& v) { return "[" + Json(v.x) + ", " + Json(v.y) + ", " + Json(v.z) + "]"; }
+
+std::string JsonString(std::string_view s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+template <typename T>
+std::string JsonList(const std::vector<T>& list) {
+    std::string out = "[";
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ", ";
+        if constexpr (std::is_enum_v<T>)
+            out += JsonString(EnumName(list[i]));
+        else
+            out += std::to_string(list[i]);
+    }
+    return out + "]";
+}
+
+std::string ProgressJson(const UserModel& m) {
+    std::ostringstream o;
+    o << "{\"mainLevel\": " << m.mainLevel << ", \"characterUnlockLevel\": " << m.characterUnlockLevel
+      << ", \"bounceLevel\": " << m.bounceLevel << ", \"speedLevel\": " << m.speedLevel
+      << ", \"strngthLevel\": " << m.strngthLevel << ", \"offlineLevel\": " << m.offlineLevel
+      << ", \"currCoin\": " << m.currCoin << ", \"currDiamond\": " << m.currDiamond
+      << ", \"currSelectedWeapon\": " << m.currSelectedWeapon << ", \"currSelectedBallWeapon\": "
+      << m.currSelectedBallWeapon << ", \"currSelectedAvatar\": " << m.currSelectedAvatar
+      << ", \"purchaseAvatarId\": " << JsonList(m.purchaseAvatarId)
+      << ", \"randomSlectedProps\": " << JsonList(m.randomSlectedProps) << "}";
+    return o.str();
+}
+
 class SixerHost : public app::GameHost {
 public:
-    bool Boot(engine::World&, const app::Options& options, std::string& error) override {
+    bool Boot(engine::World& world, const app::Options& options, std::string& error) override {
         // A broken design file stops the game here rather than on an empty row mid-round.
-        designData_ = LoadDesignData(options.contentDir, error);
-        return designData_ != nullptr;
+        std::shared_ptr<GameDataScriptable> design = LoadDesignData(options.contentDir, error);
+        return design && BuildStartScene(world, std::move(design), error);
+    }
+
+    std::optional<std::string> StateName(engine::World& world) override {
+        const GameManager* gm = Find(world);
+        if (!gm) return std::nullopt;
+        return std::string(GamePlayStateName(gm->_CurrentGamePlayState));
+    }
+
+    std::optional<float> MarkerAngle(engine::World& world) override {
+        const GameManager* gm = Find(world);
+        if (!gm || !gm->_MarkerObjeect) return std::nullopt;
+        return gm->MarkerAngle();
+    }
+
+    std::optional<long long> Coins(engine::World& world) override {
+        const GameManager* gm = Find(world);
+        if (!gm || !gm->_GameDataManager) return std::nullopt;
+        return gm->_GameDataManager->userModel.currCoin;
+    }
+
+    std::optional<int> ShotDistance(engine::World& world) override {
+        const GameManager* gm = Find(world);
+        if (!gm) return std::nullopt;
+        return gm->currDistanceMeter();
+    }
+
+    app::HostResult Dump(engine::World& world, const std::string& file, std::string& error) override {
+        const GameManager* gm = Find(world);
+        if (!gm || !gm->_GameDataManager) {
+            error = "dump: the start scene has no round controller";
+            return app::HostResult::Failed;
+        }
+        std::ostringstream o;
+        o << "{\n  \"state\": " << JsonString(GamePlayStateName(gm->_CurrentGamePlayState)) << ",\n";
+        o << "  \"time\": " << Json(world.time().time) << ",\n";
+        o << "  \"unscaledTime\": " << Json(world.time().unscaledTime) << ",\n";
+        o << "  \"frame\": " << world.time().frameCount << ",\n";
+        o << "  \"progress\": " << ProgressJson(gm->_GameDataManager->userModel) << ",\n";
+        o << "  \"prefs\": {";
+        const auto& names = EnumInfo<PlayerPrefKey>::names;
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string key(names[i]);
+            o << (i ? ", " : "") << JsonString(key) << ": " << engine::PlayerPrefs::GetInt(key, 0);
+        }
+        o << "},\n";
+        o << "  \"lastShotDistance\": " << gm->currDistanceMeter() << ",\n";
+        o << "  \"isPerfectShot\": " << (gm->_IsPerfectShot ? "true" : "false") << ",\n";
+        o << "  \"finalrot\": " << Json(gm->finalrot) << ",\n";
+        const BallScript* ball = gm->_ballScript;
+        o << "  \"ball\": {\"position\": " << (ball ? Json(ball->transform()->position()) : "null")
+          << ", \"velocity\": " << (ball && ball->rb ? Json(ball->rb->velocity()) : "null") << "}\n}\n";
+        std::ofstream out(file, std::ios::trunc);
+        if (!(out << o.str()) || !out.flush()) {
+            error = "dump: cannot write " + file;
+            return app::HostResult::Failed;
+        }
+        return app::HostResult::Ok;
     }
 
 private:
-    std::shared_ptr<GameDataScriptable> designData_;
+    static GameManager* Find(engine::World& world) {
+        world.MakeCurrent();
+        return GameManager::SharedInstance();
+    }
 };
 
 }  // namespace

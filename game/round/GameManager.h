@@ -184,7 +184,9 @@ public:
     float idleTime() const { return idleTimer; }
     bool hasUpdateDelegate() const { return _UpdateDelegate != nullptr; }
 
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     engine::Sequence LoadAdditctiveScene();

@@ -1,0 +1,71 @@
+#include "content/round/MeterContent.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/round/Shapes.h"
+#include "engine/core/Mathf.h"
+#include "game/round/GameManager.h"
+
+using content::Node;
+using content::Shape;
+using engine::Color;
+using engine::Mesh;
+
+namespace {
+
+constexpr float kRadius = 0.55f;
+// Band edges on the absolute angle, degrees.
+constexpr float kPerfect = 11.0f;
+constexpr float kGreenEnd = 40.0f;
+constexpr float kEnd = 75.0f;
+
+Color BandColor(float absAngle) {
+    if (absAngle <= kPerfect) return Color::FromBytes(40, 220, 70);
+    if (absAngle <= 25.0f) return Color::FromBytes(120, 210, 60);
+    if (absAngle <= kGreenEnd) return Color::FromBytes(170, 215, 70);
+    return Color::FromBytes(250, 200, 40);
+}
+
+}  // namespace
+
+void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm) {
+    // Its local Y axis points back at the camera, so turning about it sweeps in the screen's plane;
+    // angle 0 points up, positive angles to the right.
+    engine::GameObject* meter = Node(world, "Meter", camera, {0.0f, -1.05f, 3.0f}, {-90.0f, 0.0f, 0.0f});
+    Shape(world, "Back", meter->transform(), Mesh::Disc(kRadius + 0.12f, 48), Color(0.05f, 0.08f, 0.1f, 0.55f),
+          {0, -0.01f, 0.0f}, {0, 0, 0}, true);
+    constexpr float kStep = 2.5f;
+    for (float a = -kEnd; a < kEnd - 0.01f; a += kStep) {
+        const float mid = a + kStep * 0.5f;
+        const float rad = mid * engine::Mathf::Deg2Rad;
+        Shape(world, "Band", meter->transform(), Mesh::Box({0.03f, 0.01f, 0.1f}), BandColor(std::fabs(mid)),
+              {std::sin(rad) * kRadius, 0.0f, std::cos(rad) * kRadius}, {0, mid, 0}, true)
+            ->transform()
+            ->SetLocalScale({kStep * engine::Mathf::Deg2Rad * kRadius / 0.03f, 1.0f, 1.0f});
+    }
+    engine::GameObject* marker = Node(world, "Marker", meter->transform());
+    Shape(world, "Needle", marker->transform(), Mesh::Box({0.025f, 0.02f, kRadius + 0.08f}), Color::white(),
+          {0, 0.01f, (kRadius + 0.08f) * 0.5f}, {0, 0, 0}, true);
+    Shape(world, "Hub", marker->transform(), Mesh::Cylinder(0.05f, 0.03f, 16), Color::FromBytes(30, 30, 30), {0, 0.01f, 0},
+          {0, 0, 0}, true);
+    meter->SetActive(false);
+
+    gm._MeterParent = meter;
+    gm._MarkerObjeect = marker;
+    gm._StartYRot = -kEnd;
+    gm._EndYRot = kEnd;
+    gm._PerfectStartYRot = -kPerfect;
+    gm._PerfectEndYRot = kPerfect;
+    gm.minGreenRot = kPerfect;
+    gm.maxGreenRot = kGreenEnd;
+    gm.minYellowRot = kGreenEnd;
+    gm.maxYellowRot = kEnd;
+    gm.darkGreenRot = {0.0f, kPerfect};
+    gm.midGreenRot = {kPerfect, 25.0f};
+    gm.lightGreenRot = {25.0f, kGreenEnd};
+    gm.yellowRot = {kGreenEnd, kEnd};
+    gm.meterSpeedTime = 1.2f;
+    // Slows a little at the ends, where the marker turns.
+    gm._MeterCurve = engine::AnimationCurve({{0.0f, 0.0f, 0.6f, 0.6f}, {1.0f, 1.0f, 0.6f, 0.6f}});
+}

@@ -1,0 +1,231 @@
+#include "content/round/RoundUiContent.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "content/round/Curves.h"
+#include "content/round/PixelArt.h"
+#include "content/round/UiBuild.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "game/ui/DestroyMe.h"
+#include "game/ui/ExtraTextAnimation.h"
+#include "game/ui/UiLvelUpgrade.h"
+#include "game/ui/UiOnboarding.h"
+#include "game/ui/UiResultPopup.h"
+
+using content::ButtonAt;
+using content::Label;
+using content::Picture;
+using content::Rect;
+using content::Smooth;
+using content::Stretch;
+using engine::Color;
+using engine::Vector2;
+
+namespace {
+
+const Vector2 kCentre(0.5f, 0.5f);
+const Color kPanel = Color::FromBytes(25, 60, 110);
+const Color kGold = Color::FromBytes(255, 200, 40);
+const Color kDim(0.0f, 0.0f, 0.0f, 0.55f);
+
+std::shared_ptr<const engine::SpriteSheet> CoinSheet() {
+    static const auto sheet = [] {
+        auto s = std::make_shared<engine::SpriteSheet>();
+        s->sprites.push_back(content::MakeCoin());
+        return s;
+    }();
+    return sheet;
+}
+
+// A canvas of its own for an effect made at the scene root.
+engine::RectTransform& EffectCanvas(engine::GameObject& root, int sortingOrder) {
+    engine::World& world = root.world();
+    engine::GameObject* go = world.CreateGameObject<engine::RectTransform>("Canvas", root.transform());
+    auto* canvas = go->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    go->AddComponent<engine::CanvasScaler>()->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
+    return *static_cast<engine::RectTransform*>(go->transform());
+}
+
+// Grows in with a little overshoot and drifts up; drives "Word".
+engine::AnimatorControllerPtr PopController() {
+    static const auto controller = [] {
+        auto clip = std::make_shared<engine::AnimationClip>("Pop");
+        const auto scale = Smooth({{0, 0}, {0.18f, 1.25f}, {0.3f, 1.0f}, {1.0f, 1.0f}, {1.2f, 0.0f}});
+        clip->SetCurve("Word", "Transform", "localScale.x", scale);
+        clip->SetCurve("Word", "Transform", "localScale.y", scale);
+        clip->SetCurve("Word", "Transform", "localPosition.y", Smooth({{0, 0}, {1.2f, 120}}));
+        auto c = std::make_shared<engine::AnimatorController>("Pop");
+        c->AddState("Pop", clip);
+        return engine::AnimatorControllerPtr(c);
+    }();
+    return controller;
+}
+
+engine::GameObject* FeedbackWord(engine::GameObject& root, const engine::Sprite& sprite, float width) {
+    engine::RectTransform& canvas = EffectCanvas(root, 5);
+    engine::GameObject* holder = Stretch(root.world(), "Feedback", &canvas);
+    engine::GameObject* word = Rect(root.world(), "Word", holder->transform(), {0.5f, 0.62f}, {0, 0},
+                                    {width, width / sprite.aspect()});
+    Picture(word, Color::white())->SetSprite(sprite);
+    word->transform()->SetLocalScale({0, 0, 1});
+    holder->AddComponent<engine::Animator>()->SetController(PopController());
+    root.AddComponent<DestroyMe>()->_Time = 1.3f;
+    return word;
+}
+
+}  // namespace
+
+engine::Template PerfectShotTemplate() {
+    return engine::Template("PerfectShot", [](engine::GameObject& root) {
+        static const engine::Sprite word = content::MakeWord("PERFECT!", kGold, Color::FromBytes(150, 40, 10));
+        FeedbackWord(root, word, 760);
+    });
+}
+
+engine::Template ExtraTextTemplate() {
+    return engine::Template("ExtraText", [](engine::GameObject& root) {
+        static const std::vector<ExtraText> words = [] {
+            const Color outline = Color::FromBytes(20, 50, 30);
+            return std::vector<ExtraText>{
+                {TextType::WhatAShot, content::MakeWord("WHAT A SHOT!", Color::FromBytes(120, 255, 120), outline)},
+                {TextType::Nice, content::MakeWord("NICE!", Color::FromBytes(170, 240, 90), outline)},
+                {TextType::Good, content::MakeWord("GOOD!", Color::FromBytes(220, 240, 90), outline)},
+                {TextType::AlmostThere, content::MakeWord("ALMOST THERE!", kGold, Color::FromBytes(90, 50, 10))},
+            };
+        }();
+        engine::GameObject* word = FeedbackWord(root, words[2].sprite, 700);
+        auto* feedback = root.AddComponent<ExtraTextAnimation>();
+        feedback->_textVariation = word->GetComponent<engine::Image>();
+        feedback->variations = words;
+    });
+}
+
+RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canvas, engine::GameObject* podium) {
+    RoundUiBuild out;
+
+    // Result.
+    {
+        engine::GameObject* popup = Stretch(world, "ResultPopup", &canvas);
+        popup->AddComponent<engine::CanvasGroup>();
+        Picture(popup, kDim, true);
+        engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 60}, {860, 900});
+        Picture(panel, kPanel);
+        Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -110}, {800, 120}, "WELL PLAYED!", 84, kGold);
+        Label(world, "Caption", panel->transform(), {0.5f, 1.0f}, {0, -230}, {800, 80}, "You earned", 52);
+        engine::Text* amount =
+            Label(world, "Amount", panel->transform(), kCentre, {0, 70}, {800, 160}, "", 120, Color::white());
+        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {0, -90}, {800, 80}, "", 52,
+                                      Color::FromBytes(170, 200, 240), false);
+        engine::Button* collect =
+            ButtonAt(world, "CollectButton", panel->transform(), {0.5f, 0.0f}, {0, 150}, {560, 160}, Color::FromBytes(60, 190, 80));
+        engine::Text* buttonAmount =
+            Label(world, "Amount", collect->transform(), kCentre, {0, 0}, {540, 140}, "", 64, Color::white());
+        for (engine::Text* t : {amount, doubled, buttonAmount}) t->SetSpriteSheet(CoinSheet());
+
+        auto* result = popup->AddComponent<UiResultPopup>();
+        result->_Text_CollectAmount = amount;
+        result->_Text_Button_CollectAmount = buttonAmount;
+        result->_Text_Button_Total_CollectAmount = doubled;
+        result->_Parent = panel;
+        result->_coinParticlePrefab = engine::Template("CoinBurst", [](engine::GameObject& root) {
+            engine::RectTransform& fx = EffectCanvas(root, 6);
+            const engine::Sprite coin = CoinSheet()->sprites[0];
+            auto clip = std::make_shared<engine::AnimationClip>("Burst");
+            for (int i = 0; i < 12; ++i) {
+                const std::string name = "Coin" + std::to_string(i);
+                engine::GameObject* c = Rect(root.world(), name, &fx, kCentre, {0, 0}, {72, 72});
+                Picture(c, Color::white())->SetSprite(coin);
+                const float a = static_cast<float>(i) * 0.5236f;
+                const float r = 260.0f + 60.0f * static_cast<float>(i % 3);
+                clip->SetCurve(name, "Transform", "localPosition.x", Smooth({{0, 0}, {0.5f, std::cos(a) * r}, {1.4f, 0}}));
+                clip->SetCurve(name, "Transform", "localPosition.y",
+                               Smooth({{0, 0}, {0.5f, std::sin(a) * r}, {1.4f, 700}}));
+            }
+            auto controller = std::make_shared<engine::AnimatorController>("Burst");
+            controller->AddState("Burst", clip);
+            fx.gameObject()->AddComponent<engine::Animator>()->SetController(engine::AnimatorControllerPtr(controller));
+            root.AddComponent<DestroyMe>()->_Time = 1.5f;
+        });
+        collect->onClick.AddListener(result, &UiResultPopup::CbonCollectButton_Cliked);
+        popup->SetActive(false);
+        out.result = result;
+    }
+
+    // Level-up.
+    {
+        engine::GameObject* popup = Stretch(world, "LevelUpPopup", &canvas);
+        engine::GameObject* content = Stretch(world, "Content", popup->transform());
+        auto* group = content->AddComponent<engine::CanvasGroup>();
+        engine::GameObject* banner = Rect(world, "Banner", content->transform(), {0.5f, 0.78f}, {0, 0}, {900, 420});
+        Picture(banner, Color(0.1f, 0.25f, 0.5f, 0.85f));
+        Label(world, "Title", banner->transform(), {0.5f, 1.0f}, {0, -80}, {860, 120}, "LEVEL UP!", 96, kGold);
+        engine::Text* number = Label(world, "Number", banner->transform(), kCentre, {0, -50}, {600, 220}, "1", 180);
+
+        auto clip = std::make_shared<engine::AnimationClip>("LevelUp");
+        clip->SetLength(3.0f);
+        const auto grow = Smooth({{0, 0}, {0.35f, 1.15f}, {0.55f, 1.0f}, {3.0f, 1.0f}});
+        clip->SetCurve("Content/Banner", "Transform", "localScale.x", grow);
+        clip->SetCurve("Content/Banner", "Transform", "localScale.y", grow);
+        clip->SetCurve("Content/Banner", "Transform", "localEulerAngles.z",
+                       Smooth({{0, 0}, {0.7f, 0}, {1.2f, 4}, {1.8f, -4}, {2.4f, 3}, {3.0f, 0}}));
+        clip->AddEvent(0.7f, "AnimateLevelNumber");
+        auto controller = std::make_shared<engine::AnimatorController>("LevelUpPopup");
+        controller->AddState("Hidden", nullptr);
+        controller->AddState("LevelUp", clip);
+        popup->AddComponent<engine::Animator>()->SetController(engine::AnimatorControllerPtr(controller));
+
+        auto* levelUp = popup->AddComponent<UiLvelUpgrade>();
+        levelUp->levelPodium = podium;
+        levelUp->_CanvasGroupparent = group;
+        levelUp->_NumberText = number;
+        popup->SetActive(false);
+        out.levelUp = levelUp;
+    }
+
+    // Onboarding.
+    {
+        engine::GameObject* popup = Stretch(world, "OnboardingPopup", &canvas);
+        engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 80}, {860, 980});
+        Picture(panel, kPanel, true);
+        Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -100}, {820, 120}, "FREE AVATAR!", 84, kGold);
+        engine::GameObject* icon = Rect(world, "Icon", panel->transform(), kCentre, {0, 60}, {360, 360});
+        auto* iconImage = Picture(icon, Color::white());
+        iconImage->SetPreserveAspect(true);
+        Label(world, "Caption", panel->transform(), kCentre, {0, -190}, {800, 80}, "A reward for your best shot", 46);
+        engine::Button* claim =
+            ButtonAt(world, "ClaimButton", panel->transform(), {0.5f, 0.0f}, {0, 150}, {520, 160}, Color::FromBytes(60, 190, 80));
+        Label(world, "Label", claim->transform(), kCentre, {0, 0}, {500, 140}, "CLAIM", 72);
+        auto* onboarding = popup->AddComponent<UiOnboarding>();
+        onboarding->nextAvatarIcon = iconImage;
+        onboarding->_mainUIPanel = panel;
+        onboarding->levelPodium = podium;
+        claim->onClick.AddListener(onboarding, &UiOnboarding::OnClaimClick);
+        popup->SetActive(false);
+        out.onboarding = popup;
+    }
+    return out;
+}
+
+void BuildLoadingScreen(engine::World& world, engine::RectTransform& canvas, RoundUiBuild& out) {
+    engine::GameObject* screen = Stretch(world, "LoadingCanvas", &canvas);
+    Picture(screen, Color::FromBytes(20, 90, 50), true);
+    Label(world, "Title", screen->transform(), {0.5f, 0.62f}, {0, 0}, {1000, 260}, "SIXER", 220, kGold);
+    Label(world, "Caption", screen->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 90}, "Hit it out of the park", 56);
+    engine::GameObject* back = Rect(world, "BarBack", screen->transform(), {0.5f, 0.3f}, {0, 0}, {760, 56});
+    Picture(back, Color(0, 0, 0, 0.45f));
+    engine::GameObject* bar = Stretch(world, "Bar", back->transform());
+    engine::Image* fill = Picture(bar, kGold);
+    fill->SetType(engine::Image::Type::Filled);
+    fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    fill->SetFillAmount(0.0f);
+    Label(world, "Loading", screen->transform(), {0.5f, 0.3f}, {0, -80}, {600, 70}, "Loading...", 44);
+    out.loadingCanvas = screen;
+    out.loadingBar = fill;
+}

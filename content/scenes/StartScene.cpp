@@ -1,0 +1,126 @@
+#include "content/scenes/StartScene.h"
+
+#include "content/audio/GameAudio.h"
+#include "content/ball/BallContent.h"
+#include "content/camera/CameraContent.h"
+#include "content/level/LevelScene.h"
+#include "content/round/BatsmanContent.h"
+#include "content/round/Curves.h"
+#include "content/round/LevelItemsContent.h"
+#include "content/round/MeterContent.h"
+#include "content/round/RoundUiContent.h"
+#include "engine/render/Camera.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/ball/BallScript.h"
+#include "game/camera/CameraScript.h"
+#include "game/data/GameDataManager.h"
+#include "game/round/GameManager.h"
+#include "game/round/PlayerScript.h"
+#include "game/round/PowerLogicScript.h"
+#include "game/ui/UiLvelUpgrade.h"
+#include "game/ui/UiResultPopup.h"
+
+namespace {
+
+// Extra strength in percent by the tap's closeness to the meter's centre (0..100).
+std::vector<StrengthPercentageCoantainer> StrengthTable() {
+    return {
+        {"Edge", 0.0f, 30.0f, 0.0f, 10.0f},
+        {"Middle", 30.0f, 70.0f, 10.0f, 30.0f},
+        {"Sweet spot", 70.0f, 100.0f, 30.0f, 60.0f},
+    };
+}
+
+BallPhysicsValueContainer LaunchLimits() {
+    BallPhysicsValueContainer limits;
+    limits._MinSpeed = 0.0f;
+    limits._MaxSpeed = 100.0f;
+    limits._MinYRot = -25.0f;  // a tap at the left end of the meter pulls the ball 25 degrees left
+    limits._MaxYRot = 25.0f;
+    limits._MinXRot = -50.0f;  // the debug force's pitch range; negative is upwards
+    limits._MaxXRot = -5.0f;
+    return limits;
+}
+
+engine::Camera* FindCamera(CameraScript& rig) {
+    if (rig.mCam) return rig.mCam;
+    if (auto* c = rig.GetComponentInChildren<engine::Camera>(true)) return c;
+    return rig.GetComponentInParent<engine::Camera>();
+}
+
+}  // namespace
+
+bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> design, std::string& error) {
+    if (!design) {
+        error = "the start scene needs the design data";
+        return false;
+    }
+    world.MakeCurrent();
+    engine::SceneManager::RegisterScene(kLevelSceneName, [](engine::World& w) { BuildLevelScene(w); });
+
+    // The round controller wakes last, when everything it reaches is built and subscribed.
+    engine::GameObject* gmObject = world.CreateGameObject("GameManager");
+    gmObject->SetActive(false);
+    GameManager* gm = gmObject->AddComponent<GameManager>();
+    GameManager::SetSharedInstance(gm);
+    {
+        engine::World::BuildScope scope(world);
+
+        auto* events = world.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+        engine::GameObject* canvasObject = world.CreateGameObject<engine::RectTransform>("Canvas");
+        canvasObject->AddComponent<engine::Canvas>();
+        auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
+        scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution({1080.0f, 1920.0f});
+        auto& canvas = *static_cast<engine::RectTransform*>(canvasObject->transform());
+
+        world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
+        BuildAudioHandler(world);
+
+        engine::GameObject* dataObject = world.CreateGameObject("GameDataManager");
+        auto* power = dataObject->AddComponent<PowerLogicScript>();
+        power->_StrengthPercentageCoantainerList = StrengthTable();
+        auto* data = dataObject->AddComponent<GameDataManager>();
+        data->gameDataScriptable = std::move(design);
+        data->ballPhysicsValueContainer = LaunchLimits();
+        data->_powerLogicScript = power;
+
+        const BatsmanBuild batsman = BuildBatsman(world);
+        BallScript* ball = BuildBall(world, BallSceneParts{&canvas});
+        CameraScript* rig = BuildCameraRig(world, ball->gameObject());
+        engine::Camera* camera = FindCamera(*rig);
+        if (!camera) {
+            error = "the camera rig has no camera for the meter";
+            return false;
+        }
+        BuildMeter(world, camera->transform(), *gm);
+
+        RoundUiBuild ui = BuildRoundPopups(world, canvas, batsman.podium);
+        BuildLoadingScreen(world, canvas, ui);
+
+        gm->_GameDataManager = data;
+        gm->_PlayerScript = batsman.player;
+        gm->_ballScript = ball;
+        gm->_CameraScript = rig;
+        gm->_UiResultPopup = ui.result;
+        gm->UiOnBoardPopup = ui.onboarding;
+        gm->_UiLvelUpgrade = ui.levelUp;
+        gm->_LevelToLoad = kLevelSceneName;
+        gm->_EventSystem = events;
+        gm->_LevelunlockContainerList = BuildLevelItems(batsman);
+        // Slow motion for a perfect tap: down to a third of real time while the ball comes in.
+        gm->_CameraTimeScaleCurve = content::Smooth({{0.0f, 1.0f}, {0.2f, 0.35f}, {0.85f, 0.3f}, {1.0f, 0.5f}});
+        gm->_PerfectPrefab = PerfectShotTemplate();
+        gm->extraTextPrefab = ExtraTextTemplate();
+        gm->_LoadingCanvas = ui.loadingCanvas;
+        gm->_LoadingCanvas_Bar = ui.loadingBar;
+    }
+    gmObject->SetActive(true);
+    return true;
+}

@@ -1,0 +1,59 @@
+#include "game/ui/UiLvelUpgrade.h"
+
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/analytics/AnalyticsManager.h"
+#include "game/round/GameManager.h"
+
+void UiLvelUpgrade::Awake() {
+    manim = GetComponent<engine::Animator>();
+    RegisterMethod("AnimateLevelNumber", [this] { AnimateLevelNumber(); });
+}
+
+void UiLvelUpgrade::ShowLelelUpgrade(int32_t prevLevel_, int32_t Nextlevel_) {
+    if (levelPodium) levelPodium->SetActive(true);
+    GameManager* gm = GameManager::SharedInstance();
+    if (gm->_EventSystem) gm->_EventSystem->SetEnabled(false);
+    _NumberText->SetText(std::to_string(prevLevel_ + 1));
+    nextLevel = Nextlevel_ + 1;
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->UnlockLevel(nextLevel);
+    _CanvasGroupparent->SetAlpha(0.0f);
+    gameObject()->SetActive(true);
+    manim->Play("LevelUp", 0, 0.0f);
+    StartCoroutine(AniamateCoroutine());
+}
+
+engine::Sequence UiLvelUpgrade::AniamateCoroutine() {
+    co_await engine::WaitForSeconds(0.1f);
+    _CanvasGroupparent->SetAlpha(1.0f);
+}
+
+void UiLvelUpgrade::AnimateLevelNumber() {
+    manim->SetSpeed(0.0f);
+    StartCoroutine(AniamateNumberCoroutine());
+}
+
+engine::Sequence UiLvelUpgrade::AniamateNumberCoroutine() {
+    engine::Transform& number = *_NumberText->transform();
+    co_await engine::WaitForSeconds(0.1f);
+    engine::Tween::Scale(number, engine::Vector3::zero(), 0.5f).SetEase(engine::Ease::Linear);
+    co_await engine::WaitForSeconds(0.5f);
+    _NumberText->SetText(std::to_string(nextLevel));
+    engine::Tween::Scale(number, engine::Vector3::one(), 0.5f).SetEase(engine::Ease::Linear);
+    co_await engine::WaitForSeconds(1.0f);
+    manim->SetSpeed(1.0f);
+    co_await engine::WaitForSeconds(1.5f);
+    if (PlayLevelUpAnimation.HasSubscribers()) PlayLevelUpAnimation.Raise();
+    co_await engine::WaitForSeconds(5.0f);
+    GameManager* gm = GameManager::SharedInstance();
+    if (gm->_EventSystem) gm->_EventSystem->SetEnabled(true);
+    if (!gm->CheckForOnBoarding()) {
+        if (levelPodium) levelPodium->SetActive(false);
+        gameObject()->SetActive(false);
+    }
+}

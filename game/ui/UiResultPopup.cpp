@@ -1,0 +1,74 @@
+#include "game/ui/UiResultPopup.h"
+
+#include <string>
+
+#include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioHandler.h"
+#include "game/data/GameDataManager.h"
+#include "game/round/GameManager.h"
+#include "game/ui/DestroyMe.h"
+
+namespace {
+std::string CoinText(int32_t amount) { return std::string(GameDataScriptable::COIN_PREFIX) + " " + std::to_string(amount); }
+
+void PlaySfx(SFXSoundNames sound) {
+    if (AudioHandler* audio = AudioHandler::SharedInstance()) audio->PlaySFxSound(sound, false);
+}
+}  // namespace
+
+void UiResultPopup::Awake() { canvasGroup = GetComponent<engine::CanvasGroup>(); }
+
+
+void UiResultPopup::ShowResultUi() {
+    // The popup may open before its first activation has woken it.
+    if (!canvasGroup) canvasGroup = GetComponent<engine::CanvasGroup>();
+    if (canvasGroup) canvasGroup->SetAlpha(0.0f);
+    gameObject()->SetActive(true);
+    engine::Transform& panel = *_Parent->transform();
+    panel.SetLocalScale(engine::Vector3::zero());
+    engine::Tween::Scale(panel, engine::Vector3::one(), 0.5f).SetEase(engine::Ease::OutBounce);
+    StartCoroutine(ShowResultUiCorotie());
+}
+
+engine::Sequence UiResultPopup::ShowResultUiCorotie() {
+    co_await engine::WaitForSeconds(0.1f);
+    PlaySfx(SFXSoundNames::POPUP);
+    if (canvasGroup) canvasGroup->SetAlpha(1.0f);
+}
+
+void UiResultPopup::UpdateCoinText(int32_t currcoin) {
+    currEarnedCoin = currcoin;
+    if (_Text_CollectAmount) _Text_CollectAmount->SetText(CoinText(currcoin));
+    if (_Text_Button_CollectAmount) _Text_Button_CollectAmount->SetText(CoinText(currcoin));
+    if (_Text_Button_Total_CollectAmount) _Text_Button_Total_CollectAmount->SetText(CoinText(2 * currcoin));
+}
+
+void UiResultPopup::CbonCollectButton_Cliked() {
+    GameManager* gm = GameManager::SharedInstance();
+    // Paid and saved before anything animates, so closing the game now loses nothing.
+    gm->_GameDataManager->AddCoinsInModel(currEarnedCoin);
+    if (gm->_EventSystem) gm->_EventSystem->SetEnabled(false);
+    StartCoroutine(ResultCoroutine());
+}
+
+engine::Sequence UiResultPopup::ResultCoroutine() {
+    float waitTime = 0.0f;
+    if (_coinParticlePrefab) {
+        engine::GameObject* burst = world().Instantiate(_coinParticlePrefab);
+        if (const DestroyMe* life = burst->GetComponent<DestroyMe>()) waitTime = life->_Time;
+        const engine::Vector3 at = _Parent->transform()->position();
+        burst->transform()->SetPosition({at.x, at.y, 0.0f});
+    }
+    PlaySfx(SFXSoundNames::COIN_COLLECT);
+    co_await engine::WaitForSeconds(1.0f);
+    engine::Tween::Scale(*_Parent->transform(), engine::Vector3::zero(), 0.5f).SetEase(engine::Ease::Linear);
+    co_await engine::WaitForSeconds(waitTime - 1.0f);
+    GameManager* gm = GameManager::SharedInstance();
+    gm->OnResultUITap();
+    if (gm->_EventSystem) gm->_EventSystem->SetEnabled(true);
+    gameObject()->SetActive(false);
+}
