@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/analytics/AnalyticsManager.h"
@@ -46,6 +47,11 @@ BallPhysicsValueContainer LaunchLimits() {
     limits._MinXRot = -50.0f;  // the debug force's pitch range; negative is upwards
     limits._MaxXRot = -5.0f;
     return limits;
+}
+
+// Labels and markers that only show things must not swallow the player's taps on the meter.
+void MakeDisplayOnly(engine::GameObject& root) {
+    for (engine::Graphic* g : root.GetComponentsInChildren<engine::Graphic>(true)) g->SetRaycastTarget(false);
 }
 
 engine::Camera* FindCamera(CameraScript& rig) {
@@ -93,6 +99,7 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
 
         const BatsmanBuild batsman = BuildBatsman(world);
         BallScript* ball = BuildBall(world, BallSceneParts{&canvas});
+        if (engine::GameObject* ballUi = world.FindByPath("Canvas/BallUI")) MakeDisplayOnly(*ballUi);
         CameraScript* rig = BuildCameraRig(world, ball->gameObject());
         engine::Camera* camera = FindCamera(*rig);
         if (!camera) {
