@@ -5,8 +5,10 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
@@ -21,10 +23,20 @@ namespace engine {
 
 namespace {
 
+std::atomic<long> g_bulletAllocations{0};
+
+void* CountedAlloc(size_t size) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountedFree(void* p) { std::free(p); }
+
 constexpr int kOwnerCollider = 1;
 constexpr int kOwnerBody = 2;
-// Sweeps ignore surfaces the motion enters by less than this (sliding and rolling contacts).
-constexpr float kAllowedSweepPenetration = 0.04f;
+// Fast bodies are swept as a sphere this much smaller than the largest sphere inside their shape,
+// so a body rolling over the seam between two flush boxes does not catch on the second box's edge;
+// the body may end a sweep up to the difference deep in what it hit, and the contact pushes it out.
+constexpr float kSweptSphereFraction = 0.8f;
 constexpr int kMaxSweptTriggers = 16;
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
@@ -160,7 +172,8 @@ struct BodyProxy {
     std::vector<ColliderProxy*> parts;
     bool kinematic = false;
     bool rebuild = true;
-    btConvexShape* sweepShape = nullptr;
+    // Set for a body made of one convex collider at its centre.
+    std::unique_ptr<btSphereShape> sweepShape;
     float sweepThreshold = 0.0f;
 
     ChainKey chain;
@@ -289,7 +302,7 @@ struct SweepCallback : public btCollisionWorld::ConvexResultCallback {
         const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                                : other->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Moving away from the surface or along it: not a hit.
-        if (n.dot(motion) >= -kAllowedSweepPenetration) return m_closestHitFraction;
+        if (n.dot(motion) >= 0) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         hitObject = other;
         return r.m_hitFraction;
@@ -612,7 +625,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
     const btTransform bodyPose(ToBt(rot), ToBt(pos));
 
     btCollisionShape* shape = nullptr;
-    b.sweepShape = nullptr;
+    b.sweepShape.reset();
     const bool direct = b.parts.size() == 1 && b.parts[0]->collider->gameObject() == rb.gameObject() &&
                         b.parts[0]->settings.center.sqrMagnitude() == 0.0f;
     if (b.parts.empty()) {
@@ -620,7 +633,13 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
         shape = b.placeholder.get();
     } else if (direct) {
         shape = b.parts[0]->shape.get();
-        b.sweepShape = static_cast<btConvexShape*>(shape);
+        const WorldShape& w = b.parts[0]->world;
+        const float inner = w.kind == ColliderShape::Box
+                                ? std::min({w.halfExtents.x, w.halfExtents.y, w.halfExtents.z})
+                                : w.radius;
+        b.sweepShape = std::make_unique<btSphereShape>(std::max(inner * kSweptSphereFraction, 1e-4f));
+        // Moving further than a quarter of its size in a step is fast.
+        b.sweepThreshold = 0.5f * inner;
     } else {
         b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.parts.size()));
         const btTransform inv = bodyPose.inverse();
@@ -631,12 +650,6 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
             b.compound->addChildShape(c.childTransform, c.shape.get());
         }
         shape = b.compound.get();
-    }
-    if (b.sweepShape) {
-        btVector3 lo, hi;
-        b.sweepShape->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 ext = hi - lo;
-        b.sweepThreshold = 0.25f * std::min({ext.x(), ext.y(), ext.z()});
     }
 
     const float mass = b.kinematic ? 0.0f : rb.mass_;
@@ -1006,7 +1019,7 @@ void PhysicsWorld::Impl::Integrate(btScalar dt) {
             cb.motion = motion;
             btTransform to = predicted;
             to.setBasis(body->getWorldTransform().getBasis());
-            world.convexSweepTest(b.sweepShape, body->getWorldTransform(), to, cb);
+            world.convexSweepTest(b.sweepShape.get(), body->getWorldTransform(), to, cb);
             const btScalar reach = cb.hitObject ? cb.m_closestHitFraction : btScalar(1);
             for (int i = 0; i < cb.triggerCount; ++i) {
                 const auto& [object, fraction] = cb.triggers[static_cast<size_t>(i)];
@@ -1053,7 +1066,18 @@ void PhysicsWorld::Impl::WriteBack() {
 
 // --- PhysicsWorld --------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+namespace {
+// Bullet's allocations go through a counter, so tests and benchmarks can see a step make none.
+bool InstallCountingAllocator() {
+    btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
+    return true;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
+    static const bool installed = InstallCountingAllocator();
+    (void)installed;
+    impl_ = std::make_unique<Impl>();
     hook_ = world_.AddPhaseHook(FramePhase::Physics, [this] { Step(world_.time().fixedDeltaTime); });
 }
 
@@ -1116,6 +1140,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     impl_->removalsPending = true;
     impl_->bodiesChanged = true;
 }
+
+long PhysicsWorld::bulletAllocations() { return g_bulletAllocations.load(std::memory_order_relaxed); }
 
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),

@@ -50,6 +50,9 @@ public:
     // Counts for tests and the benchmark.
     int colliderCount() const;
     int bodyCount() const;
+    // Heap allocations Bullet has made so far, in every world. A step in which no collider or body
+    // is enabled, disabled or reshaped makes none.
+    static long bulletAllocations();
 
 private:
     friend class Collider;

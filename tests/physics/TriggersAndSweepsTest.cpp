@@ -1,6 +1,7 @@
 // Triggers, and fast bodies that must neither tunnel through thin colliders nor skip triggers.
 #include <gtest/gtest.h>
 
+#include "tests/physics/AllocationCounter.h"
 #include "tests/physics/PhysicsScene.h"
 
 namespace physics_test {
@@ -53,11 +54,54 @@ TEST(Sweeps, BallAt150MetresPerSecondStopsOnAThinStaticBox) {
             s.Step();
             lowest = std::min(lowest, ball->transform()->position().y);
         }
-        EXPECT_GT(lowest, c.radius - 0.05f) << c.velocity.ToString();
+        // A sweep may end a fifth of the radius deep; the contact then pushes the ball out.
+        EXPECT_GT(lowest, c.radius * 0.75f) << c.velocity.ToString();
+        EXPECT_NEAR(ball->transform()->position().y, c.radius, 0.02f) << c.velocity.ToString();
         ASSERT_GE(log->Count("enter"), 1);
         EXPECT_LT(log->entries.front().velocity.y, c.velocity.y + 1.0f);
         EXPECT_NEAR(log->entries.front().normal.y, 1.0f, 1e-3f);
     }
+}
+
+TEST(Sweeps, FastBallRollsOverTheSeamsOfFlushGroundBoxes) {
+    PhysicsScene s;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* chunk = s.Box("Ground" + std::to_string(i), {0, -0.5f, 10.0f + 20.0f * i}, {20, 1, 20});
+        chunk->GetComponent<Collider>()->material.friction = 0.0f;
+    }
+    GameObject* ball = s.Ball("Ball", {0, 0.1f, 5}, 0.1f, {0, 0, 100});
+    ball->GetComponent<Collider>()->material.friction = 0.0f;
+    auto* rb = ball->GetComponent<Rigidbody>();
+    float highest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        s.Step();
+        highest = std::max(highest, ball->transform()->position().y);
+    }
+    EXPECT_GT(ball->transform()->position().z, 195.0f);
+    EXPECT_GT(rb->velocity().z, 99.0f);
+    EXPECT_LT(highest, 0.15f);
+}
+
+TEST(Sweeps, StepsOfAFlyingAndRollingBallAllocateNothing) {
+    PhysicsScene s;
+    for (int i = 0; i < 30; ++i) s.Box("Ground", {0, -0.5f, 10.0f + 20.0f * i}, {20, 1, 20});
+    for (int i = 0; i < 40; ++i) s.Box("Coin", {0, 0.5f, 12.0f + 3.0f * i}, {1, 1, 1}, true);
+    GameObject* ball = s.Ball("Ball", {0, 3, 5}, 0.1f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    // The same shot twice: the first one grows Bullet's working arrays, the second must not.
+    auto shot = [&] {
+        ball->transform()->SetPosition({0, 3, 5});
+        rb->SetVelocity({0, 10, 60});
+        for (int i = 0; i < 150; ++i) s.physics.Step(0.02f);
+    };
+    shot();
+    const long bullet = PhysicsWorld::bulletAllocations();
+    AllocationCounter allocations;
+    shot();
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_EQ(PhysicsWorld::bulletAllocations() - bullet, 0);
+    EXPECT_GT(ball->transform()->position().z, 100.0f);
+    EXPECT_LT(ball->transform()->position().y, 0.2f);
 }
 
 }  // namespace
