@@ -421,10 +421,12 @@ void PhysicsWorld::Impl::Refresh() {
         if (!p.alive) continue;
         const Collider& c = *p.collider;
         const ShapeSettings s = ShapeSettings::Of(c);
+        bool reshaped = false;
         if (!(s == p.settings)) {
             if (s.isTrigger != p.settings.isTrigger) p.attachmentDirty = true;
             p.settings = s;
             p.shapeDirty = true;
+            reshaped = true;
         }
         if (!SameMaterial(c.material, p.material)) {
             p.material = c.material;
@@ -446,10 +448,11 @@ void PhysicsWorld::Impl::Refresh() {
             if (!(scale.x == p.scale.x && scale.y == p.scale.y && scale.z == p.scale.z)) {
                 p.scale = scale;
                 p.shapeDirty = true;
+                reshaped = true;
             }
             p.poseDirty = true;
         }
-        if (moved || p.shapeDirty) {
+        if (moved || reshaped) {
             WorldShape& w = p.world;
             w.kind = s.kind;
             w.rotation = p.objectRotation;

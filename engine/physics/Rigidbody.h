@@ -6,8 +6,9 @@
 // A kinematic body is not moved by forces, gravity or contacts: it stays where its transform or
 // MovePosition puts it, and pushes dynamic bodies it meets.
 //
-// A fast dynamic body with one convex collider (sphere, box or capsule) is swept along its motion
-// every step, so it neither tunnels through thin colliders nor skips the triggers it flies through.
+// A fast dynamic body whose one collider sits on its own object at its centre (a ball) is swept
+// along its motion every step, so it neither tunnels through thin colliders nor skips the triggers
+// it flies through. Bodies made of several colliders are not swept.
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"

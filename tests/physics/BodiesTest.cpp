@@ -109,6 +109,43 @@ TEST(Bodies, RotationCanBeFrozen) {
     EXPECT_EQ(ball->transform()->rotation(), Quaternion::identity());
 }
 
+TEST(Bodies, KinematicMoverPushesADynamicBody) {
+    PhysicsScene s;
+    s.Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject* paddle = s.Box("Paddle", {0, 0.5f, -2}, {2, 1, 0.5f});
+    auto* mover = paddle->AddComponent<Rigidbody>();
+    mover->SetIsKinematic(true);
+    GameObject* ball = s.Ball("Ball", {0, 0.5f, 0});
+    s.Step(10);
+    for (int i = 0; i < 40; ++i) {
+        mover->MovePosition(paddle->transform()->position() + Vector3(0, 0, 5.0f * 0.02f));
+        s.Step();
+    }
+    EXPECT_NEAR(paddle->transform()->position().z, -2.0f + 4.0f, 1e-3f);
+    EXPECT_GT(ball->transform()->position().z, 2.0f);
+}
+
+TEST(Bodies, CollidersBelowABodyMoveWithItAndTellBothObjects) {
+    PhysicsScene s;
+    s.Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* cart = s.world.CreateGameObject("Cart");
+    cart->transform()->SetPosition({0, 3, 0});
+    cart->AddComponent<Rigidbody>();
+    auto* cartLog = cart->AddComponent<ContactLog>();
+    GameObject* wheel = s.Box("Wheel", {1, 2, 0}, {1, 1, 1});
+    wheel->transform()->SetParent(cart->transform());
+    auto* wheelLog = wheel->AddComponent<ContactLog>();
+    GameObject* other = s.Box("OtherWheel", {-1, 2, 0}, {1, 1, 1});
+    other->transform()->SetParent(cart->transform());
+    EXPECT_EQ(wheel->GetComponent<Collider>()->attachedRigidbody(), cart->GetComponent<Rigidbody>());
+    s.Step(150);
+    // The wheels (1 m below the cart's origin, 1 m tall) rest on the ground.
+    EXPECT_NEAR(cart->transform()->position().y, 1.5f, 0.05f);
+    EXPECT_NEAR(wheel->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_GE(cartLog->Count("enter"), 1);
+    EXPECT_GE(wheelLog->Count("enter"), 1);
+}
+
 std::vector<Vector3> BouncingBallsPath() {
     PhysicsScene s;
     GameObject* ground = s.Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
