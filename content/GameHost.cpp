@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "content/data/DesignData.h"
+#include "content/pickups/PickupContent.h"
 #include "content/scenes/StartScene.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/physics/Rigidbody.h"
@@ -73,7 +74,7 @@ class SixerHost : public app::GameHost {
 public:
     bool Boot(engine::World& world, const app::Options& options, std::string& error) override {
         // A broken design file stops the game here rather than on an empty row mid-round.
-        std::shared_ptr<GameDataScriptable> design = LoadDesignData(options.contentDir, error);
+        std::shared_ptr<GameDataScriptable> design = LoadDesignData(options.contentDir, error, FindPickupTemplate);
         return design && BuildStartScene(world, std::move(design), error);
     }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/pickups/PickupContent.h"
 #include "game/data/GameDataFile.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 TEST(DesignFile, TheShippedFileLoadsWithEveryTable) {
     GameDataScriptable d;
     std::string error;
-    ASSERT_TRUE(LoadGameDataFile(kShipped, d, error)) << error;
+    ASSERT_TRUE(LoadGameDataFile(kShipped, d, error, FindPickupTemplate)) << error;
     ASSERT_EQ(d._ParameterDataContainer.size(), 4u);
     for (const ParameterDataContainer& p : d._ParameterDataContainer)
         EXPECT_GE(p._LevelValuePercentageContainerList.size(), 20u) << p.name;
@@ -46,8 +47,10 @@ TEST(DesignFile, TheShippedFileLoadsWithEveryTable) {
     EXPECT_FALSE(d._CurrenencyValuePercentageUpgrade.empty());
     EXPECT_FALSE(d._LevelWiseBonusContainer.empty());
     EXPECT_FALSE(d.diamondInfo.distaceWiseDiamondContainerList.empty());
-    for (BoosterRarity r : {BoosterRarity::COMMON, BoosterRarity::RARE, BoosterRarity::EPIC})
-        EXPECT_NE(d.GetBoosterContainerByrarity(r), nullptr);
+    for (BoosterRarity r : {BoosterRarity::COMMON, BoosterRarity::RARE, BoosterRarity::EPIC}) {
+        ASSERT_NE(d.GetBoosterContainerByrarity(r), nullptr);
+        EXPECT_TRUE(d.GetBoosterContainerByrarity(r)->prefab.valid());
+    }
     for (ObjectType t : {ObjectType::GROUND, ObjectType::ROAD, ObjectType::OTHER})
         EXPECT_NE(d.GetPhysicsValueContainer(t), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/World.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/SaveGameSystem.h"
+#include "game/pickups/Collectables.h"
 #include "game/round/PlayerScript.h"
 
 namespace {
@@ -88,13 +89,16 @@ TEST_F(ProgressFixture, EveryWalletChangeRaisesOnCoinDeductedOnce) {
     EXPECT_EQ(manager->userModel.currDiamond, 20);
 }
 
-TEST_F(ProgressFixture, PickupsPayTheDesignAmounts) {
+TEST_F(ProgressFixture, PickupsPayTheDesignAmountsWhileEnabled) {
     data->diamondInfo.perCoinAmount = 25;
     data->diamondInfo.perDiamondAmount = 2;
-    manager->CBOnCollectableCollectByBall(CollectablesType::COIN);
-    manager->CBOnCollectableCollectByBall(CollectablesType::DIAMOND);
+    Collectables::OnCollectable_Collect.Raise(CollectablesType::COIN);
+    Collectables::OnCollectable_Collect.Raise(CollectablesType::DIAMOND);
     EXPECT_EQ(manager->userModel.currCoin, 525);
     EXPECT_EQ(manager->userModel.currDiamond, 27);
+    manager->SetEnabled(false);
+    Collectables::OnCollectable_Collect.Raise(CollectablesType::COIN);
+    EXPECT_EQ(manager->userModel.currCoin, 525);
 }
 
 TEST_F(ProgressFixture, EquippedItemsAndRandomSlots) {
