@@ -133,5 +133,8 @@ BallUi BuildBallUi(engine::World& world, RectTransform& canvas) {
     distanceMarker->_animator = animator;
     marker->gameObject()->SetActive(false);
     ui.distanceMarker = distanceMarker;
+    // Display only: taps go through to the meter.
+    for (engine::Graphic* g : root->gameObject()->GetComponentsInChildren<engine::Graphic>(true))
+        g->SetRaycastTarget(false);
     return ui;
 }

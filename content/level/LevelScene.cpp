@@ -71,8 +71,9 @@ ChunkManager* BuildLevelScene(engine::World& world) {
     pool->poolObject.push_back(ChunkTemplate("Chunk_Start", true, kGrassLight));
     const engine::Template light = ChunkTemplate("Chunk_GrassLight", false, kGrassLight);
     const engine::Template dark = ChunkTemplate("Chunk_GrassDark", false, kGrassDark);
-    // The streamer takes new cells through its queue, so one neighbourhood of chunks suffices.
-    for (int i = 1; i < cells; ++i) pool->poolObject.push_back(i % 2 ? dark : light);
+    // The streamer takes new cells through its queue, so one neighbourhood of plain chunks suffices;
+    // the start chunk is only ever asked for at cell (0, 0).
+    for (int i = 0; i < cells; ++i) pool->poolObject.push_back(i % 2 ? dark : light);
 
     auto* manager = world.CreateGameObject("ChunkManager")->AddComponent<ChunkManager>();
     manager->chunkSizeX = kChunkSize;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/level/LevelScene.h"
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/camera/CameraScript.h"
@@ -35,7 +36,8 @@ class LevelSceneTest : public ::testing::Test {
 TEST_F(LevelSceneTest, EveryChunkIsGroundAndRoadWithItsTopAtTheGroundHeight) {
     const PoolManager* pool = world.FindObjectOfType<PoolManager>(true);
     ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(static_cast<int>(pool->allObject.size()), manager->neighbourhoodSize());
+    // One neighbourhood of plain chunks besides the start chunk, which stays at cell (0, 0).
+    EXPECT_EQ(static_cast<int>(pool->allObject.size()), manager->neighbourhoodSize() + 1);
     EXPECT_EQ(manager->_chunkList[0]->name, "Chunk_Start");
     for (const auto& chunk : manager->_chunkList) {
         int ground = 0, road = 0;
@@ -56,6 +58,7 @@ TEST_F(LevelSceneTest, EveryChunkIsGroundAndRoadWithItsTopAtTheGroundHeight) {
 // The camera's marker runs ahead at the speed of a hard shot: the cell under it, and the two
 // cells ahead of it, are loaded on every frame once the first centre change has been made.
 TEST_F(LevelSceneTest, GroundStreamsAheadOfAFastMarkerWithoutGaps) {
+    engine::ScopedLogCapture log;
     engine::GameObject* marker = camera->tempPos.get();
     const float speed = 80.0f;
     for (int frame = 0; frame < 60 * 12; ++frame) {
@@ -66,4 +69,7 @@ TEST_F(LevelSceneTest, GroundStreamsAheadOfAFastMarkerWithoutGaps) {
         for (int ahead = 0; ahead <= 2; ++ahead)
             ASSERT_GE(manager->FindChunkIndex(0, cz + ahead), 0) << "gap at z " << z << " +" << ahead;
     }
+    // The start chunk was never asked to stand in for a plain one.
+    EXPECT_EQ(log.Count("Defaualt not found Plase mark default in prefab"), 0);
+    EXPECT_EQ(log.Count("Pool Is full"), 0);
 }

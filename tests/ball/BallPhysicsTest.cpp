@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
+#include "game/ball/BallScript.h"
+#include "game/ball/BoosterInterface.h"
+#include "game/data/GameDataFile.h"
+#include "game/data/GameDataScriptable.h"
+#include "game/pickups/DiamondSpwaner.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// Counts the kicks it is asked for.
+class TestBooster : public engine::Component, public BoosterInterface {
+  public:
+    void OnTriggerEnterBall(engine::Rigidbody&) override { ++kicks; }
+    int kicks = 0;
+};
+
+// A ball above a wide slab whose top is at y = 0, on the game's own surface table.
+class BallPhysicsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DiamondSpwaner::BOOSTERUSED = false;
+        data = std::make_shared<GameDataScriptable>();
+        std::string error;
+        ASSERT_TRUE(LoadGameDataFile(GameDataFilePath(SIXER_SOURCE_CONTENT_DIR), *data, error)) << error;
+        world.GetService<engine::PhysicsWorld>();
+        engine::World::BuildScope scope(world);
+        slab = Slab("Ground");
+        engine::GameObject* go = world.CreateGameObject("Ball");
+        go->tag = "BALL";
+        rb = go->AddComponent<engine::Rigidbody>();
+        rb->SetMass(0.16f);
+        rb->SetConstraints(engine::FreezeRotation);
+        auto* sphere = go->AddComponent<engine::SphereCollider>();
+        sphere->radius = 0.3f;
+        ball = go->AddComponent<BallScript>();
+        ball->gameDataScriptable = data;
+    }
+
+    engine::GameObject* Slab(const char* tag) {
+        engine::GameObject* go = world.CreateGameObject(std::string(tag) + "Slab");
+        go->tag = tag;
+        go->transform()->SetPosition(Vector3(0, -0.5f, 0));
+        auto* box = go->AddComponent<engine::BoxCollider>();
+        box->size = Vector3(400, 1, 400);
+        return go;
+    }
+    // The ball parks itself on its first frame, so the first launch waits for that. Flies the ball from
+    // `height` with `velocity` until its first contact has been handled.
+    void Launch(float height, const Vector3& velocity) {
+        if (!started) {
+            Steps(1);
+            started = true;
+        }
+        ball->_ignoreOncolldioncount = 0;
+        ball->transform()->SetPosition(Vector3(0, height, 0));
+        ball->HitBall(velocity);
+        ball->EnableColl();
+        rb->SetUseGravity(false);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) world.Tick(kStep);
+    }
+    const PhysicsValueContainer& Row(ObjectType type) const { return *data->GetPhysicsValueContainer(type); }
+
+    engine::World world;
+    std::shared_ptr<GameDataScriptable> data;
+    engine::GameObject* slab = nullptr;
+    engine::Rigidbody* rb = nullptr;
+    BallScript* ball = nullptr;
+    bool started = false;
+};
+
+}  // namespace
+
+TEST_F(BallPhysicsTest, BounceOnGroundAndRoadFollowsTheSurfaceTable) {
+    for (const char* tag : {"Ground", "Road"}) {
+        SCOPED_TRACE(tag);
+        slab->tag = tag;
+        const PhysicsValueContainer& row =
+            Row(std::string(tag) == "Road" ? ObjectType::ROAD : ObjectType::GROUND);
+        Launch(0.6f, Vector3(0, -20, 30));
+        Steps(2);
+        // Reflected, the vertical part times the bounce upgrade and the surface's bounce, the
+        // horizontal part times its energy loss.
+        EXPECT_NEAR(rb->velocity().y, 20 * 0.35f * row.bounce, 1e-3f);
+        EXPECT_NEAR(rb->velocity().z, 30 * row.energyLoss, 1e-3f);
+        // The next physics steps ignore new contacts.
+        EXPECT_GT(ball->_ignoreOncolldioncount, 0);
+    }
+}
+
+TEST_F(BallPhysicsTest, GentleContactsKeepTheEnginesResponseButStillDebounce) {
+    Launch(0.35f, Vector3(0, -4, 10));
+    Steps(2);
+    // The engine's own bounce and friction, nothing of the table's energy loss.
+    EXPECT_LT(rb->velocity().y, 4.0f * 0.35f * Row(ObjectType::GROUND).bounce + 2.0f);
+    EXPECT_GT(ball->_ignoreOncolldioncount, 0);
+}
+
+TEST_F(BallPhysicsTest, RollingFrictionTakesTheSurfacesShareEachStep) {
+    slab->GetComponent<engine::BoxCollider>()->material.friction = 0.0f;
+    ball->GetComponent<engine::SphereCollider>()->material.friction = 0.0f;
+    Launch(0.3f, Vector3(0, 0, 10));
+    rb->SetUseGravity(true);
+    Steps(3);
+    const float before = rb->velocity().z;
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().z, before * (1.0f - Row(ObjectType::GROUND).friction * kStep), 1e-3f);
+}
+
+TEST_F(BallPhysicsTest, GroundProbeSeesGroundWithinItsLength) {
+    Steps(1);
+    ball->transform()->SetPosition(Vector3(0, 0.3f, 0));
+    EXPECT_TRUE(ball->isBallHittingGround());
+    ball->transform()->SetPosition(Vector3(0, 0.7f, 0));
+    EXPECT_FALSE(ball->isBallHittingGround());
+}
+
+TEST_F(BallPhysicsTest, StopFreezesTheBallAndTheHitLaunchesIt) {
+    Steps(1);
+    ball->transform()->SetPosition(Vector3(0, 5, 0));
+    ball->transform()->SetRotation(engine::Quaternion::Euler(30, 40, 0));
+    ball->StopRigidBody();
+    EXPECT_TRUE(rb->isKinematic());
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+    EXPECT_FALSE(ball->coll->enabled());
+    EXPECT_EQ(ball->transform()->rotation(), engine::Quaternion::identity());
+    Steps(10);
+    EXPECT_EQ(ball->transform()->position(), Vector3(0, 5, 0));
+
+    ball->HitBall(Vector3(0, 10, 20));
+    EXPECT_FALSE(rb->isKinematic());
+    EXPECT_EQ(rb->velocity(), Vector3(0, 10, 20));
+    Steps(4);  // 0.08 s: still without a collider
+    EXPECT_FALSE(ball->coll->enabled());
+    Steps(2);
+    EXPECT_TRUE(ball->coll->enabled());
+}
+
+TEST_F(BallPhysicsTest, QualifyingBounceAnnouncesABoosterSpawnOnce) {
+    data->spawnOnNextBounce = true;
+    int raised = 0;
+    Vector3 reflected;
+    BallScript::spawnNextBooster.Add(this, [&](Vector3, Vector3 r) {
+        ++raised;
+        reflected = r;
+    });
+    engine::ScopedLogCapture log;
+    // A reflection 9 degrees up is below the design data's 10: logged, not announced.
+    Launch(0.6f, Vector3(0, -20, 30));
+    Steps(2);
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(log.Count("Bounce Angle is :- "), 1);
+    EXPECT_TRUE(log.Contains("Bounce Angle is :- 9.11"));
+
+    // 18 degrees up at 25 m/s qualifies.
+    Launch(0.6f, Vector3(0, -40, 30));
+    Steps(2);
+    EXPECT_EQ(raised, 1);
+    EXPECT_NEAR(reflected.y, 40 * 0.35f * Row(ObjectType::GROUND).bounce, 1e-3f);
+
+    // After a booster was used the bounce is no longer announced.
+    DiamondSpwaner::BOOSTERUSED = true;
+    Launch(0.6f, Vector3(0, -40, 30));
+    Steps(2);
+    BallScript::spawnNextBooster.Remove(this);
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(BallPhysicsTest, BoosterTriggerGetsTheBodyAndDebouncesTenSteps) {
+    engine::GameObject* booster = world.CreateGameObject("Booster");
+    booster->transform()->SetPosition(Vector3(0, 3, 4));
+    auto* volume = booster->AddComponent<engine::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = Vector3(4, 4, 4);
+    auto* kicker = booster->AddComponent<TestBooster>();
+    Launch(3.0f, Vector3(0, 0, 20));
+    Steps(8);
+    EXPECT_EQ(kicker->kicks, 1);
+    EXPECT_GT(ball->_ignoreOncolldioncount, 5);
+}
