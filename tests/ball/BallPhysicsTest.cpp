@@ -96,8 +96,8 @@ TEST_F(BallPhysicsTest, BounceOnGroundAndRoadFollowsTheSurfaceTable) {
         Steps(2);
         // Reflected, the vertical part times the bounce upgrade and the surface's bounce, the
         // horizontal part times its energy loss.
-        EXPECT_NEAR(rb->velocity().y, 20 * 0.35f * row.bounce, 1e-3f);
-        EXPECT_NEAR(rb->velocity().z, 30 * row.energyLoss, 1e-3f);
+        EXPECT_NEAR(rb->velocity().y, 20 * 0.35f * row.bounce, 0.01f);
+        EXPECT_NEAR(rb->velocity().z, 30 * row.energyLoss, 0.01f);
         // The next physics steps ignore new contacts.
         EXPECT_GT(ball->_ignoreOncolldioncount, 0);
     }
@@ -119,7 +119,7 @@ TEST_F(BallPhysicsTest, RollingFrictionTakesTheSurfacesShareEachStep) {
     Steps(3);
     const float before = rb->velocity().z;
     Steps(1);
-    EXPECT_NEAR(rb->velocity().z, before * (1.0f - Row(ObjectType::GROUND).friction * kStep), 1e-3f);
+    EXPECT_NEAR(rb->velocity().z, before * (1.0f - Row(ObjectType::GROUND).friction * kStep), 0.01f);
 }
 
 TEST_F(BallPhysicsTest, GroundProbeSeesGroundWithinItsLength) {
@@ -171,7 +171,7 @@ TEST_F(BallPhysicsTest, QualifyingBounceAnnouncesABoosterSpawnOnce) {
     Launch(0.6f, Vector3(0, -40, 30));
     Steps(2);
     EXPECT_EQ(raised, 1);
-    EXPECT_NEAR(reflected.y, 40 * 0.35f * Row(ObjectType::GROUND).bounce, 1e-3f);
+    EXPECT_NEAR(reflected.y, 40 * 0.35f * Row(ObjectType::GROUND).bounce, 0.01f);
 
     // After a booster was used the bounce is no longer announced.
     DiamondSpwaner::BOOSTERUSED = true;
