@@ -769,8 +769,9 @@ void PhysicsWorld::Impl::Apply(float dt) {
             for (ColliderProxy* c : b.parts)
                 if (c->poseDirty && c->collider->gameObject() != b.rb->gameObject()) {
                     const btTransform rel = inv * btTransform(ToBt(c->world.rotation), ToBt(c->world.position));
-                    if (!(rel.getOrigin() - c->childTransform.getOrigin()).fuzzyZero() ||
-                        rel.getRotation().angleShortestPath(c->childTransform.getRotation()) > 1e-5f)
+                    // Rounding in the transform chain moves nothing; a real move is bigger.
+                    if ((rel.getOrigin() - c->childTransform.getOrigin()).length2() > 1e-8f ||
+                        rel.getRotation().angleShortestPath(c->childTransform.getRotation()) > 1e-4f)
                         b.rebuild = true;
                 }
         }
