@@ -16,7 +16,8 @@ const char* const kAutomaticRoundScript =
     "wait 1.2\n"
     "tap\n"
     "wait-state RESULTUI 60\n"
-    "click Canvas/ResultPopup/CollectButton\n"
+    "wait 2\n"
+    "click Canvas/ResultPopup/Panel/CollectButton\n"
     "wait-state METERTAP 30\n";
 
 namespace {
