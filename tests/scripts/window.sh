@@ -10,8 +10,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$sixer" --data-dir "$tmp/data" --quiet 2>&1); rc=$?
 head -n1 <<<"$out" | grep -q "^sixer: no display.*playing one automatic round headless instead$" ||
   fail "the first line should say there is no display: $out"
-grep -q "^automatic round: " <<<"$out" || fail "the automatic round should report: $out"
-[[ $rc -eq 0 || $rc -eq 2 ]] || fail "the automatic round should exit 0 (played) or 2 (game not ready), not $rc"
+[ $rc -eq 0 ] || fail "the automatic round should be played (exit 0), not $rc: $out"
+grep -q "^automatic round: played$" <<<"$out" || fail "the automatic round should say it was played: $out"
+grep -q "^  states: START -> METERTAP -> BallCOME -> BALLHIT -> .*RESULTUI -> .*METERTAP$" <<<"$out" ||
+  fail "the round should go through its states back to the meter: $out"
+grep -Eq "^  distance: [0-9]+ m$" <<<"$out" || fail "the shot's distance should be reported: $out"
+grep -Eq "^  coins: [0-9]+ before, [0-9]+ after$" <<<"$out" || fail "the coins should be reported: $out"
+before=$(sed -nE 's/^  coins: ([0-9]+) before.*/\1/p' <<<"$out"); after=$(sed -nE 's/.* ([0-9]+) after$/\1/p' <<<"$out")
+[ "$after" -gt "$before" ] || fail "the collected reward should raise the coins: $out"
 
 # A script or a screenshot in the window without a display is refused plainly.
 printf 'wait 0.1\n' >"$tmp/wait.txt"
