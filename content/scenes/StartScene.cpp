@@ -29,13 +29,12 @@
 
 namespace {
 
-// Extra strength in percent by the tap's closeness to the meter's centre (0..100): only a tap near
-// the centre gets the full strength of the upgrades, one near an end loses half.
+// Extra strength in percent by the tap's closeness to the meter's centre (0..100).
 std::vector<StrengthPercentageCoantainer> StrengthTable() {
     return {
-        {"Edge", 0.0f, 30.0f, -50.0f, -40.0f},
-        {"Middle", 30.0f, 70.0f, -40.0f, -28.0f},
-        {"Sweet spot", 70.0f, 100.0f, -28.0f, -18.0f},
+        {"Edge", 0.0f, 30.0f, 0.0f, 10.0f},
+        {"Middle", 30.0f, 70.0f, 10.0f, 30.0f},
+        {"Sweet spot", 70.0f, 100.0f, 30.0f, 60.0f},
     };
 }
 
