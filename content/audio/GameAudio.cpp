@@ -26,11 +26,16 @@ const GameClips& Clips() {
     static const GameClips clips = [] {
         GameClips c;
         const std::pair<SFXSoundNames, std::function<std::vector<float>(int)>> effects[] = {
-            {SFXSoundNames::NORMAL_HIT, sounds::BatHit},     {SFXSoundNames::PERFECT_HIT, sounds::PerfectHit},
-            {SFXSoundNames::COIN_COLLECT, sounds::Coin},     {SFXSoundNames::BALL_BOUNCE, sounds::Bounce},
-            {SFXSoundNames::COLLECTABLES_SOUND, sounds::Pickup}, {SFXSoundNames::BAT_UNLOCK, sounds::Unlock},
-            {SFXSoundNames::BUUTON_CLICK, sounds::Button},   {SFXSoundNames::UPGRADE_BUTTON, sounds::Upgrade},
-            {SFXSoundNames::POPUP, sounds::Popup},           {SFXSoundNames::DISTANCEUI, sounds::Distance},
+            {SFXSoundNames::NORMAL_HIT, sounds::BatHit},
+            {SFXSoundNames::PERFECT_HIT, sounds::PerfectHit},
+            {SFXSoundNames::COIN_COLLECT, sounds::Coin},
+            {SFXSoundNames::BALL_BOUNCE, sounds::Bounce},
+            {SFXSoundNames::COLLECTABLES_SOUND, sounds::Pickup},
+            {SFXSoundNames::BAT_UNLOCK, sounds::Unlock},
+            {SFXSoundNames::BUUTON_CLICK, sounds::Button},
+            {SFXSoundNames::UPGRADE_BUTTON, sounds::Upgrade},
+            {SFXSoundNames::POPUP, sounds::Popup},
+            {SFXSoundNames::DISTANCEUI, sounds::Distance},
         };
         for (const auto& [name, make] : effects)
             c.effects.push_back({name, MakeClip(EnumName(name), make(sounds::kSampleRate))});
@@ -60,8 +65,8 @@ AudioHandler* BuildAudioHandler(engine::World& world, engine::Transform* parent)
     handler->_MusicAudioMixerGroup = music;
     handler->_CommentaryAudioMixerGroup = commentary;
     handler->_UnPauseSnapshot = mixer->AddSnapshot("UnPause", {});
-    handler->_PauseSnapshot = mixer->AddSnapshot("Pause", {{"SFX", engine::kSilentDb}, {"Music", -20.0f},
-                                                           {"Commentary", engine::kSilentDb}});
+    handler->_PauseSnapshot = mixer->AddSnapshot(
+        "Pause", {{"SFX", engine::kSilentDb}, {"Music", -20.0f}, {"Commentary", engine::kSilentDb}});
     // The crowd plays on the music group; the quieter mix lowers it while the ball is out.
     handler->_playerOut = mixer->AddSnapshot("PlayerOut", {{"Music", -10.0f}});
     handler->_SFXMuteVol = engine::kSilentDb;

@@ -12,14 +12,14 @@ constexpr float kTwoPi = 6.28318530718f;
 
 // Noise of its own, so making sounds never moves the game's random stream.
 class Noise {
-public:
+  public:
     explicit Noise(uint32_t seed) : state_(seed) {}
     float Next() {
         state_ = state_ * 1664525u + 1013904223u;
         return static_cast<float>(state_ >> 8) / 8388608.0f - 1.0f;
     }
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -53,8 +53,8 @@ void AddTone(std::vector<float>& out, int rate, float start, float seconds, floa
 }
 
 // Noise through a one-pole low-pass (cutoff in Hz), shaped by an envelope.
-void AddNoise(std::vector<float>& out, int rate, float start, float seconds, float cutoff, float gain, float attack,
-              float decay, uint32_t seed) {
+void AddNoise(std::vector<float>& out, int rate, float start, float seconds, float cutoff, float gain,
+              float attack, float decay, uint32_t seed) {
     Noise noise(seed);
     const float a = 1.0f - std::exp(-kTwoPi * cutoff / static_cast<float>(rate));
     float y = 0.0f;
@@ -78,7 +78,9 @@ std::vector<float> Finish(std::vector<float> s, int rate, float peak = 0.8f) {
     return s;
 }
 
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f); }
+float Note(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+}
 
 }  // namespace
 
@@ -123,8 +125,8 @@ std::vector<float> Unlock(int rate) {
     auto s = Silence(0.9f, rate);
     const int steps[] = {3, 7, 10, 15};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i)
-        AddTone(s, rate, 0.1f * static_cast<float>(i), 0.9f - 0.1f * static_cast<float>(i), Note(steps[i]), 0.5f,
-                0.004f, 0.25f);
+        AddTone(s, rate, 0.1f * static_cast<float>(i), 0.9f - 0.1f * static_cast<float>(i), Note(steps[i]),
+                0.5f, 0.004f, 0.25f);
     AddNoise(s, rate, 0.3f, 0.6f, 9000.0f, 0.08f, 0.05f, 0.2f, 14);
     return Finish(s, rate, 0.7f);
 }
@@ -170,8 +172,10 @@ std::vector<float> LevelUpMusic(int rate) {
         AddTone(s, rate, at, beat * 1.5f, Note(melody[i]), 0.45f, 0.005f, 0.12f);
         AddTone(s, rate, at, beat * 1.5f, Note(melody[i]) * 2.0f, 0.1f, 0.005f, 0.06f);
     }
-    for (int i = 0; i < 4; ++i) AddTone(s, rate, 4.0f * beat * static_cast<float>(i), 4.0f * beat, Note(bass[i]), 0.4f, 0.01f, 0.5f);
-    for (int i = 0; i < 16; i += 2) AddNoise(s, rate, beat * static_cast<float>(i), 0.1f, 8000.0f, 0.12f, 0.001f, 0.02f, 17);
+    for (int i = 0; i < 4; ++i)
+        AddTone(s, rate, 4.0f * beat * static_cast<float>(i), 4.0f * beat, Note(bass[i]), 0.4f, 0.01f, 0.5f);
+    for (int i = 0; i < 16; i += 2)
+        AddNoise(s, rate, beat * static_cast<float>(i), 0.1f, 8000.0f, 0.12f, 0.001f, 0.02f, 17);
     return Finish(s, rate, 0.6f);
 }
 
@@ -185,7 +189,8 @@ std::vector<float> Crowd(int rate) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
         y += a * (noise.Next() - y);
         // Swells whose periods divide the loop, so the end meets the start.
-        const float swell = 0.6f + 0.25f * std::sin(kTwoPi * t / seconds) + 0.15f * std::sin(kTwoPi * 3.0f * t / seconds);
+        const float swell =
+            0.6f + 0.25f * std::sin(kTwoPi * t / seconds) + 0.15f * std::sin(kTwoPi * 3.0f * t / seconds);
         s[i] = y * swell;
     }
     // Cross-fade the last 50 ms into the first, so the loop has no seam.

@@ -8,9 +8,13 @@ namespace {
 
 using engine::ProgressionStatus;
 
-std::string Text(const char* label, int32_t value) { return std::string(label) + " " + std::to_string(value); }
+std::string Text(const char* label, int32_t value) {
+    return std::string(label) + " " + std::to_string(value);
+}
 
-void Send(ProgressionStatus status, const std::string& text) { engine::Analytics::NewProgressionEvent(status, text); }
+void Send(ProgressionStatus status, const std::string& text) {
+    engine::Analytics::NewProgressionEvent(status, text);
+}
 
 }  // namespace
 
@@ -19,9 +23,13 @@ AnalyticsManager* AnalyticsManager::Instance() {
     return instance.get();
 }
 
-void AnalyticsManager::SetInstance(AnalyticsManager* value) { instance = value; }
+void AnalyticsManager::SetInstance(AnalyticsManager* value) {
+    instance = value;
+}
 
-void AnalyticsManager::Start() { StartCoroutine(InitializeAfterDelay()); }
+void AnalyticsManager::Start() {
+    StartCoroutine(InitializeAfterDelay());
+}
 
 engine::Sequence AnalyticsManager::InitializeAfterDelay() {
     co_await engine::WaitForSeconds(3.0f);
@@ -29,10 +37,13 @@ engine::Sequence AnalyticsManager::InitializeAfterDelay() {
     initilized = true;
 }
 
-void AnalyticsManager::UnlockLevel(int32_t level) { Send(ProgressionStatus::Start, Text("Level", level)); }
+void AnalyticsManager::UnlockLevel(int32_t level) {
+    Send(ProgressionStatus::Start, Text("Level", level));
+}
 
 void AnalyticsManager::SetProgress(int32_t level, int32_t star) {
-    engine::Analytics::NewProgressionEvent(ProgressionStatus::Complete, Text("Level", level), Text("Star", star));
+    engine::Analytics::NewProgressionEvent(ProgressionStatus::Complete, Text("Level", level),
+                                           Text("Star", star));
 }
 
 void AnalyticsManager::StrengthUpgrade(int32_t strength) {
@@ -45,15 +56,21 @@ void AnalyticsManager::SpeedUpgrade(int32_t speed) {
     engine::Debug::Log("analytics SpeedUpgrade" + std::to_string(speed));
 }
 
-void AnalyticsManager::BounceUpgrade(int32_t bounce) { Send(ProgressionStatus::Complete, Text("Bounce", bounce)); }
+void AnalyticsManager::BounceUpgrade(int32_t bounce) {
+    Send(ProgressionStatus::Complete, Text("Bounce", bounce));
+}
 
 void AnalyticsManager::DistanceCovered(int32_t distance) {
     Send(ProgressionStatus::Complete, Text("Distance", distance));
 }
 
-void AnalyticsManager::PerfecShotHit(int32_t count) { Send(ProgressionStatus::Complete, Text("PerfecShotHit", count)); }
+void AnalyticsManager::PerfecShotHit(int32_t count) {
+    Send(ProgressionStatus::Complete, Text("PerfecShotHit", count));
+}
 
-void AnalyticsManager::NormalShotHit(int32_t count) { Send(ProgressionStatus::Complete, Text("NormalShot", count)); }
+void AnalyticsManager::NormalShotHit(int32_t count) {
+    Send(ProgressionStatus::Complete, Text("NormalShot", count));
+}
 
 void AnalyticsManager::MostSelectedBat(const std::string& name) {
     if (!initilized) return;

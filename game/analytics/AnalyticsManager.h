@@ -9,7 +9,7 @@
 #include "engine/scene/Object.h"
 
 class AnalyticsManager : public engine::Component {
-public:
+  public:
     // The cached component; searched again (the first active one) when empty or destroyed.
     static AnalyticsManager* Instance();
     static void SetInstance(AnalyticsManager* value);
@@ -34,7 +34,7 @@ public:
 
     bool initialized() const { return initilized; }
 
-private:
+  private:
     engine::Sequence InitializeAfterDelay();
 
     static inline engine::Ref<AnalyticsManager> instance;

@@ -24,7 +24,7 @@ struct MusicSoundContainer {
 };
 
 class AudioHandler : public engine::Component {
-public:
+  public:
     // Names of per-group volume parameters of the mixer; nothing sets them.
     static constexpr const char* SFXVOL_EXPOSEPARAMETER = "SFXVol";
     static constexpr const char* MUSICVOL_EXPOSEPARAMETER = "MusicVol";
@@ -80,7 +80,7 @@ public:
     void OnGameResume();
     void IncreaseCrowdSoundEffect(bool increaseSound);
 
-private:
+  private:
     std::shared_ptr<engine::AudioClip> ClipOf(SFXSoundNames name) const;
     std::shared_ptr<engine::AudioClip> ClipOf(MusicSoundNames name) const;
 

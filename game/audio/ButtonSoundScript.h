@@ -4,7 +4,7 @@
 #include "game/audio/SoundNames.h"
 
 class ButtonSoundScript : public engine::Component {
-public:
+  public:
     SFXSoundNames _ButtonSound = SFXSoundNames::NONE;
 
     void OnEnable() override;

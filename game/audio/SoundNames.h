@@ -29,5 +29,6 @@ enum class MusicSoundNames : int32_t { NONE = 0, LEVEL_UPGRADE = 1, NORMAL_HIT =
 
 template <>
 struct EnumInfo<MusicSoundNames> {
-    static constexpr std::array<std::string_view, 4> names = {"NONE", "LEVEL_UPGRADE", "NORMAL_HIT", "PERFECT_HIT"};
+    static constexpr std::array<std::string_view, 4> names = {"NONE", "LEVEL_UPGRADE", "NORMAL_HIT",
+                                                              "PERFECT_HIT"};
 };

@@ -19,7 +19,7 @@ enum class BatType : int32_t {
 
 template <>
 struct EnumInfo<BatType> {
-    static constexpr std::array<std::string_view, 10> names = {"Pan",          "Drumstick", "Banana",      "Oar",
-                                                               "Fish",         "Hockey_Stick", "Umbrella",
-                                                               "Cricket_Bat", "Crowbar",   "Battle_Axe"};
+    static constexpr std::array<std::string_view, 10> names = {
+        "Pan",          "Drumstick", "Banana",      "Oar",     "Fish",
+        "Hockey_Stick", "Umbrella",  "Cricket_Bat", "Crowbar", "Battle_Axe"};
 };

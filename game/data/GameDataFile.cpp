@@ -21,8 +21,9 @@ using nlohmann::json;
 
 // Reads json values into fields, collecting one message per problem with the field's path.
 class Reader {
-public:
-    Reader(std::string file, const TemplateLookup& templates) : file_(std::move(file)), templates_(templates) {}
+  public:
+    Reader(std::string file, const TemplateLookup& templates)
+        : file_(std::move(file)), templates_(templates) {}
 
     void Fail(const std::string& path, const std::string& message) {
         errors_.push_back(file_ + ": " + (path.empty() ? std::string("(top level)") : path) + ": " + message);
@@ -39,7 +40,8 @@ public:
         if (!j.is_object()) return Expected(path, "an object", j);
         for (const auto& [key, value] : j.items()) {
             const std::string sub = path.empty() ? key : path + "." + key;
-            auto it = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == key; });
+            auto it =
+                std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == key; });
             if (it == fields.end()) {
                 Fail(sub, "unknown field");
                 continue;
@@ -94,7 +96,8 @@ public:
         if (!j.is_array() || (j.size() != 3 && j.size() != 4) ||
             !std::all_of(j.begin(), j.end(), [](const json& c) { return c.is_number(); }))
             return Expected(path, "a colour [r, g, b] or [r, g, b, a]", j);
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+               j.size() == 4 ? j[3].get<float>() : 1.0f};
     }
 
     void TemplateRef(const json& j, const std::string& path, engine::Template& out) {
@@ -108,7 +111,7 @@ public:
         if (!out.valid()) Fail(path, "no object template is named '" + j.get<std::string>() + "'");
     }
 
-private:
+  private:
     void Expected(const std::string& path, const std::string& what, const json& found) {
         Fail(path, "expected " + what + ", found " + Describe(found));
     }
@@ -123,33 +126,34 @@ private:
     std::vector<std::string> errors_;
 };
 
-
 void ReadLevelRow(Reader& r, const json& j, const std::string& path, LevelValuePercentageContainer& o) {
     r.Object(j, path,
              {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
               {"_LevelID", [&](const json& v, const std::string& p) { r.Int(v, p, o._LevelID); }},
-              {"_IncreMentPercentage", [&](const json& v, const std::string& p) { r.Float(v, p, o._IncreMentPercentage); }},
+              {"_IncreMentPercentage",
+               [&](const json& v, const std::string& p) { r.Float(v, p, o._IncreMentPercentage); }},
               {"_MyCost", [&](const json& v, const std::string& p) { r.Float(v, p, o._MyCost); }},
               {"strengthIncreMentPercentage",
                [&](const json& v, const std::string& p) { r.Float(v, p, o.strengthIncreMentPercentage); }}});
 }
 
 void ReadParameter(Reader& r, const json& j, const std::string& path, ParameterDataContainer& o) {
-    r.Object(j, path,
-             {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"_ParameterType", [&](const json& v, const std::string& p) { r.Enum(v, p, o._ParameterType); }},
-              {"_InitialParameterValue",
-               [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialParameterValue); }},
-              {"_InitialCurrencyValue",
-               [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialCurrencyValue); }},
-              {"_MaxClamp", [&](const json& v, const std::string& p) { r.Float(v, p, o._MaxClamp); }},
-              {"intialStrength", [&](const json& v, const std::string& p) { r.Float(v, p, o.intialStrength); }},
-              {"_LevelValuePercentageContainerList", [&](const json& v, const std::string& p) {
-                   r.List(v, p, o._LevelValuePercentageContainerList,
-                          [&](const json& row, const std::string& rp, LevelValuePercentageContainer& out) {
-                              ReadLevelRow(r, row, rp, out);
-                          });
-               }}});
+    r.Object(
+        j, path,
+        {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
+         {"_ParameterType", [&](const json& v, const std::string& p) { r.Enum(v, p, o._ParameterType); }},
+         {"_InitialParameterValue",
+          [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialParameterValue); }},
+         {"_InitialCurrencyValue",
+          [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialCurrencyValue); }},
+         {"_MaxClamp", [&](const json& v, const std::string& p) { r.Float(v, p, o._MaxClamp); }},
+         {"intialStrength", [&](const json& v, const std::string& p) { r.Float(v, p, o.intialStrength); }},
+         {"_LevelValuePercentageContainerList", [&](const json& v, const std::string& p) {
+              r.List(v, p, o._LevelValuePercentageContainerList,
+                     [&](const json& row, const std::string& rp, LevelValuePercentageContainer& out) {
+                         ReadLevelRow(r, row, rp, out);
+                     });
+          }}});
 }
 
 void ReadLevelDistance(Reader& r, const json& j, const std::string& path, LevelDistanceContainer& o) {
@@ -169,11 +173,13 @@ void ReadPriceGrowth(Reader& r, const json& j, const std::string& path, Currenen
 }
 
 void ReadLevelBonus(Reader& r, const json& j, const std::string& path, LevelWiseBonusContainer& o) {
-    r.Object(j, path,
-             {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level); }},
-              {"_StrengthInPerc", [&](const json& v, const std::string& p) { r.Float(v, p, o._StrengthInPerc); }},
-              {"_CurrencyInPerc", [&](const json& v, const std::string& p) { r.Float(v, p, o._CurrencyInPerc); }}});
+    r.Object(
+        j, path,
+        {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
+         {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level); }},
+         {"_StrengthInPerc", [&](const json& v, const std::string& p) { r.Float(v, p, o._StrengthInPerc); }},
+         {"_CurrencyInPerc",
+          [&](const json& v, const std::string& p) { r.Float(v, p, o._CurrencyInPerc); }}});
 }
 
 void ReadPickupCounts(Reader& r, const json& j, const std::string& path, DistaceWiseDiamondContainer& o) {
@@ -187,25 +193,27 @@ void ReadPickupCounts(Reader& r, const json& j, const std::string& path, Distace
 }
 
 void ReadDiamondInfo(Reader& r, const json& j, const std::string& path, DiamondInfo& o) {
-    r.Object(j, path,
-             {{"perCoinAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perCoinAmount); }},
-              {"perDiamondAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perDiamondAmount); }},
-              {"coinProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.coinProb); }},
-              {"diamondProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.diamondProb); }},
-              {"distaceWiseDiamondContainerList", [&](const json& v, const std::string& p) {
-                   r.List(v, p, o.distaceWiseDiamondContainerList,
-                          [&](const json& row, const std::string& rp, DistaceWiseDiamondContainer& out) {
-                              ReadPickupCounts(r, row, rp, out);
-                          });
-               }}});
+    r.Object(
+        j, path,
+        {{"perCoinAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perCoinAmount); }},
+         {"perDiamondAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perDiamondAmount); }},
+         {"coinProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.coinProb); }},
+         {"diamondProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.diamondProb); }},
+         {"distaceWiseDiamondContainerList", [&](const json& v, const std::string& p) {
+              r.List(v, p, o.distaceWiseDiamondContainerList,
+                     [&](const json& row, const std::string& rp, DistaceWiseDiamondContainer& out) {
+                         ReadPickupCounts(r, row, rp, out);
+                     });
+          }}});
 }
 
 void ReadBooster(Reader& r, const json& j, const std::string& path, BoosterContainer& o) {
-    r.Object(j, path,
-             {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"boosterType", [&](const json& v, const std::string& p) { r.Enum(v, p, o.boosterType); }},
-              {"prefab", [&](const json& v, const std::string& p) { r.TemplateRef(v, p, o.prefab); }},
-              {"boosterRarity", [&](const json& v, const std::string& p) { r.Enum(v, p, o.boosterRarity); }}});
+    r.Object(
+        j, path,
+        {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
+         {"boosterType", [&](const json& v, const std::string& p) { r.Enum(v, p, o.boosterType); }},
+         {"prefab", [&](const json& v, const std::string& p) { r.TemplateRef(v, p, o.prefab); }},
+         {"boosterRarity", [&](const json& v, const std::string& p) { r.Enum(v, p, o.boosterRarity); }}});
 }
 
 void ReadRarity(Reader& r, const json& j, const std::string& path, BoosterRarityContainer& o) {
@@ -250,29 +258,37 @@ void ReadAsset(Reader& r, const json& j, GameDataScriptable& o) {
           [&](const json& v, const std::string& p) {
               r.List(v, p, o._LevelWiseBonusContainer, RowReader(r, &ReadLevelBonus));
           }},
-         {"diamondInfo", [&](const json& v, const std::string& p) { ReadDiamondInfo(r, v, p, o.diamondInfo); }},
-         {"equippedtexteColor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.equippedtexteColor); }},
-         {"orangeSelctionColor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.orangeSelctionColor); }},
+         {"diamondInfo",
+          [&](const json& v, const std::string& p) { ReadDiamondInfo(r, v, p, o.diamondInfo); }},
+         {"equippedtexteColor",
+          [&](const json& v, const std::string& p) { r.Colour(v, p, o.equippedtexteColor); }},
+         {"orangeSelctionColor",
+          [&](const json& v, const std::string& p) { r.Colour(v, p, o.orangeSelctionColor); }},
          {"redColor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.redColor); }},
          {"greencolor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.greencolor); }},
          {"blueColor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.blueColor); }},
          {"vfxParticleBatUnlock",
           [&](const json& v, const std::string& p) { r.TemplateRef(v, p, o.vfxParticleBatUnlock); }},
-         {"spawnOnlyOnPerfect", [&](const json& v, const std::string& p) { r.Bool(v, p, o.spawnOnlyOnPerfect); }},
-         {"spawnOnNextBounce", [&](const json& v, const std::string& p) { r.Bool(v, p, o.spawnOnNextBounce); }},
+         {"spawnOnlyOnPerfect",
+          [&](const json& v, const std::string& p) { r.Bool(v, p, o.spawnOnlyOnPerfect); }},
+         {"spawnOnNextBounce",
+          [&](const json& v, const std::string& p) { r.Bool(v, p, o.spawnOnNextBounce); }},
          {"fakeSpawnOnFirstBouncePoint",
           [&](const json& v, const std::string& p) { r.Bool(v, p, o.fakeSpawnOnFirstBouncePoint); }},
          {"numberofBosstToBeSpawned",
           [&](const json& v, const std::string& p) { r.Int(v, p, o.numberofBosstToBeSpawned); }},
          {"overallChanceToBeBoostSpawned",
           [&](const json& v, const std::string& p) { r.Float(v, p, o.overallChanceToBeBoostSpawned); }},
-         {"radiusPercentage", [&](const json& v, const std::string& p) { r.Float(v, p, o.radiusPercentage); }},
+         {"radiusPercentage",
+          [&](const json& v, const std::string& p) { r.Float(v, p, o.radiusPercentage); }},
          {"chancesOfSpawningInTrajctrory",
           [&](const json& v, const std::string& p) { r.Int(v, p, o.chancesOfSpawningInTrajctrory); }},
          {"chancesOfSpawningOutOfTrajctrory",
           [&](const json& v, const std::string& p) { r.Int(v, p, o.chancesOfSpawningOutOfTrajctrory); }},
          {"boosterContainer",
-          [&](const json& v, const std::string& p) { r.List(v, p, o.boosterContainer, RowReader(r, &ReadBooster)); }},
+          [&](const json& v, const std::string& p) {
+              r.List(v, p, o.boosterContainer, RowReader(r, &ReadBooster));
+          }},
          {"boosterRarityContainerList",
           [&](const json& v, const std::string& p) {
               r.List(v, p, o.boosterRarityContainerList, RowReader(r, &ReadRarity));
@@ -289,8 +305,9 @@ void CheckRequiredRows(Reader& r, const GameDataScriptable& o) {
         const bool found = std::any_of(o.physicsValueContainerList.begin(), o.physicsValueContainerList.end(),
                                        [t](const PhysicsValueContainer& row) { return row.objectType == t; });
         if (!found)
-            r.Fail("physicsValueContainerList", "no row for " + EnumName(t) +
-                                                    "; the ball needs a physics row for each of GROUND, ROAD and OTHER");
+            r.Fail("physicsValueContainerList",
+                   "no row for " + EnumName(t) +
+                       "; the ball needs a physics row for each of GROUND, ROAD and OTHER");
     }
 
     const auto& rarities = o.boosterRarityContainerList;
@@ -311,8 +328,9 @@ void CheckRequiredRows(Reader& r, const GameDataScriptable& o) {
         const int32_t upTo = std::min<int32_t>(rarities[i].perc, 100);
         if (upTo > covered) {
             const BoosterRarity rarity = rarities[i].boosterRarity;
-            const bool found = std::any_of(o.boosterContainer.begin(), o.boosterContainer.end(),
-                                           [rarity](const BoosterContainer& b) { return b.boosterRarity == rarity; });
+            const bool found =
+                std::any_of(o.boosterContainer.begin(), o.boosterContainer.end(),
+                            [rarity](const BoosterContainer& b) { return b.boosterRarity == rarity; });
             if (!found)
                 r.Fail("boosterContainer", "no booster of rarity " + EnumName(rarity) +
                                                ", which the draw picks by boosterRarityContainerList[" +
@@ -342,10 +360,12 @@ std::string SyntaxError(const std::string& file, std::string_view text, const js
 
 }  // namespace
 
-std::string GameDataFilePath(const std::string& contentDir) { return contentDir + "/data/GameData.json"; }
+std::string GameDataFilePath(const std::string& contentDir) {
+    return contentDir + "/data/GameData.json";
+}
 
-bool ParseGameData(std::string_view text, const std::string& fileLabel, GameDataScriptable& out, std::string& error,
-                   const TemplateLookup& templates) {
+bool ParseGameData(std::string_view text, const std::string& fileLabel, GameDataScriptable& out,
+                   std::string& error, const TemplateLookup& templates) {
     json root;
     try {
         root = json::parse(text.begin(), text.end(), nullptr, true, true);

@@ -26,7 +26,7 @@ std::string GameDataFilePath(const std::string& contentDir);
 
 // On failure `error` holds one line per problem and `out` is left as the class defaults plus
 // whatever was read. Without a template lookup, template names are accepted and left unresolved.
-bool ParseGameData(std::string_view text, const std::string& fileLabel, GameDataScriptable& out, std::string& error,
-                   const TemplateLookup& templates = {});
+bool ParseGameData(std::string_view text, const std::string& fileLabel, GameDataScriptable& out,
+                   std::string& error, const TemplateLookup& templates = {});
 bool LoadGameDataFile(const std::string& path, GameDataScriptable& out, std::string& error,
                       const TemplateLookup& templates = {});

@@ -36,11 +36,12 @@ void GameDataManager::LoadOrCreateUserModel() {
         const std::string from = SaveGameSystem::GetSavePath(_USERMODELSAVEPATH);
         std::string keptAs, moveError;
         if (SaveGameSystem::SetAsideSaveGame(_USERMODELSAVEPATH, keptAs, moveError)) {
-            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason + "); kept it as " + keptAs +
-                                    " and started a new record");
+            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason + "); kept it as " +
+                                    keptAs + " and started a new record");
         } else {
-            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason + ") and cannot keep it aside (" +
-                                    moveError + "); this session's progress is not saved");
+            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason +
+                                    ") and cannot keep it aside (" + moveError +
+                                    "); this session's progress is not saved");
             mSaveRefused = true;
         }
         userModel = UserModel(1);
@@ -58,8 +59,12 @@ bool GameDataManager::UpdateUserModelINDB() {
 
 void GameDataManager::CBOnCollectableCollectByBall(CollectablesType CollectablesType_) {
     switch (CollectablesType_) {
-        case CollectablesType::COIN: AddCoinsInModel(gameDataScriptable->diamondInfo.perCoinAmount); break;
-        case CollectablesType::DIAMOND: AdddimondsnModel(gameDataScriptable->diamondInfo.perDiamondAmount); break;
+        case CollectablesType::COIN:
+            AddCoinsInModel(gameDataScriptable->diamondInfo.perCoinAmount);
+            break;
+        case CollectablesType::DIAMOND:
+            AdddimondsnModel(gameDataScriptable->diamondInfo.perDiamondAmount);
+            break;
     }
 }
 
@@ -76,13 +81,21 @@ void GameDataManager::ChangeWallet(int32_t& balance, int32_t delta) {
     OnCoinDeducted.Raise();
 }
 
-void GameDataManager::AddCoinsInModel(int32_t coin_) { ChangeWallet(userModel.currCoin, coin_); }
+void GameDataManager::AddCoinsInModel(int32_t coin_) {
+    ChangeWallet(userModel.currCoin, coin_);
+}
 
-void GameDataManager::DeduductCoinsInModel(int32_t coin_) { ChangeWallet(userModel.currCoin, -coin_); }
+void GameDataManager::DeduductCoinsInModel(int32_t coin_) {
+    ChangeWallet(userModel.currCoin, -coin_);
+}
 
-void GameDataManager::AdddimondsnModel(int32_t coin_) { ChangeWallet(userModel.currDiamond, coin_); }
+void GameDataManager::AdddimondsnModel(int32_t coin_) {
+    ChangeWallet(userModel.currDiamond, coin_);
+}
 
-void GameDataManager::DeduductDiamondInModel(int32_t coin_) { ChangeWallet(userModel.currDiamond, -coin_); }
+void GameDataManager::DeduductDiamondInModel(int32_t coin_) {
+    ChangeWallet(userModel.currDiamond, -coin_);
+}
 
 void GameDataManager::PurchaseAvatar(int32_t avatar_) {
     userModel.purchaseAvatarId.push_back(avatar_);
@@ -110,11 +123,18 @@ void GameDataManager::UpdateLevel() {
 
 void GameDataManager::UpdateCurrwrntPropsSelction(SlotType SlotType_, int32_t levelNo_) {
     switch (SlotType_) {
-        case SlotType::BAT: userModel.currSelectedWeapon = levelNo_; break;
-        case SlotType::BALL: userModel.currSelectedBallWeapon = levelNo_; break;
-        case SlotType::PLAYER: userModel.currSelectedAvatar = levelNo_; break;
+        case SlotType::BAT:
+            userModel.currSelectedWeapon = levelNo_;
+            break;
+        case SlotType::BALL:
+            userModel.currSelectedBallWeapon = levelNo_;
+            break;
+        case SlotType::PLAYER:
+            userModel.currSelectedAvatar = levelNo_;
+            break;
         case SlotType::NONE:
-        case SlotType::SETTING: break;
+        case SlotType::SETTING:
+            break;
     }
     UpdateUserModelINDB();
 }

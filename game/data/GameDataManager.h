@@ -18,7 +18,7 @@
 class PowerLogicScript;
 
 class GameDataManager : public engine::Component {
-public:
+  public:
     // Raised after every change of coins or diamonds, additions included.
     static inline engine::Event<> OnCoinDeducted;
 
@@ -54,7 +54,7 @@ public:
     void OnRandomSlected(SlotType slotType_);
     void OnRandomDESlected(SlotType slotType_);
 
-private:
+  private:
     void LoadOrCreateUserModel();
     void ChangeWallet(int32_t& balance, int32_t delta);
 

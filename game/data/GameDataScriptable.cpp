@@ -8,7 +8,9 @@
 
 namespace {
 
-std::string TypeAndLevel(ParameterType type_, int32_t level_) { return EnumName(type_) + std::to_string(level_); }
+std::string TypeAndLevel(ParameterType type_, int32_t level_) {
+    return EnumName(type_) + std::to_string(level_);
+}
 
 }  // namespace
 
@@ -18,7 +20,8 @@ const ParameterDataContainer* GameDataScriptable::FindParameter(ParameterType ty
     return nullptr;
 }
 
-const LevelValuePercentageContainer* GameDataScriptable::FindLevelRow(ParameterType type_, int32_t level_) const {
+const LevelValuePercentageContainer* GameDataScriptable::FindLevelRow(ParameterType type_,
+                                                                      int32_t level_) const {
     const ParameterDataContainer* p = FindParameter(type_);
     if (!p) return nullptr;
     for (const LevelValuePercentageContainer& row : p->_LevelValuePercentageContainerList)
@@ -47,7 +50,8 @@ bool GameDataScriptable::IsParameterMaxLevelReached(ParameterType type_, int32_t
     return static_cast<long long>(p->_LevelValuePercentageContainerList.size()) < parameterLevel_;
 }
 
-int32_t GameDataScriptable::GetUpgradeCurrencyForParameter(ParameterType type_, int32_t parameterLevel_) const {
+int32_t GameDataScriptable::GetUpgradeCurrencyForParameter(ParameterType type_,
+                                                           int32_t parameterLevel_) const {
     if (const LevelValuePercentageContainer* row = FindLevelRow(type_, parameterLevel_))
         return static_cast<int32_t>(row->_MyCost);
     engine::Debug::LogError("Please Fill GetUpgradeCurrencyForParameter Perc Data Returning Default 0 " +
@@ -113,11 +117,15 @@ float GameDataScriptable::GetDistanceToAchiveByLevel(int32_t level_) const {
 
 int32_t GameDataScriptable::GetCollatableCount(MetertapType MetertapType_, float distance_) const {
     for (const DistaceWiseDiamondContainer& r : diamondInfo.distaceWiseDiamondContainerList) {
-        if (static_cast<float>(r.minDistance) <= distance_ && distance_ <= static_cast<float>(r.maxDistance)) {
+        if (static_cast<float>(r.minDistance) <= distance_ &&
+            distance_ <= static_cast<float>(r.maxDistance)) {
             switch (MetertapType_) {
-                case MetertapType::PERFECT: return r.perfectCount;
-                case MetertapType::YELLOW: return r.yellowCount;
-                case MetertapType::GREEN: return r.greenCount;
+                case MetertapType::PERFECT:
+                    return r.perfectCount;
+                case MetertapType::YELLOW:
+                    return r.yellowCount;
+                case MetertapType::GREEN:
+                    return r.greenCount;
             }
             return 0;
         }

@@ -104,7 +104,7 @@ struct BallPhysicsValueContainer {
 };
 
 class GameDataScriptable {
-public:
+  public:
     // The inline-sprite tag that draws the coin icon in text labels.
     static constexpr const char* COIN_PREFIX = "<sprite=0>";
 
@@ -155,7 +155,7 @@ public:
     const BoosterContainer* GetBoosterByProb() const;
     const PhysicsValueContainer* GetPhysicsValueContainer(ObjectType ObjectType_) const;
 
-private:
+  private:
     const ParameterDataContainer* FindParameter(ParameterType type_) const;
     const LevelValuePercentageContainer* FindLevelRow(ParameterType type_, int32_t level_) const;
 };

@@ -8,5 +8,6 @@ enum class ParameterType : int32_t { STRENGTH = 0, SPEED = 1, BOUNCE = 2, OFFLIN
 
 template <>
 struct EnumInfo<ParameterType> {
-    static constexpr std::array<std::string_view, 5> names = {"STRENGTH", "SPEED", "BOUNCE", "OFFLINE", "COUNT"};
+    static constexpr std::array<std::string_view, 5> names = {"STRENGTH", "SPEED", "BOUNCE", "OFFLINE",
+                                                              "COUNT"};
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 class PlayerData {
-public:
+  public:
     PlayerData() = delete;
 
     // "CurrentLevel", default 0; written at once.

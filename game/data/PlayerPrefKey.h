@@ -20,8 +20,10 @@ enum class PlayerPrefKey : int32_t {
 template <>
 struct EnumInfo<PlayerPrefKey> {
     static constexpr std::array<std::string_view, 9> names = {
-        "LEVEL_KEY", "UPGRADE_LEVEL", "CURR_COIN", "MAX_DISTANCE", "TOTAL_COIN",
+        "LEVEL_KEY", "UPGRADE_LEVEL", "CURR_COIN",     "MAX_DISTANCE", "TOTAL_COIN",
         "SOUND_ON",  "ONBOARDING",    "PERFECT_SHOTS", "NORMAL_SHOTS"};
 };
 
-inline std::string PlayerPrefKeyName(PlayerPrefKey key) { return EnumName(key); }
+inline std::string PlayerPrefKeyName(PlayerPrefKey key) {
+    return EnumName(key);
+}

@@ -22,7 +22,9 @@ bool CheckName(const std::string& name) {
     return false;
 }
 
-bool InMemory() { return engine::Application::persistentDataPath().empty(); }
+bool InMemory() {
+    return engine::Application::persistentDataPath().empty();
+}
 
 // The files while there is no data directory, by save path.
 std::map<std::string, std::string>& MemoryFiles() {
@@ -64,7 +66,8 @@ std::optional<UserModel> SaveGameSystem::LoadGame(const std::string& name, std::
             record = engine::DecodeRecord<UserModel>(it->second, kRecordType, why);
     } else {
         // The caller decides what happens to a file that does not decode.
-        auto loaded = engine::LoadRecordFile<UserModel>(GetSavePath(name), kRecordType, engine::DamagedFile::Leave);
+        auto loaded =
+            engine::LoadRecordFile<UserModel>(GetSavePath(name), kRecordType, engine::DamagedFile::Leave);
         record = std::move(loaded.record);
         why = loaded.status == engine::RecordLoad<UserModel>::Missing ? "no file" : loaded.reason;
     }

@@ -14,7 +14,7 @@
 #include "game/data/UserModel.h"
 
 class SaveGameSystem {
-public:
+  public:
     // The data directory joined with name + ".sav".
     static std::string GetSavePath(const std::string& name);
     // False (with an error line) when the name is not a plain file name or the write failed.

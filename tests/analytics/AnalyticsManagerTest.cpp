@@ -11,7 +11,7 @@
 namespace {
 
 class AnalyticsFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Analytics::SetClient(client);
         manager = world.CreateGameObject("Analytics")->AddComponent<AnalyticsManager>();
@@ -22,7 +22,8 @@ protected:
     }
     const engine::ProgressionEvent& Last() const { return client->events.back(); }
 
-    std::shared_ptr<engine::RecordingAnalyticsClient> client = std::make_shared<engine::RecordingAnalyticsClient>();
+    std::shared_ptr<engine::RecordingAnalyticsClient> client =
+        std::make_shared<engine::RecordingAnalyticsClient>();
     engine::World world;
     AnalyticsManager* manager = nullptr;
 };

@@ -47,7 +47,8 @@ TEST(PriceGrowth, UsesTheRowPositionNotItsLevelIdAndLogsMissingRanges) {
     engine::ScopedLogCapture log;
     d.SetAllUpdateValueOfParameter();
     EXPECT_EQ(d.GetUpgradeCurrencyForParameter(ParameterType::SPEED, 7), 150);
-    EXPECT_EQ(d.GetUpgradeCurrencyForParameter(ParameterType::SPEED, 2), 150);  // level 2 has no range: no growth
+    EXPECT_EQ(d.GetUpgradeCurrencyForParameter(ParameterType::SPEED, 2),
+              150);  // level 2 has no range: no growth
     EXPECT_EQ(log.Count("Please Fill Increment Perc Data Returning Default 02"), 1);
 }
 
@@ -80,13 +81,16 @@ TEST(ParameterLookups, MissingEntriesOrRowsLogTheirTextAndReturnDefaults) {
     d._ParameterDataContainer.push_back(Parameter(ParameterType::SPEED, 10, 100, 2));
     engine::ScopedLogCapture log;
     EXPECT_TRUE(d.IsParameterMaxLevelReached(ParameterType::COUNT, 2));
-    EXPECT_TRUE(log.Contains("Please Fill GetUpgradeCurrencyForParameter Perc Data Returning Default 0COUNT2"));
+    EXPECT_TRUE(
+        log.Contains("Please Fill GetUpgradeCurrencyForParameter Perc Data Returning Default 0COUNT2"));
     EXPECT_EQ(d.GetUpgradeCurrencyForParameter(ParameterType::SPEED, 9), 0);
-    EXPECT_TRUE(log.Contains("Please Fill GetUpgradeCurrencyForParameter Perc Data Returning Default 0 SPEED9"));
+    EXPECT_TRUE(
+        log.Contains("Please Fill GetUpgradeCurrencyForParameter Perc Data Returning Default 0 SPEED9"));
     EXPECT_EQ(d.GetUpgradePercForparameter(ParameterType::BOUNCE, 1), 0.0f);
     EXPECT_TRUE(log.Contains("Please Fill GetUpgradePercForparameter Perc Data Returning Default 0 BOUNCE1"));
     EXPECT_EQ(d.GetUpgradeValueForparameter(ParameterType::STRENGTH, 1), 0.0f);
-    EXPECT_TRUE(log.Contains("Please Fill GetUpgradePercForparameter Perc Data Returning Default 0 STRENGTH1"));
+    EXPECT_TRUE(
+        log.Contains("Please Fill GetUpgradePercForparameter Perc Data Returning Default 0 STRENGTH1"));
     EXPECT_EQ(d.GetStrengthBySpeedParameter(5), 0.0f);
     EXPECT_TRUE(log.Contains("Please Fill GetUpgradePercForparameter Perc Data Returning Default 0 5"));
     for (const auto& line : log.sink().lines) EXPECT_EQ(line.level, engine::LogLevel::Error);
@@ -126,8 +130,8 @@ TEST(BoosterDraw, CumulativeThresholdsPickTheFirstBoosterOfTheRarity) {
     d.boosterContainer.push_back({"rare", BoosterType::FAN, {}, BoosterRarity::RARE});
     d.boosterContainer.push_back({"rare 2", BoosterType::TRAMPOLINE, {}, BoosterRarity::RARE});
     d.boosterContainer.push_back({"epic", BoosterType::SPRINGBOXGLOVE, {}, BoosterRarity::EPIC});
-    d.boosterRarityContainerList = {{"c", BoosterRarity::COMMON, 60}, {"r", BoosterRarity::RARE, 90},
-                                    {"e", BoosterRarity::EPIC, 100}};
+    d.boosterRarityContainerList = {
+        {"c", BoosterRarity::COMMON, 60}, {"r", BoosterRarity::RARE, 90}, {"e", BoosterRarity::EPIC, 100}};
     // Replay the shared stream to know each draw.
     engine::Random::InitState(42);
     engine::RandomStream replay(0);

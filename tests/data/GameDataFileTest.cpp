@@ -88,8 +88,10 @@ TEST(DesignFile, WrongTypesAndUnknownFieldsNameTheFieldPath) {
     const Case cases[] = {
         {"\"perc\": 100", "\"perc\": \"100\"",
          "GameData.json: boosterRarityContainerList[0].perc: expected a whole number, found string \"100\""},
-        {"\"perc\": 100", "\"perc\": 99.5", "GameData.json: boosterRarityContainerList[0].perc: expected a whole number"},
-        {"\"friction\": 0.4", "\"fricton\": 0.4", "GameData.json: physicsValueContainerList[1].fricton: unknown field"},
+        {"\"perc\": 100", "\"perc\": 99.5",
+         "GameData.json: boosterRarityContainerList[0].perc: expected a whole number"},
+        {"\"friction\": 0.4", "\"fricton\": 0.4",
+         "GameData.json: physicsValueContainerList[1].fricton: unknown field"},
         {"\"objectType\": \"OTHER\"", "\"objectType\": \"WATER\"",
          "GameData.json: physicsValueContainerList[2].objectType: 'WATER' is not one of GROUND, ROAD, OTHER"},
         {"\"boosterContainer\"", "\"minBounceAngle\": true, \"boosterContainer\"",
@@ -102,7 +104,8 @@ TEST(DesignFile, WrongTypesAndUnknownFieldsNameTheFieldPath) {
     for (const Case& c : cases) {
         GameDataScriptable d;
         const std::string error = Parse(Replace(kMinimal, c.from, c.to), d);
-        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error << "\nwanted: " << c.expected;
     }
 }
 
@@ -114,7 +117,8 @@ TEST(DesignFile, RowsTheGameCannotRunWithoutAreRequired) {
         {"{\"objectType\": \"ROAD\", \"friction\": 0.4, \"bounce\": 0.7, \"energyLoss\": 0.9},", "",
          "GameData.json: physicsValueContainerList: no row for ROAD"},
         {"\"perc\": 100", "\"perc\": 90",
-         "GameData.json: boosterRarityContainerList[0].perc: the last threshold is 90; it must be at least 100"},
+         "GameData.json: boosterRarityContainerList[0].perc: the last threshold is 90; it must be at least "
+         "100"},
         {"[{\"boosterRarity\": \"COMMON\", \"perc\": 100}]",
          "[{\"boosterRarity\": \"COMMON\", \"perc\": 50}, {\"boosterRarity\": \"EPIC\", \"perc\": 100}]",
          "GameData.json: boosterContainer: no booster of rarity EPIC, which the draw picks by "
@@ -125,15 +129,17 @@ TEST(DesignFile, RowsTheGameCannotRunWithoutAreRequired) {
     for (const Case& c : cases) {
         GameDataScriptable d;
         const std::string error = Parse(Replace(kMinimal, c.from, c.to), d);
-        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error << "\nwanted: " << c.expected;
     }
 }
 
 TEST(DesignFile, ARarityTheDrawNeverPicksNeedsNoBooster) {
     // RARE's threshold lies below COMMON's, so no draw reaches it.
-    const std::string text = Replace(kMinimal, "[{\"boosterRarity\": \"COMMON\", \"perc\": 100}]",
-                                     "[{\"boosterRarity\": \"COMMON\", \"perc\": 100}, {\"boosterRarity\": \"RARE\", "
-                                     "\"perc\": 100}]");
+    const std::string text =
+        Replace(kMinimal, "[{\"boosterRarity\": \"COMMON\", \"perc\": 100}]",
+                "[{\"boosterRarity\": \"COMMON\", \"perc\": 100}, {\"boosterRarity\": \"RARE\", "
+                "\"perc\": 100}]");
     GameDataScriptable d;
     std::string error;
     EXPECT_TRUE(ParseGameData(text, "GameData.json", d, error)) << error;

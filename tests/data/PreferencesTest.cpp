@@ -17,7 +17,7 @@ namespace {
 
 // A fresh install: an empty data directory of its own.
 class PreferencesFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("sixer-prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -44,8 +44,8 @@ protected:
 }  // namespace
 
 TEST(PlayerPrefKeyNames, AreTheValueNames) {
-    const char* names[] = {"LEVEL_KEY",  "UPGRADE_LEVEL", "CURR_COIN",     "MAX_DISTANCE", "TOTAL_COIN",
-                           "SOUND_ON",   "ONBOARDING",    "PERFECT_SHOTS", "NORMAL_SHOTS"};
+    const char* names[] = {"LEVEL_KEY", "UPGRADE_LEVEL", "CURR_COIN",     "MAX_DISTANCE", "TOTAL_COIN",
+                           "SOUND_ON",  "ONBOARDING",    "PERFECT_SHOTS", "NORMAL_SHOTS"};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(PlayerPrefKeyName(static_cast<PlayerPrefKey>(i)), names[i]);
 }
 
@@ -118,5 +118,6 @@ TEST_F(PreferencesFixture, ADamagedTimeStampReadsMinusOneWithAWarning) {
     engine::PlayerPrefs::SetString("LastSavedTimeStamp", "yesterday");
     engine::ScopedLogCapture log;
     EXPECT_EQ(PlayerData::LastSavedTimeStamp(), -1);
-    EXPECT_TRUE(log.Contains("PlayerData: LastSavedTimeStamp holds 'yesterday', not a whole number; reading -1"));
+    EXPECT_TRUE(
+        log.Contains("PlayerData: LastSavedTimeStamp holds 'yesterday', not a whole number; reading -1"));
 }

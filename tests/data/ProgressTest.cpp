@@ -13,7 +13,7 @@
 namespace {
 
 class ProgressFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SaveGameSystem::DeleteSaveGame("USERMODEL");
         data = std::make_shared<GameDataScriptable>();
@@ -121,7 +121,8 @@ TEST_F(ProgressFixture, EquippedItemsAndRandomSlots) {
     // Raised even when the slot was already random.
     EXPECT_EQ(raised, (std::vector<SlotType>{SlotType::BAT, SlotType::BAT, SlotType::PLAYER}));
     manager->OnRandomDESlected(SlotType::BALL);
-    EXPECT_EQ(manager->userModel.randomSlectedProps, (std::vector<SlotType>{SlotType::BAT, SlotType::PLAYER}));
+    EXPECT_EQ(manager->userModel.randomSlectedProps,
+              (std::vector<SlotType>{SlotType::BAT, SlotType::PLAYER}));
     manager->OnRandomDESlected(SlotType::BAT);
     EXPECT_EQ(manager->userModel.randomSlectedProps, std::vector<SlotType>{SlotType::PLAYER});
 

@@ -25,14 +25,17 @@ std::string ReadBytes(const fs::path& p) {
     return s.str();
 }
 
-void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 // A data directory of its own for every test.
 class SaveStoreFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("sixer-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("sixer-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::Application::SetPersistentDataPath(dir.string());
@@ -69,7 +72,7 @@ protected:
 
 // Sees whether the record is on disk when it wakes, after the manager.
 class SaveProbe : public engine::Component {
-public:
+  public:
     void Awake() override { sawRecord = SaveGameSystem::DoesSaveGameExist("USERMODEL"); }
     bool sawRecord = false;
 };
@@ -103,7 +106,8 @@ TEST_F(SaveStoreFixture, ASecondStartReadsTheRecordUnchanged) {
     EXPECT_EQ(saved.currCoin, 540);
     auto second = StartGame();
     EXPECT_EQ(second->manager->userModel, saved);
-    EXPECT_EQ(second->manager->userModel.randomSlectedProps, (std::vector<SlotType>{SlotType::BALL, SlotType::BAT}));
+    EXPECT_EQ(second->manager->userModel.randomSlectedProps,
+              (std::vector<SlotType>{SlotType::BALL, SlotType::BAT}));
     EXPECT_EQ(second->manager->userModel.purchaseAvatarId, (std::vector<int32_t>{0, 3}));
     EXPECT_EQ(OnDisk(), saved);  // loading does not write
 }

@@ -13,7 +13,7 @@
 namespace {
 
 class AudioFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::World::BuildScope scope(world);
         audio = BuildAudioHandler(world);
