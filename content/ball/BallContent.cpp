@@ -13,6 +13,7 @@
 #include "game/ball/BallHitVFX.h"
 #include "game/ball/BallRotater.h"
 #include "game/ball/BallScript.h"
+#include "game/ball/BlobShadow.h"
 #include "game/ui/DestroyMe.h"
 #include "game/ui/DistanceMarker.h"
 
@@ -77,6 +78,22 @@ engine::BezierCurve* ComeCurve(engine::World& world) {
     return curve;
 }
 
+// The ball's shadow: a projector hovering over the ball that lays a soft dark disc on the grass.
+GameObject* ShadowProjector(engine::World& world) {
+    GameObject* projector = world.CreateGameObject("BallShadowProjector");
+    GameObject* disc = world.CreateGameObject("BallShadow", projector->transform());
+    disc->AddComponent<engine::MeshFilter>(engine::Mesh::Disc(kBallRadius * 1.1f, 24));
+    engine::Material m(Color(0.0f, 0.0f, 0.0f, 0.45f));
+    m.unlit = true;
+    auto* r = disc->AddComponent<engine::MeshRenderer>(m);
+    r->shadowCastingMode = engine::ShadowCastingMode::Off;
+    r->receiveShadows = false;
+    auto* shadow = projector->AddComponent<BlobShadow>();
+    shadow->disc = disc;
+    shadow->groundMask = 1 << kGroundLayer;
+    return projector;
+}
+
 }  // namespace
 
 BallScript* BuildBall(engine::World& world, const BallSceneParts& parts) {
@@ -101,6 +118,9 @@ BallScript* BuildBall(engine::World& world, const BallSceneParts& parts) {
     auto* script = ball->AddComponent<BallScript>();
     script->_BallComeBezierCurve = ComeCurve(world);
     script->_PerfectPartiacle = PerfectEffect(world, ball->transform());
+    // A ball more than half a metre off the grass counts as airborne for the record line.
+    script->_BallGrpondPos = kGroundHeight + kBallRadius + 0.5f;
+    script->_ShdoeProjector = ShadowProjector(world);
     ball->AddComponent<BallRotater>();
     auto* vfx = ball->AddComponent<BallHitVFX>();
     vfx->_vfxPrefab = ImpactTemplate();

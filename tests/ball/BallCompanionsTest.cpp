@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "game/ball/BallHitVFX.h"
 #include "game/ball/BallRotater.h"
+#include "game/ball/BlobShadow.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -86,5 +90,39 @@ TEST_F(CompanionsTest, ImpactEffectOnlyOnTheChosenLayers) {
             world.Destroy(effect);
         }
         world.Tick(0.02f);
+    }
+}
+
+TEST(BlobShadowTest, LiesOnTheGroundBelowAndFadesWithHeight) {
+    engine::World world;
+    world.GetService<engine::PhysicsWorld>();
+    auto scope = std::make_unique<engine::World::BuildScope>(world);
+    engine::GameObject* ground = world.CreateGameObject("Ground");
+    ground->layer = 8;
+    ground->transform()->SetPosition(Vector3(0, -14, 0));
+    ground->AddComponent<engine::BoxCollider>()->size = Vector3(100, 1, 100);
+    engine::GameObject* projector = world.CreateGameObject("Projector");
+    engine::GameObject* disc = world.CreateGameObject("Disc", projector->transform());
+    disc->AddComponent<engine::MeshFilter>(engine::Mesh::Disc(0.3f));
+    auto* renderer =
+        disc->AddComponent<engine::MeshRenderer>(engine::Material(engine::Color(0, 0, 0, 0.45f)));
+    auto* shadow = projector->AddComponent<BlobShadow>();
+    shadow->disc = disc;
+    shadow->groundMask = 1 << 8;
+    scope.reset();
+
+    struct Case {
+        float ballHeight;  // above the ground
+        bool shown;
+        float alpha;
+    };
+    const Case cases[] = {{0.3f, true, 0.45f}, {30.0f, true, 0.45f * 0.5f}, {61.0f, false, 0.0f}};
+    for (const Case& c : cases) {
+        projector->transform()->SetPosition(Vector3(3, -13.5f + c.ballHeight + 2.0f, 7));
+        shadow->LateUpdate();
+        EXPECT_EQ(disc->activeSelf(), c.shown) << c.ballHeight;
+        if (!c.shown) continue;
+        EXPECT_EQ(disc->transform()->position(), Vector3(3, -13.48f, 7));
+        EXPECT_NEAR(renderer->material().color.a, c.alpha, 0.01f) << c.ballHeight;
     }
 }
