@@ -176,13 +176,18 @@ void BallScript::updateLinePos() {
         image->SetAlpha(transform()->position().y > _BallGrpondPos ? 0.4f : 1.0f);
 }
 
-PhysicsValueContainer BallScript::GetBounceBytag(std::string_view tag) {
+const PhysicsValueContainer& BallScript::SurfaceValues(std::string_view tag) {
+    static const PhysicsValueContainer none{};
     const ObjectType type = tag == RoadTag     ? ObjectType::ROAD
                             : tag == GroundTag ? ObjectType::GROUND
                                                : ObjectType::OTHER;
     const GameDataScriptable* data = TakeDesignData();
     const PhysicsValueContainer* values = data ? data->GetPhysicsValueContainer(type) : nullptr;
-    return values ? *values : PhysicsValueContainer{};
+    return values ? *values : none;
+}
+
+PhysicsValueContainer BallScript::GetBounceBytag(std::string_view tag) {
+    return SurfaceValues(tag);
 }
 
 void BallScript::BallDistanceUpdate(int32_t distance) {
@@ -249,7 +254,8 @@ void BallScript::OnCollisionEnter(const engine::Collision& collision) {
         const Vector3 v = rb->velocity();
         const Vector3 n = collision.GetContact(0).normal;
         const float B = gm ? gm->_CurrBallBounce : 0.35f;
-        const PhysicsValueContainer surface = GetBounceBytag(tag);
+        // Read in place: the physics callbacks copy nothing.
+        const PhysicsValueContainer& surface = SurfaceValues(tag);
         const BounceOutcome out = ApplyBounceRule(v, n, B, surface.bounce, surface.energyLoss);
         if (out.applied) rb->SetVelocity(out.reflected);
         _ignoreOncolldioncount = 3;
@@ -270,7 +276,7 @@ void BallScript::OnCollisionStay(const engine::Collision& collision) {
     if (!rb) return;
     const std::string& tag = collision.gameObject->tag;
     if (!IsSurface(tag)) return;
-    const float f = GetBounceBytag(tag).friction;
+    const float f = SurfaceValues(tag).friction;
     rb->SetVelocity(ApplyRollingFriction(rb->velocity(), f, engine::Time::fixedDeltaTime()));
 }
 

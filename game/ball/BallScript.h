@@ -116,6 +116,7 @@ class BallScript : public engine::Component {
 
   private:
     const GameDataScriptable* TakeDesignData();
+    const PhysicsValueContainer& SurfaceValues(std::string_view tag);
     static bool IsSurface(std::string_view tag);
     // The ball's place on the screen in canvas units, centred on the canvas.
     engine::Vector2 CanvasPointOfBall() const;

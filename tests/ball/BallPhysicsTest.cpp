@@ -193,3 +193,10 @@ TEST_F(BallPhysicsTest, BoosterTriggerGetsTheBodyAndDebouncesTenSteps) {
     EXPECT_EQ(kicker->kicks, 1);
     EXPECT_GT(ball->_ignoreOncolldioncount, 5);
 }
+
+TEST_F(BallPhysicsTest, SurfaceRowsByTag) {
+    EXPECT_EQ(ball->GetBounceBytag("Road").name, Row(ObjectType::ROAD).name);
+    EXPECT_EQ(ball->GetBounceBytag("Ground").name, Row(ObjectType::GROUND).name);
+    for (const char* tag : {"Untagged", "ground", "BALL"})
+        EXPECT_EQ(ball->GetBounceBytag(tag).name, Row(ObjectType::OTHER).name);
+}
