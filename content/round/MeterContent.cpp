@@ -14,7 +14,7 @@ using engine::Mesh;
 
 namespace {
 
-constexpr float kRadius = 0.55f;
+constexpr float kRadius = 0.42f;
 // Band edges on the absolute angle, degrees.
 constexpr float kPerfect = 11.0f;
 constexpr float kGreenEnd = 40.0f;
@@ -32,14 +32,14 @@ Color BandColor(float absAngle) {
 void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm) {
     // Its local Y axis points back at the camera, so turning about it sweeps in the screen's plane;
     // angle 0 points up, positive angles to the right.
-    engine::GameObject* meter = Node(world, "Meter", camera, {0.0f, -1.05f, 3.0f}, {-90.0f, 0.0f, 0.0f});
-    Shape(world, "Back", meter->transform(), Mesh::Disc(kRadius + 0.12f, 48), Color(0.05f, 0.08f, 0.1f, 0.55f),
+    engine::GameObject* meter = Node(world, "Meter", camera, {0.0f, -1.22f, 3.0f}, {-90.0f, 0.0f, 0.0f});
+    Shape(world, "Back", meter->transform(), Mesh::Disc(kRadius + 0.09f, 48), Color(0.05f, 0.08f, 0.1f, 0.4f),
           {0, -0.01f, 0.0f}, {0, 0, 0}, true);
     constexpr float kStep = 2.5f;
     for (float a = -kEnd; a < kEnd - 0.01f; a += kStep) {
         const float mid = a + kStep * 0.5f;
         const float rad = mid * engine::Mathf::Deg2Rad;
-        Shape(world, "Band", meter->transform(), Mesh::Box({0.03f, 0.01f, 0.1f}), BandColor(std::fabs(mid)),
+        Shape(world, "Band", meter->transform(), Mesh::Box({0.03f, 0.01f, 0.08f}), BandColor(std::fabs(mid)),
               {std::sin(rad) * kRadius, 0.0f, std::cos(rad) * kRadius}, {0, mid, 0}, true)
             ->transform()
             ->SetLocalScale({kStep * engine::Mathf::Deg2Rad * kRadius / 0.03f, 1.0f, 1.0f});
