@@ -74,6 +74,7 @@ std::shared_ptr<AudioClip> BoingClip() {
     return clip;
 }
 
+// Strength is momentum: against the 0.16 kg ball, 1.6 adds 10 m/s up and forward.
 Template Trampoline(const char* name, float strength, float radius, const Color& color) {
     return Template(name, [=](GameObject& root) {
         GameObject* pad = root.world().CreateGameObject("Pad", root.transform());
@@ -118,17 +119,17 @@ const Template& DiamondTemplate() {
 }
 
 const Template& TrampolineTemplate() {
-    static const Template t = Trampoline("Trampoline", 6.0f, 2.0f, Color::FromBytes(60, 200, 90));
+    static const Template t = Trampoline("Trampoline", 1.6f, 2.0f, Color::FromBytes(60, 200, 90));
     return t;
 }
 
 const Template& BigTrampolineTemplate() {
-    static const Template t = Trampoline("BigTrampoline", 9.0f, 2.6f, Color::FromBytes(70, 120, 240));
+    static const Template t = Trampoline("BigTrampoline", 2.4f, 2.6f, Color::FromBytes(70, 120, 240));
     return t;
 }
 
 const Template& SuperTrampolineTemplate() {
-    static const Template t = Trampoline("SuperTrampoline", 13.0f, 3.2f, Color::FromBytes(220, 70, 200));
+    static const Template t = Trampoline("SuperTrampoline", 3.4f, 3.2f, Color::FromBytes(220, 70, 200));
     return t;
 }
 

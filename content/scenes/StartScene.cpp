@@ -9,6 +9,9 @@
 #include "content/round/LevelItemsContent.h"
 #include "content/round/MeterContent.h"
 #include "content/round/RoundUiContent.h"
+#include "content/pickups/PickupContent.h"
+#include "content/scenery/SceneryContent.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +29,8 @@
 #include "game/round/PowerLogicScript.h"
 #include "game/ui/UiLvelUpgrade.h"
 #include "game/ui/UiResultPopup.h"
+#include "game/ball/ZPXBallPhysics.h"
+#include "game/toolkit/FPSScript.h"
 
 namespace {
 
@@ -107,6 +112,17 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
             return false;
         }
         BuildMeter(world, camera->transform(), *gm);
+        BuildScenery(world, *camera->gameObject(), *ball->gameObject());
+        BuildDiamondSpwaner(world);
+
+        // The stand-alone flight model, idle until someone gives it a velocity.
+        engine::GameObject* flight = world.CreateGameObject("FlightModel");
+        auto* flightBody = flight->AddComponent<engine::Rigidbody>();
+        flightBody->SetIsKinematic(true);
+        flightBody->SetUseGravity(false);
+        gm->_ZPXBallPhysics = flight->AddComponent<ZPXBallPhysics>();
+        // Frame-rate readout, off until the F key.
+        world.CreateGameObject("FPS")->AddComponent<FPSScript>();
 
         RoundUiBuild ui = BuildRoundPopups(world, canvas, batsman.podium);
         BuildLoadingScreen(world, canvas, ui);

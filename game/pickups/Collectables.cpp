@@ -40,6 +40,9 @@ void Collectables::OnTriggerEnter(engine::Collider* other) {
 }
 
 engine::Sequence Collectables::Collect() {
+    // A collected pickup rides on the ball for its last second; switching its volume off keeps it
+    // from taking the next pickups (or the ground) along before the ball reaches them.
+    if (auto* volume = GetComponent<engine::Collider>()) volume->SetEnabled(false);
     if (auto* renderer = GetComponentInChildren<engine::Renderer>()) renderer->SetEnabled(false);
     if (_ParticleSystem) _ParticleSystem->gameObject()->SetActive(true);
     if (OnCollectable_Collect.HasSubscribers()) OnCollectable_Collect.Raise(_MyType);

@@ -18,7 +18,10 @@ engine::Sequence FPSScript::RefreshEverySecond() {
     }
 }
 
-void FPSScript::Update() { deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f; }
+void FPSScript::Update() {
+    deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+    if (!toggleKey.empty() && engine::Input::GetKeyDown(toggleKey)) printFps = !printFps;
+}
 
 void FPSScript::OnGUI() {
     if (!printFps) return;

@@ -1,5 +1,7 @@
 #pragma once
 // A frame-rate readout in the top-right corner, off unless printFps is set.
+#include <string>
+
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/GUI.h"
 
@@ -7,6 +9,8 @@ class FPSScript : public engine::GUIBehaviour {
 public:
     engine::GUIStyle _GuiStyle;
     bool printFps = false;
+    // Shows and hides the readout.
+    std::string toggleKey = "f";
 
     void Start() override;
     void Update() override;
