@@ -16,6 +16,9 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/round/GameManager.h"
+#include "game/ball/Booster.h"
+#include "game/pickups/Collectables.h"
+#include "game/pickups/DiamondSpwaner.h"
 
 namespace {
 
@@ -72,6 +75,14 @@ std::string ProgressJson(const UserModel& m) {
 
 class SixerHost : public app::GameHost {
 public:
+    SixerHost() { Collectables::OnCollectable_Collect.Add(this, &SixerHost::CountPickup); }
+    ~SixerHost() override { Collectables::OnCollectable_Collect.Remove(this, &SixerHost::CountPickup); }
+    SixerHost(const SixerHost&) = delete;
+    SixerHost& operator=(const SixerHost&) = delete;
+
+    // Pickups collected since start, for scripts that check the wallet against them.
+    void CountPickup(CollectablesType type) { ++(type == CollectablesType::COIN ? coinsCollected_ : diamondsCollected_); }
+
     bool Boot(engine::World& world, const app::Options& options, std::string& error) override {
         // A broken design file stops the game here rather than on an empty row mid-round.
         std::shared_ptr<GameDataScriptable> design = LoadDesignData(options.contentDir, error, FindPickupTemplate);
@@ -122,6 +133,10 @@ public:
         }
         o << "},\n";
         o << "  \"lastShotDistance\": " << gm->currDistanceMeter() << ",\n";
+        o << "  \"pickups\": {\"coinsCollected\": " << coinsCollected_ << ", \"diamondsCollected\": " << diamondsCollected_
+          << ", \"inWorld\": " << world.FindObjectsOfType<Collectables>().size()
+          << ", \"boostersInWorld\": " << world.FindObjectsOfType<Booster>().size()
+          << ", \"boosterUsed\": " << (DiamondSpwaner::BOOSTERUSED ? "true" : "false") << "},\n";
         o << "  \"isPerfectShot\": " << (gm->_IsPerfectShot ? "true" : "false") << ",\n";
         o << "  \"finalrot\": " << Json(gm->finalrot) << ",\n";
         const BallScript* ball = gm->_ballScript;
@@ -136,6 +151,9 @@ public:
     }
 
 private:
+    int coinsCollected_ = 0;
+    int diamondsCollected_ = 0;
+
     static GameManager* Find(engine::World& world) {
         world.MakeCurrent();
         return GameManager::SharedInstance();
