@@ -10,14 +10,18 @@ using namespace engine;
 
 namespace {
 
-GameObject* Solid(World& world, Transform* parent, const char* name, std::shared_ptr<Mesh> mesh, const Color& color,
-                  const Vector3& at, const Vector3& colliderSize) {
+// Stands are solid; boards and trees on the field are volumes the ball flies through, so they never
+// cut a shot short but still stand in the camera's way.
+GameObject* Scenery(World& world, Transform* parent, const char* name, std::shared_ptr<Mesh> mesh, const Color& color,
+                  const Vector3& at, const Vector3& colliderSize, bool solid = false) {
     GameObject* go = world.CreateGameObject(name, parent);
     go->layer = kSceneryLayer;
     go->transform()->SetPosition(at);
     go->AddComponent<MeshFilter>(std::move(mesh));
     go->AddComponent<MeshRenderer>(Material(color));
-    go->AddComponent<BoxCollider>()->size = colliderSize;
+    auto* volume = go->AddComponent<BoxCollider>();
+    volume->size = colliderSize;
+    volume->isTrigger = !solid;
     return go;
 }
 
@@ -33,8 +37,8 @@ void BuildScenery(World& world, GameObject& camera, GameObject& ball) {
         for (int tier = 0; tier < 3; ++tier) {
             const Vector3 size(6.0f, 2.0f + 2.0f * static_cast<float>(tier), 40.0f);
             const Vector3 at(side * (26.0f + 6.0f * static_cast<float>(tier)), ground + size.y * 0.5f, 30.0f);
-            Solid(world, parent, side < 0 ? "StandLeft" : "StandRight", Mesh::Box(size),
-                  Color::FromBytes(170 - 20 * tier, 60 + 10 * tier, 60), at, size);
+            Scenery(world, parent, side < 0 ? "StandLeft" : "StandRight", Mesh::Box(size),
+                  Color::FromBytes(170 - 20 * tier, 60 + 10 * tier, 60), at, size, true);
         }
     }
 
@@ -47,7 +51,7 @@ void BuildScenery(World& world, GameObject& camera, GameObject& ball) {
                   {-4, 110, 16, Color::FromBytes(230, 80, 60)}};
     for (const auto& b : boards) {
         const Vector3 size(b.width, 1.6f, 0.3f);
-        Solid(world, parent, "Board", Mesh::Box(size), b.color, {b.x, ground + 0.8f, b.z}, size);
+        Scenery(world, parent, "Board", Mesh::Box(size), b.color, {b.x, ground + 0.8f, b.z}, size);
     }
 
     // Trees along the edges.
@@ -55,7 +59,7 @@ void BuildScenery(World& world, GameObject& camera, GameObject& ball) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float z = 70.0f + 18.0f * static_cast<float>(i);
         const float x = side * (18.0f + 3.0f * static_cast<float>(i % 3));
-        GameObject* tree = Solid(world, parent, "Tree", Mesh::Cylinder(0.5f, 4.0f), Color::FromBytes(110, 75, 40),
+        GameObject* tree = Scenery(world, parent, "Tree", Mesh::Cylinder(0.5f, 4.0f), Color::FromBytes(110, 75, 40),
                                  {x, ground + 2.0f, z}, {1.0f, 4.0f, 1.0f});
         GameObject* crown = world.CreateGameObject("Crown", tree->transform());
         crown->layer = kSceneryLayer;

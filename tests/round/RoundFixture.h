@@ -17,6 +17,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/data/SaveGameSystem.h"
+#include "game/pickups/DiamondSpwaner.h"
 #include "game/round/GameManager.h"
 
 class RoundFixture : public ::testing::Test {
@@ -36,6 +37,8 @@ protected:
         ASSERT_TRUE(BuildStartScene(world, design, error)) << error;
         gm = GameManager::SharedInstance();
         ASSERT_TRUE(gm);
+        // Shots here measure the bat and the upgrades alone: no pickups, no boosters.
+        if (auto* spawner = world.FindObjectOfType<DiamondSpwaner>()) spawner->SetEnabled(false);
         data = gm->_GameDataManager;
     }
     void TearDown() override {

@@ -31,8 +31,9 @@ grep -qE '^forcevector is :- \(-?[0-9.]+, -?[0-9.]+, -?[0-9.]+\)$' "$tmp/log1.tx
 distance=$(json "$tmp/after.json" lastShotDistance)
 coins=$(json "$tmp/after.json" currCoin)
 [ "$distance" -ge 10 ] || fail "a good tap should fly some tens of metres, not $distance"
-# 0.6 coins a metre at level 1, on top of the 500 a new player starts with.
-expected=$(awk -v d="$distance" 'BEGIN { printf "%d", 500 + int(0.6 * d + 1e-4) }')
+# 0.6 coins a metre at level 1, on top of the 500 a new player starts with and 20 a coin picked up.
+picked=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['pickups']['coinsCollected'])" "$tmp/after.json")
+expected=$(awk -v d="$distance" -v p="$picked" 'BEGIN { printf "%d", 500 + 20 * p + int(0.6 * d + 1e-4) }')
 [ "$coins" = "$expected" ] || fail "the wallet should hold $expected after a $distance m shot, not $coins"
 
 # The reward is in the saved record: a new run starts with it.
@@ -87,5 +88,10 @@ awk -v s="$slow" -v n="$normal" 'BEGIN { exit !(s > n + 0.3) }' ||
   fail "the perfect bowling should run in slow motion (game time behind by $slow s, worst tap $normal s)"
 far=$(json "$tmp/perfect.json" lastShotDistance)
 near=$(json "$tmp/worst.json" lastShotDistance)
-[ "$far" -gt "$near" ] || fail "the perfect tap ($far m) should fly further than the worst ($near m)"
-echo "round: all checks passed ($distance m for $((coins - 500)) coins; perfect $far m, worst $near m)"
+# Trampolines can carry any shot on, so the launch is what a better tap must beat.
+speed() { sed -n 's/^forcevector is :- (\(.*\), \(.*\), \(.*\))$/\1 \2 \3/p' "$1" | awk '{ printf "%.2f", sqrt($1*$1 + $2*$2 + $3*$3) }'; }
+fast=$(speed "$tmp/perfect.log")
+slowest=$(speed "$tmp/worst.log")
+awk -v a="$fast" -v b="$slowest" 'BEGIN { exit !(a > b) }' ||
+  fail "the perfect tap should leave the bat faster ($fast m/s) than the worst ($slowest m/s)"
+echo "round: all checks passed ($distance m for $((coins - 500)) coins; perfect $far m at $fast m/s, worst $near m at $slowest m/s)"
