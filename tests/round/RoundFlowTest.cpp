@@ -6,8 +6,25 @@
 
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/ball/BallScript.h"
+#include "game/camera/CameraScript.h"
 
 namespace {
+
+TEST_F(RoundFixture, TheLoadingBarFillsWhileTheLevelLoads) {
+    std::vector<float> fills;
+    while (gm->_CurrentGamePlayState == State::START && world.time().time < 5.0) {
+        world.Tick(kFrame);
+        const float f = gm->_LoadingCanvas_Bar->fillAmount();
+        if (fills.empty() || f != fills.back()) fills.push_back(f);
+    }
+    ASSERT_EQ(gm->_CurrentGamePlayState, State::METERTAP);
+    EXPECT_GE(fills.size(), 3u);  // more than a jump from empty to full
+    EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
+    EXPECT_FLOAT_EQ(fills.back(), 1.0f);
+    EXPECT_NEAR(world.time().time, 1.1, 0.2);  // 0.1 s, the load, then 1 s
+}
 
 TEST_F(RoundFixture, OneRoundRunsItsStatesAndOnlyFlyingStatesHaveAHandler) {
     ASSERT_TRUE(RunUntil(State::METERTAP, 5.0f));
@@ -21,7 +38,14 @@ TEST_F(RoundFixture, OneRoundRunsItsStatesAndOnlyFlyingStatesHaveAHandler) {
     EXPECT_EQ(gm->_CurrentGamePlayState, State::BallCOME);
     ASSERT_TRUE(RunUntil(State::BALLHIT, 10.0f));
     EXPECT_TRUE(gm->hasUpdateDelegate());
+    int reported = -1;
+    GameManager::OnBallDistanceUpdate.Add(this, [&](int32_t metres) { reported = metres; });
+    while (!gm->_ballScript->rb->isKinematic() && world.time().time < 120.0) world.Tick(kFrame);
+    GameManager::OnBallDistanceUpdate.Remove(this);
+    const double stopped = world.time().time;
     ASSERT_TRUE(RunUntil(State::BALLDISTANCEUI));
+    EXPECT_NEAR(world.time().time - stopped, 2.0, 0.02);  // the ball is frozen, the distance shows 2 s later
+    EXPECT_EQ(reported, gm->currDistanceMeter());
     EXPECT_FALSE(gm->hasUpdateDelegate());
     EXPECT_FALSE(gm->_MeterParent->activeSelf());
     const double shown = world.time().time;
@@ -39,6 +63,22 @@ TEST_F(RoundFixture, APressInTheFirstSecondIsIgnoredAndNotRemembered) {
     TapScreen();
     Run(0.2f);
     EXPECT_EQ(gm->_CurrentGamePlayState, State::METERTAP);
+    TapScreen();
+    EXPECT_EQ(gm->_CurrentGamePlayState, State::BallCOME);
+}
+
+TEST_F(RoundFixture, ATapOnTheUiOrWhileTheCameraMovesIsNoShot) {
+    ASSERT_TRUE(RunUntil(State::METERTAP, 5.0f));
+    Run(1.05f);
+    gm->_CameraScript->mIsTweening = true;
+    TapScreen();
+    EXPECT_EQ(gm->_CurrentGamePlayState, State::METERTAP);
+    gm->_CameraScript->mIsTweening = false;
+    engine::GameObject* cover = world.FindByPath("Canvas/ResultPopup");
+    cover->SetActive(true);  // its dimmed backdrop catches taps
+    TapScreen();
+    EXPECT_EQ(gm->_CurrentGamePlayState, State::METERTAP);
+    cover->SetActive(false);
     TapScreen();
     EXPECT_EQ(gm->_CurrentGamePlayState, State::BallCOME);
 }
