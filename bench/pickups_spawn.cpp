@@ -1,0 +1,70 @@
+// The cost of one hit's spawning: the 80 line tests of the path, the landing-point search, and the
+// coins, diamonds and boosters it creates (destroyed again outside the timing).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "content/data/DesignData.h"
+#include "content/level/LevelScene.h"
+#include "content/pickups/PickupContent.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/World.h"
+#include "game/data/GameDataManager.h"
+#include "game/pickups/Collectables.h"
+#include "game/pickups/DiamondSpwaner.h"
+#include "game/round/GameManager.h"
+
+namespace {
+
+class NullSink : public engine::LogSink {
+public:
+    void Write(engine::LogLevel, std::string_view) override {}
+};
+
+void BM_OneHitsSpawning(benchmark::State& st) {
+    engine::Log::ClearSinks();
+    engine::Log::AddSink(std::make_shared<NullSink>());
+    std::string error;
+    auto design = LoadDesignData(app::DefaultContentDir(), error, FindPickupTemplate);
+    if (!design) {
+        st.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World world;
+    engine::GameObject* holder = world.CreateGameObject("Managers");
+    holder->SetActive(false);
+    auto* gm = holder->AddComponent<GameManager>();
+    auto* data = holder->AddComponent<GameDataManager>();
+    data->gameDataScriptable = design;
+    gm->_GameDataManager = data;
+    gm->_IsPerfectShot = true;
+    GameManager::SetSharedInstance(gm);
+    // A ground like the streamed one: a row of chunks down the shot.
+    for (int i = 0; i < 30; ++i) {
+        engine::GameObject* g = world.CreateGameObject("Ground");
+        g->layer = kGroundLayer;
+        g->transform()->SetPosition({0, kGroundHeight - 0.5f, static_cast<float>(i) * 20.0f});
+        g->AddComponent<engine::BoxCollider>()->size = {60, 1, 20};
+    }
+    DiamondSpwaner* spawner = BuildDiamondSpwaner(world);
+    world.Tick(0.02f);
+    engine::Random::InitState(1);
+    for (auto _ : st) {
+        spawner->OnBallHit({2, 22, 30}, {0, -12, 0});
+        st.PauseTiming();
+        for (Collectables* c : world.FindObjectsOfType<Collectables>()) world.Destroy(c->gameObject());
+        spawner->CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState::METERTAP);
+        world.FlushDestroyed();
+        for (engine::Transform* t : std::vector<engine::Transform*>(spawner->transform()->children()))
+            world.Destroy(t->gameObject());
+        world.FlushDestroyed();
+        st.ResumeTiming();
+    }
+    GameManager::SetSharedInstance(nullptr);
+}
+BENCHMARK(BM_OneHitsSpawning)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
