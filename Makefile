@@ -29,7 +29,7 @@ test-asan: asan
 	@scripts/run-tests build/asan $(CTEST_ARGS)
 
 bench: build
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@scripts/run-benchmarks build/release
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
