@@ -22,7 +22,8 @@ SCRIPT
 "$sixer" --headless --data-dir "$tmp/d1" --seed 7 --script "$tmp/round.txt" --log "$tmp/log1.txt" --quiet ||
   fail "the round script should run to its end (exit $?)"
 states=$(grep -o '^SetCurrentState GamePlayState_ is :- [A-Za-z_]*$' "$tmp/log1.txt" | sed 's/.*:- //' | tr '\n' ' ')
-[ "$states" = "START METERTAP BallCOME BALLHIT BALLDISTANCEUI RESULTUI METERTAP " ] ||
+# A long shot may level up on the way back to the meter.
+grep -qE '^START METERTAP BallCOME BALLHIT BALLDISTANCEUI RESULTUI (LEVEL_UPGRADE )?METERTAP $' <<<"$states" ||
   fail "the states should follow one round, not: $states"
 grep -qE '^FinalRotaion Is :-  _MarkerObjeect\.transform\.localEulerAngles -?[0-9.]+$' "$tmp/log1.txt" ||
   fail "the grading should log the stopped angle"
