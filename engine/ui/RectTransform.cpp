@@ -155,6 +155,12 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 bool RectTransform::ScreenPointToLocalPoint(const Vector2& screenPoint, Vector2& localPoint) const {
+    // Squashed flat (a scale of 0 along x or y): no point maps back, and the singular inverse would
+    // read as the identity.
+    const Matrix4x4 world = localToWorldMatrix();
+    const Vector3 ax = world.MultiplyVector(Vector3(1.0f, 0.0f, 0.0f));
+    const Vector3 ay = world.MultiplyVector(Vector3(0.0f, 1.0f, 0.0f));
+    if (std::fabs(ax.x * ay.y - ax.y * ay.x) < 1e-12f) return false;
     const Matrix4x4 inv = worldToLocalMatrix();
     const Vector3 origin = inv.MultiplyPoint3x4(Vector3(screenPoint.x, screenPoint.y, 0.0f));
     const Vector3 dir = inv.MultiplyVector(Vector3(0.0f, 0.0f, 1.0f));
