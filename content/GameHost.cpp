@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/ContentTemplates.h"
 #include "content/data/DesignData.h"
 #include "content/pickups/PickupContent.h"
 #include "content/scenes/StartScene.h"
@@ -85,7 +86,7 @@ public:
 
     bool Boot(engine::World& world, const app::Options& options, std::string& error) override {
         // A broken design file stops the game here rather than on an empty row mid-round.
-        std::shared_ptr<GameDataScriptable> design = LoadDesignData(options.contentDir, error, FindPickupTemplate);
+        std::shared_ptr<GameDataScriptable> design = LoadDesignData(options.contentDir, error, FindContentTemplate);
         return design && BuildStartScene(world, std::move(design), error);
     }
 

@@ -3,6 +3,7 @@
 #include "content/audio/GameAudio.h"
 #include "content/ball/BallContent.h"
 #include "content/camera/CameraContent.h"
+#include "content/hud/HudContent.h"
 #include "content/level/LevelScene.h"
 #include "content/round/BatsmanContent.h"
 #include "content/round/Curves.h"
@@ -124,6 +125,7 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
         // Frame-rate readout, off until the F key.
         world.CreateGameObject("FPS")->AddComponent<FPSScript>();
 
+        BuildHud(world, canvas);  // under the popups
         RoundUiBuild ui = BuildRoundPopups(world, canvas, batsman.podium);
         BuildLoadingScreen(world, canvas, ui);
 

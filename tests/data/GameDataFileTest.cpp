@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "content/pickups/PickupContent.h"
+#include "content/ContentTemplates.h"
 #include "game/data/GameDataFile.h"
 
 namespace {
@@ -39,7 +39,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 TEST(DesignFile, TheShippedFileLoadsWithEveryTable) {
     GameDataScriptable d;
     std::string error;
-    ASSERT_TRUE(LoadGameDataFile(kShipped, d, error, FindPickupTemplate)) << error;
+    ASSERT_TRUE(LoadGameDataFile(kShipped, d, error, FindContentTemplate)) << error;
     ASSERT_EQ(d._ParameterDataContainer.size(), 4u);
     for (const ParameterDataContainer& p : d._ParameterDataContainer)
         EXPECT_GE(p._LevelValuePercentageContainerList.size(), 20u) << p.name;
