@@ -121,10 +121,12 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         Label(world, "Caption", panel->transform(), {0.5f, 1.0f}, {0, -230}, {800, 80}, "You earned", 52);
         engine::Text* amount =
             Label(world, "Amount", panel->transform(), kCentre, {0, 70}, {800, 160}, "", 120, Color::white());
-        Label(world, "DoubleCaption", panel->transform(), kCentre, {-150, -90}, {300, 80}, "Double:", 46,
-              Color::FromBytes(170, 200, 240), false);
-        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {90, -90}, {300, 80}, "", 52,
+        Label(world, "DoubleCaption", panel->transform(), kCentre, {-140, -90}, {260, 80}, "Double:", 46,
+              Color::FromBytes(170, 200, 240), false)
+            ->SetAlignment(engine::TextAnchor::MiddleRight);
+        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {140, -90}, {260, 80}, "", 52,
                                       Color::FromBytes(170, 200, 240), false);
+        doubled->SetAlignment(engine::TextAnchor::MiddleLeft);
         engine::Button* collect =
             ButtonAt(world, "CollectButton", panel->transform(), {0.5f, 0.0f}, {0, 150}, {560, 160}, Color::FromBytes(60, 190, 80));
         engine::Text* buttonAmount =
