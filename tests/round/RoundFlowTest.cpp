@@ -104,6 +104,20 @@ TEST_F(RoundFixture, APerfectTapBowlsInSlowMotionAndOutflies) {
     EXPECT_TRUE(log.Contains("Perfect tap "));
 }
 
+TEST_F(RoundFixture, ASlowBallThatNeverTouchesTheGroundEndsAfterTenSeconds) {
+    ASSERT_TRUE(RunUntil(State::METERTAP, 5.0f));
+    Run(1.05f);
+    TapScreen();
+    ASSERT_TRUE(RunUntil(State::BALLHIT, 10.0f));
+    engine::Rigidbody& rb = *gm->_ballScript->rb;
+    rb.SetUseGravity(false);
+    rb.SetVelocity({0.0f, 0.0f, 1.0f});  // drifting, far above the ground
+    gm->_ballScript->transform()->SetPosition({0.0f, 40.0f, 30.0f});
+    const double start = world.time().time;
+    ASSERT_TRUE(RunUntil(State::BALLDISTANCEUI, 20.0f));
+    EXPECT_NEAR(world.time().time - start, 10.0 + 2.0, 0.1);
+}
+
 TEST_F(RoundFixture, AnEqualDistanceIsNoRecordAndOneMetreMoreIs) {
     ASSERT_TRUE(RunUntil(State::METERTAP, 5.0f));
     gm->SetMaxDistance(40);
