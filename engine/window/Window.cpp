@@ -9,6 +9,14 @@
 #include "engine/window/Letterbox.h"
 #include "engine/window/RenderTarget.h"
 
+// The GL driver and the desktop bus that SDL opens keep a few allocations for the life of the
+// process; sanitizer builds' leak checker is told to leave them out of its report.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libGLdispatch.so\nleak:libgallium\nleak:libLLVM\n"
+           "leak:libSDL2-2.0.so\nleak:libX11.so\n";
+}
+
 namespace engine {
 
 namespace {
@@ -42,11 +50,15 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The video layer starts once and stays for the life of the process: closing it would unload
+    // the GL driver, which a later window would load again.
+    static bool videoStarted = false;
+    if (!videoStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (noDisplay) *noDisplay = true;
         error = std::string("no display (") + SDL_GetError() + ")";
         return false;
     }
+    videoStarted = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -58,7 +70,6 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
     window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     context_ = SDL_GL_CreateContext(Sdl(window_));
@@ -82,7 +93,6 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
 void Window::Close() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(Sdl(window_));
-    if (context_ || window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     context_ = nullptr;
     window_ = nullptr;
 }
