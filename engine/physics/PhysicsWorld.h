@@ -6,7 +6,7 @@
 // One step, in order:
 //   1. Game changes are taken in: moved transforms, changed settings, new and removed colliders.
 //   2. Velocities gain gravity, the forces added since the last step, and lose drag.
-//   3. Contacts are found. For every pair that starts touching, OnCollisionEnter goes to the
+//   3. Contacts are found where the last step left the bodies. For every pair that starts touching, OnCollisionEnter goes to the
 //      components of both objects before the contact is resolved, so a body's velocity read there
 //      is the one it arrived with. If the callback sets that body's velocity, the pair is left out
 //      of this step's contact response and the body leaves with the velocity it was given;
@@ -15,8 +15,14 @@
 //      OnTriggerExit (including triggers a fast body flew through during the last step).
 //   4. Contacts are resolved and bodies move; fast bodies are swept so they stop at what they hit.
 //   5. Body poses are written to their transforms.
-// Callbacks may disable, destroy, reparent or change colliders and bodies; such changes take effect
-// before contacts are resolved. The same inputs give the same results on every run.
+// Callbacks go to every component of the two objects (and of a collider's body object, when that is
+// another one), enabled or not, while the object is active. They may disable, destroy, reparent or
+// change colliders and bodies; such changes take effect before contacts are resolved, and a
+// disabled collider's contacts end without a report. The same inputs give the same results on
+// every run.
+//
+// A step allocates nothing unless colliders or bodies were enabled, disabled or reshaped since the
+// last one.
 #include <memory>
 
 #include "engine/core/Ray.h"

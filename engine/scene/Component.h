@@ -53,7 +53,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Physics callbacks, reported after each physics step (see engine/physics).
+    // Physics callbacks, reported during each physics step (see engine/physics/PhysicsWorld.h).
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
