@@ -4,6 +4,7 @@
 // other collider towards this one (a ball landing on flat ground sees (0, 1, 0)).
 // The pointers are valid during the callback.
 #include <array>
+#include <cassert>
 
 #include "engine/core/Vector3.h"
 
@@ -38,7 +39,11 @@ struct Collision {
     int contactCount = 0;
     std::array<ContactPoint, kMaxContacts> contacts{};
 
-    const ContactPoint& GetContact(int index) const { return contacts[static_cast<size_t>(index)]; }
+    // Index below contactCount; an end-of-contact report has none.
+    const ContactPoint& GetContact(int index) const {
+        assert(index >= 0 && index < kMaxContacts);
+        return contacts[static_cast<size_t>(index)];
+    }
 };
 
 }  // namespace engine

@@ -44,6 +44,25 @@ TEST(ContactCallbacks, DroppedBallBeginsOnceWithItsIncomingVelocityThenPersistsT
     EXPECT_EQ(log->Count("stay"), 0);
 }
 
+TEST(ContactCallbacks, EachSideSeesTheNormalPointingAtItselfWhicheverWasMadeFirst) {
+    for (bool ballFirst : {false, true}) {
+        SCOPED_TRACE(ballFirst ? "ball made first" : "ground made first");
+        PhysicsScene s;
+        GameObject* ball = nullptr;
+        if (ballFirst) ball = s.Ball("Ball", {0, 1, 0}, 0.5f, {0, -5, 0});
+        GameObject* ground = s.Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+        if (!ballFirst) ball = s.Ball("Ball", {0, 1, 0}, 0.5f, {0, -5, 0});
+        auto* ballLog = ball->AddComponent<ContactLog>();
+        auto* groundLog = ground->AddComponent<ContactLog>();
+        for (int i = 0; i < 50 && ballLog->Count("enter") == 0; ++i) s.Step();
+        ASSERT_EQ(ballLog->Count("enter"), 1);
+        ASSERT_EQ(groundLog->Count("enter"), 1);
+        EXPECT_NEAR(ballLog->entries.front().normal.y, 1.0f, 1e-4f);
+        EXPECT_NEAR(groundLog->entries.front().normal.y, -1.0f, 1e-4f);
+        EXPECT_EQ(groundLog->entries.front().other, "Ball");
+    }
+}
+
 // Sets an upward velocity on the first contact, as the ball's bounce rule does.
 class Bouncer : public Component {
 public:
