@@ -1190,7 +1190,8 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, i
 
 int PhysicsWorld::RaycastAll(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, int layerMask,
                              QueryTriggerInteraction triggers) {
-    if (capacity <= 0 || !results || ray.direction.sqrMagnitude() == 0.0f || !(maxDistance >= 0.0f)) return 0;
+    // A ray of no length (or none at all) meets nothing.
+    if (capacity <= 0 || !results || ray.direction.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return 0;
     Impl& m = *impl_;
     m.Refresh();
     int count = 0;

@@ -118,6 +118,9 @@ TEST(Queries, BufferedRayCastKeepsTheNearestHitsInOrderWithoutAllocating) {
     }
     EXPECT_EQ(Physics::RaycastNonAlloc(ray, hits.data(), 4, 4.0f), 2);
     EXPECT_EQ(Physics::RaycastNonAlloc(ray, hits.data(), 0), 0);
+    // A ray of no length or a negative one, as a target level with the caster gives.
+    EXPECT_EQ(Physics::RaycastNonAlloc(Ray({0, 0, 1.75f}, {0, 0, 1}), hits.data(), 4, 0.0f), 0);
+    EXPECT_EQ(Physics::RaycastNonAlloc(ray, hits.data(), 4, -3.0f), 0);
 }
 
 TEST(Queries, LineTestFindsTheFirstColliderBetweenTwoPointsOnly) {
