@@ -14,6 +14,7 @@
 #include "content/scenery/SceneryContent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -91,6 +92,11 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
         scaler->SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080.0f, 1920.0f});
         auto& canvas = *static_cast<engine::RectTransform*>(canvasObject->transform());
+
+        // The afternoon sun, from behind the batsman's right shoulder, so the ball's shadow runs ahead.
+        engine::GameObject* sun = world.CreateGameObject("Sun");
+        sun->transform()->SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
+        sun->AddComponent<engine::Light>();
 
         world.CreateGameObject("AnalyticsManager")->AddComponent<AnalyticsManager>();
         BuildAudioHandler(world);
