@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Mathf.h"
@@ -37,8 +38,18 @@ void ScrollRect::Bounds(Vector2& contentMin, Vector2& contentMax, Vector2& viewM
         contentMax = viewMax;
         return;
     }
-    const auto corners = c->GetWorldCorners();
-    const Matrix4x4 toView = view->worldToLocalMatrix();
+    // Content under the view (the usual case) is brought into the view's space through the local
+    // transforms between them, with no inverse: a view scaled flat while its panel opens would
+    // otherwise read as the identity and throw the content off.
+    std::array<Vector3, 4> corners = c->GetLocalCorners();
+    Matrix4x4 toView = Matrix4x4::identity();
+    const Transform* t = c;
+    for (; t && t != view; t = t->parent())
+        toView = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale()) * toView;
+    if (t != view) {
+        corners = c->GetWorldCorners();
+        toView = view->worldToLocalMatrix();
+    }
     contentMin = Vector2(Mathf::Infinity, Mathf::Infinity);
     contentMax = Vector2(-Mathf::Infinity, -Mathf::Infinity);
     for (const Vector3& corner : corners) {
