@@ -420,10 +420,6 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     RectTransform* upper = BuildUpperHud(world, hudRect, reachText);
     hud->_MiddlePanelParent = BuildMiddlePanel(world, hudRect);
 
-    // Catches taps meant for the meter while the selection panel is open.
-    RectTransform* obstacle = Stretch(world, "Obstacle", hudRect);
-    hud->obstacleUI = Picture(obstacle, {}, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
-
     // The selection panel: the lower HUD above the button bar, the lists below it. Closed, only the
     // bar and the lower HUD show; open, it rises so the lists fill the lower screen.
     RectTransform* selection = Rect(world, "BatSelectionPanel", hudRect, {0.5f, 0.0f}, {0.0f, -900.0f},
@@ -445,6 +441,12 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     RectTransform* lists = Rect(world, "Lists", selection, {0.5f, 1.0f}, {0.0f, -200.0f}, {1080.0f, 900.0f},
                                 {0.5f, 1.0f});
     PanelPicture(lists, Color(0.07f, 0.09f, 0.18f, 0.98f), 0);
+    // Keeps taps on the view above the open panel from reaching the meter. It hangs from the lists,
+    // so it shrinks flat with them when the panel closes and cannot hold the meter off until the
+    // next round.
+    RectTransform* obstacle = Rect(world, "Obstacle", lists, {0.5f, 1.0f}, {0.0f, 200.0f}, {1080.0f, 1800.0f},
+                                   {0.5f, 0.0f});
+    hud->obstacleUI = Picture(obstacle, {}, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
     bar->_textPanelHeading = Label(world, "Heading", lists, {0.5f, 1.0f}, {0.0f, -55.0f}, {1000.0f, 80.0f}, "", 50.0f,
                                    kText);
 
