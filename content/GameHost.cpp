@@ -8,6 +8,7 @@
 
 #include "content/ContentTemplates.h"
 #include "content/data/DesignData.h"
+#include "content/hud/HudDump.h"
 #include "content/pickups/PickupContent.h"
 #include "content/scenes/StartScene.h"
 #include "engine/persist/PlayerPrefs.h"
@@ -126,6 +127,7 @@ public:
         o << "  \"unscaledTime\": " << Json(world.time().unscaledTime) << ",\n";
         o << "  \"frame\": " << world.time().frameCount << ",\n";
         o << "  \"progress\": " << ProgressJson(gm->_GameDataManager->userModel) << ",\n";
+        o << "  \"hud\": " << HudStateJson(world) << ",\n";
         o << "  \"prefs\": {";
         const auto& names = EnumInfo<PlayerPrefKey>::names;
         for (size_t i = 0; i < names.size(); ++i) {
