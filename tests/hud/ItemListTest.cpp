@@ -92,6 +92,24 @@ TEST_F(ItemList, TheRandomCellTakesTheEquippedMarkUntilABatIsChosen) {
     EXPECT_EQ(data->userModel.currSelectedWeapon, 2);
 }
 
+TEST_F(ItemList, TheCellsOfAnOpenedListSitInsideItsViewAndTakeFingers) {
+    // The list scrolls while its panel is still scaled flat; that must not throw the grid aside.
+    Build([](UserModel& m) { m.mainLevel = 5; });
+    Press("BatsButton");
+    Seconds(1.0f);
+    const auto* view = engine::GetRectTransform(Find(std::string(kLists) + "BatList/Viewport"));
+    for (const char* name : {"RandomCell", "Item0", "Item3"}) {
+        const auto* cell = engine::GetRectTransform(Find(std::string(kLists) + "BatList/Viewport/Grid/" + name));
+        EXPECT_TRUE(view->ContainsScreenPoint(cell->screenCenter())) << name;
+    }
+    const engine::Vector2 at = engine::GetRectTransform(RandomCell("BatList"))->screenCenter();
+    world.input().QueuePointerDown(at, true);
+    Frames(1);
+    world.input().QueuePointerUp(at);
+    Frames(1);
+    EXPECT_EQ(data->userModel.randomSlectedProps, std::vector<SlotType>{SlotType::BAT});
+}
+
 struct ScrollCase {
     int levels;
     int equipped;

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -77,6 +78,18 @@ TEST_F(Panels, AFingerOnTheBarOnASmallScreenOpensTheList) {
     Frames(1);
     EXPECT_TRUE(screen().isBatselectionOpen);
     EXPECT_TRUE(data->userModel.randomSlectedProps.empty());
+}
+
+TEST_F(Panels, TheViewAboveTheOpenPanelIsCoveredAndFreedWhenItCloses) {
+    Build();
+    const engine::Vector2 view{540.0f, 1250.0f};  // above the open panel, over the batsman
+    auto overUi = [&] { return world.GetService<engine::UISystem>().Raycast(view) != nullptr; };
+    EXPECT_FALSE(overUi());
+    Press("BatsButton");
+    EXPECT_TRUE(overUi());
+    Press("BatsButton");
+    EXPECT_TRUE(screen().obstacleUI->enabled());
+    EXPECT_FALSE(overUi());  // the meter takes taps again at once
 }
 
 TEST_F(Panels, ThePanelsFollowTheRound) {
