@@ -13,7 +13,7 @@ Collider::~Collider() {
 void Collider::OnEnable() { world().GetService<PhysicsWorld>().AddCollider(*this); }
 
 void Collider::OnDisable() {
-    if (physics_) physics_->RemoveCollider(*this);
+    if (physics_) physics_->ParkCollider(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -134,9 +134,13 @@ bool SameMaterial(const PhysicMaterial& a, const PhysicMaterial& b) {
 struct BodyProxy;
 
 struct ColliderProxy {
-    Collider* collider = nullptr;  // null once removed
+    Collider* collider = nullptr;  // null once the collider is gone
     uint32_t serial = 0;
     bool alive = true;
+    // Disabled but kept, with its Bullet objects, for when it is enabled again (pooled ground).
+    bool parked = false;
+    bool parkingDone = false;
+    bool inWorld = false;
 
     ShapeSettings settings;
     PhysicMaterial material;
@@ -387,7 +391,7 @@ struct PhysicsWorld::Impl : Integrator {
         for (auto& b : bodies)
             if (b->body) world.removeRigidBody(b->body.get());
         for (auto& c : colliders)
-            if (c->object) world.removeCollisionObject(c->object.get());
+            if (c->inWorld) world.removeCollisionObject(c->object.get());
     }
 
     void Integrate(btScalar dt) override;
@@ -398,6 +402,8 @@ struct PhysicsWorld::Impl : Integrator {
     void Apply(float dt);
 
     void RemoveDead();
+    void TakeOut(ColliderProxy& c);
+    void DropObject(ColliderProxy& c);
     void ResolveAttachments();
     void BuildShape(ColliderProxy& c);
     void RebuildBody(BodyProxy& b);
@@ -498,11 +504,11 @@ void PhysicsWorld::Impl::RemoveDead() {
     removalsPending = false;
     for (size_t i = 0; i < colliders.size();) {
         ColliderProxy& c = *colliders[i];
-        if (c.alive) {
+        if (c.alive || (c.parked && c.parkingDone)) {
             ++i;
             continue;
         }
-        if (c.object) world.removeCollisionObject(c.object.get());
+        TakeOut(c);
         if (c.body) {
             c.body->rebuild = true;
             if (c.body->body) {
@@ -511,6 +517,11 @@ void PhysicsWorld::Impl::RemoveDead() {
             }
         }
         ForgetPairsOf(&c);
+        if (c.parked) {
+            c.parkingDone = true;
+            ++i;
+            continue;
+        }
         colliders.erase(colliders.begin() + static_cast<long>(i));
     }
     for (size_t i = 0; i < bodies.size();) {
@@ -530,6 +541,17 @@ void PhysicsWorld::Impl::RemoveDead() {
     }
 }
 
+void PhysicsWorld::Impl::TakeOut(ColliderProxy& c) {
+    if (!c.inWorld) return;
+    world.removeCollisionObject(c.object.get());
+    c.inWorld = false;
+}
+
+void PhysicsWorld::Impl::DropObject(ColliderProxy& c) {
+    TakeOut(c);
+    c.object.reset();
+}
+
 void PhysicsWorld::Impl::ResolveAttachments() {
     for (auto& owned : colliders) {
         ColliderProxy& c = *owned;
@@ -544,10 +566,7 @@ void PhysicsWorld::Impl::ResolveAttachments() {
         if (c.body) c.body->rebuild = true;
         if (found) found->rebuild = true;
         // Leaving or joining a body changes what kind of Bullet object the collider needs.
-        if (c.object) {
-            world.removeCollisionObject(c.object.get());
-            c.object.reset();
-        }
+        DropObject(c);
         c.body = found;
         c.partOfBody = part;
         c.poseDirty = true;
@@ -600,9 +619,12 @@ void PhysicsWorld::Impl::PlaceObject(ColliderProxy& c) {
         c.object->setCollisionShape(c.shape.get());
         c.object->setFriction(c.material.friction);
         c.object->setRestitution(c.material.bounciness);
+    }
+    if (!c.inWorld) {
         c.object->setWorldTransform(t);
         c.object->setInterpolationWorldTransform(t);
         world.addCollisionObject(c.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        c.inWorld = true;
     } else {
         c.object->setWorldTransform(t);
         c.object->setInterpolationWorldTransform(t);
@@ -745,7 +767,7 @@ void PhysicsWorld::Impl::Apply(float dt) {
     // Shapes first (bodies hold them), then bodies, then standalone objects.
     for (auto& owned : colliders) {
         ColliderProxy& c = *owned;
-        if (!c.shapeDirty) continue;
+        if (!c.alive || !c.shapeDirty) continue;
         if (c.body) {
             c.body->rebuild = true;
             if (c.body->body) {
@@ -753,10 +775,7 @@ void PhysicsWorld::Impl::Apply(float dt) {
                 c.body->body.reset();
             }
         }
-        if (c.object) {
-            world.removeCollisionObject(c.object.get());
-            c.object.reset();
-        }
+        DropObject(c);
         BuildShape(c);
         c.poseDirty = true;
     }
@@ -782,11 +801,12 @@ void PhysicsWorld::Impl::Apply(float dt) {
     }
     for (auto& owned : colliders) {
         ColliderProxy& c = *owned;
+        if (!c.alive) continue;
         if (c.partOfBody) {
             c.poseDirty = false;
             continue;
         }
-        if (!c.object || c.poseDirty) PlaceObject(c);
+        if (!c.inWorld || c.poseDirty) PlaceObject(c);
     }
 }
 
@@ -1088,7 +1108,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 PhysicsWorld::~PhysicsWorld() {
     world_.RemovePhaseHook(hook_);
     for (auto& c : impl_->colliders)
-        if (c->alive) {
+        if (c->collider) {
             c->collider->physics_ = nullptr;
             c->collider->proxy_ = nullptr;
         }
@@ -1100,7 +1120,17 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
-    if (c.physics_) return;
+    if (ColliderProxy* parked = c.proxy_) {
+        if (parked->alive) return;
+        // Back from the pool: everything about it is looked at again.
+        parked->alive = true;
+        parked->parked = false;
+        parked->parkingDone = false;
+        if (parked->body) parked->body->rebuild = true;
+        parked->chain = ChainKey();
+        parked->attachmentDirty = true;
+        return;
+    }
     auto proxy = std::make_unique<ColliderProxy>();
     proxy->collider = &c;
     proxy->serial = impl_->nextSerial++;
@@ -1112,12 +1142,21 @@ void PhysicsWorld::AddCollider(Collider& c) {
     impl_->colliders.push_back(std::move(proxy));
 }
 
+void PhysicsWorld::ParkCollider(Collider& c) {
+    ColliderProxy* p = c.proxy_;
+    if (!p || !p->alive) return;
+    p->alive = false;
+    p->parked = true;
+    impl_->removalsPending = true;
+}
+
 void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderProxy* p = c.proxy_;
     c.physics_ = nullptr;
     c.proxy_ = nullptr;
     if (!p) return;
     p->alive = false;
+    p->parked = false;
     p->collider = nullptr;
     impl_->removalsPending = true;
 }

@@ -21,8 +21,9 @@
 // disabled collider's contacts end without a report. The same inputs give the same results on
 // every run.
 //
-// A step allocates nothing unless colliders or bodies were enabled, disabled or reshaped since the
-// last one.
+// A step allocates nothing unless colliders or bodies were added, reshaped or re-attached since the
+// last one; a collider enabled again after being disabled (pooled ground) reuses what it had. Only
+// Bullet's broadphase takes a small node or two when a static collider is placed or moved.
 #include <memory>
 
 #include "engine/core/Ray.h"
@@ -56,8 +57,8 @@ public:
     // Counts for tests and the benchmark.
     int colliderCount() const;
     int bodyCount() const;
-    // Heap allocations Bullet has made so far, in every world. A step in which no collider or body
-    // is enabled, disabled or reshaped makes none.
+    // Heap allocations Bullet has made so far, in every world. A step in which nothing was added,
+    // reshaped or moved by game code makes none.
     static long bulletAllocations();
 
 private:
@@ -66,6 +67,9 @@ private:
     struct Impl;
 
     void AddCollider(Collider& c);
+    // Disabled: out of the simulation, kept for a later AddCollider.
+    void ParkCollider(Collider& c);
+    // Gone for good.
     void RemoveCollider(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);

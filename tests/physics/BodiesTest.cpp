@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "tests/physics/AllocationCounter.h"
 #include "tests/physics/PhysicsScene.h"
 
 namespace physics_test {
@@ -95,6 +96,38 @@ TEST(Bodies, StaticGroundFollowsItsChunkWhenTheChunkIsPlacedElsewhere) {
     s.Step(100);
     EXPECT_EQ(log->Count("enter"), 2);
     EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST(Bodies, PooledGroundSwitchedOffAndBackOnElsewhereWorksAgainWithoutNewObjects) {
+    PhysicsScene s;
+    GameObject* chunk = s.world.CreateGameObject("Chunk");
+    GameObject* ground = s.Box("Ground", {0, -0.5f, 0}, {4, 1, 4});
+    ground->transform()->SetParent(chunk->transform());
+    GameObject* ball = s.Ball("Ball", {0, 1, 0});
+    auto* log = ball->AddComponent<ContactLog>();
+    s.Step(60);
+    ASSERT_EQ(log->Count("enter"), 1);
+    // Back to the pool: the ball falls, and hears nothing of a collider that is gone.
+    chunk->SetActive(false);
+    s.Step(30);
+    EXPECT_EQ(log->Count("exit"), 0);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
+    EXPECT_FALSE(Physics::Raycast({1.5f, 5, 0}, Vector3::down(), 10.0f));
+    // Out of the pool under the falling ball.
+    const float y = ball->transform()->position().y;
+    long made = 0;
+    {
+        AllocationCounter allocations;
+        chunk->transform()->SetPosition({0, y - 3.0f, 0});
+        chunk->SetActive(true);
+        s.Step();
+        made = allocations.count();
+    }
+    // Nothing new of ours (Bullet's broadphase takes a node or two for a static object it moves).
+    EXPECT_EQ(made, 0);
+    s.Step(60);
+    EXPECT_EQ(log->Count("enter"), 2);
+    EXPECT_NEAR(ball->transform()->position().y, y - 3.0f + 0.5f, 0.05f);
 }
 
 TEST(Bodies, RotationCanBeFrozen) {
