@@ -26,6 +26,21 @@ TEST(Triggers, FallingBallEntersOnceAndLeavesOnceAndAStaticBoxNever) {
     EXPECT_LT(ball->transform()->position().y, 0.0f);
 }
 
+TEST(Triggers, KinematicBodyMovedIntoATriggerIsReported) {
+    PhysicsScene s;
+    GameObject* trigger = s.Box("Booster", {0, 0, 5}, {2, 2, 2}, true);
+    auto* log = trigger->AddComponent<ContactLog>();
+    GameObject* cart = s.Box("Cart", {0, 0, 0}, {1, 1, 1});
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    for (int i = 0; i < 50; ++i) {
+        rb->MovePosition(cart->transform()->position() + Vector3(0, 0, 0.2f));
+        s.Step();
+    }
+    EXPECT_EQ(log->Count("trigger enter"), 1);
+    EXPECT_EQ(log->Count("trigger exit"), 1);
+}
+
 TEST(Triggers, FastBallReportsTheTriggersItFliesThrough) {
     PhysicsScene s;
     s.world.time().fixedDeltaTime = 0.02f;
