@@ -4,17 +4,20 @@
 
 namespace Quorvane::Tools {
 
+// The first active T in the scene, or a T on a new object when there is none.
+template <typename T>
+T* FindOrCreate() {
+    engine::World* world = engine::World::Current();
+    if (T* found = world->FindObjectOfType<T>()) return found;
+    return world->CreateGameObject(typeid(T).name())->template AddComponent<T>();
+}
+
 // Kept across scene loads; a later duplicate destroys its own object, so the first one stays.
 template <typename T>
 class PersistentSingleton : public engine::Component {
 public:
     static T* Instance() {
-        if (!_instance) {
-            engine::World* world = engine::World::Current();
-            T* found = world->FindObjectOfType<T>();
-            if (!found) found = world->CreateGameObject(typeid(T).name())->template AddComponent<T>();
-            _instance = found;
-        }
+        if (!_instance) _instance = FindOrCreate<T>();
         return _instance.get();
     }
 
@@ -40,12 +43,7 @@ template <typename T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        if (!_instance) {
-            engine::World* world = engine::World::Current();
-            T* found = world->FindObjectOfType<T>();
-            if (!found) found = world->CreateGameObject(typeid(T).name())->template AddComponent<T>();
-            _instance = found;
-        }
+        if (!_instance) _instance = FindOrCreate<T>();
         return _instance.get();
     }
 
