@@ -128,7 +128,7 @@ HudScreen::SlidingPanel Panel(RectTransform* rt, float open, float close, float 
 // ---- Upper HUD and middle panel -------------------------------------------------------------
 
 RectTransform* BuildUpperHud(World& world, Transform* hud, engine::Text*& reachText) {
-    RectTransform* upper = Rect(world, "UpperHud", hud, {0.5f, 1.0f}, {0.0f, -300.0f}, {900.0f, 110.0f});
+    RectTransform* upper = Rect(world, "UpperHud", hud, {0.5f, 1.0f}, {0.0f, -360.0f}, {900.0f, 110.0f});
     PanelPicture(upper, Color(0.0f, 0.0f, 0.0f, 0.45f), 55);
     reachText = Label(world, "ReachText", upper, {0.5f, 0.5f}, {0.0f, 0.0f}, {860.0f, 100.0f},
                       "Reach 45 meters to level up", 46.0f, kGold);
@@ -136,7 +136,7 @@ RectTransform* BuildUpperHud(World& world, Transform* hud, engine::Text*& reachT
 }
 
 GameObject* BuildMiddlePanel(World& world, Transform* hud) {
-    RectTransform* middle = Rect(world, "MiddlePanel", hud, {0.5f, 0.5f}, {0.0f, 120.0f}, {900.0f, 100.0f});
+    RectTransform* middle = Rect(world, "MiddlePanel", hud, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 100.0f});
     Label(world, "Hint", middle, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f}, "TAP WHEN THE MARKER IS GREEN", 44.0f,
           Color(1.0f, 1.0f, 1.0f, 0.9f));
     return middle->gameObject();
@@ -152,52 +152,55 @@ struct TabSpec {
     ParameterType type;
 };
 
+// A card on the right of the view, clear of the batsman and of the meter below it.
 void BuildLowerHud(World& world, RectTransform* lower, HudScreen& hud) {
-    PanelPicture(lower, kPanel, 48);
+    PanelPicture(lower, kPanel, 40);
     const TabSpec tabs[] = {
         {"StrengthTab", "STRENGTH", "Hit the ball harder", hudart::Strength, ParameterType::STRENGTH},
-        {"SpeedTab", "SPEED", "A faster swing sends the ball further", hudart::Speed, ParameterType::SPEED},
-        {"BounceTab", "BOUNCE", "The ball keeps more of its bounce", hudart::Bounce, ParameterType::BOUNCE},
+        {"SpeedTab", "SPEED", "A faster swing, a harder hit", hudart::Speed, ParameterType::SPEED},
+        {"BounceTab", "BOUNCE", "The ball bounces further", hudart::Bounce, ParameterType::BOUNCE},
         {"OfflineTab", "OFFLINE", "Your offline earnings level", hudart::Offline, ParameterType::OFFLINE},
     };
-    RectTransform* row = Rect(world, "Tabs", lower, {0.5f, 1.0f}, {0.0f, -95.0f}, {1000.0f, 150.0f});
+    RectTransform* grid = Rect(world, "Tabs", lower, {0.5f, 1.0f}, {0.0f, -130.0f}, {470.0f, 230.0f});
     for (int i = 0; i < 4; ++i) {
         const TabSpec& t = tabs[i];
-        engine::Button* tab = IconButton(world, t.object, row, {0.5f, 0.5f}, {-375.0f + 250.0f * static_cast<float>(i), 0.0f},
-                                         {230.0f, 140.0f}, kOrange, t.icon(), 96.0f);
+        const Vector2 at{i % 2 == 0 ? -117.0f : 117.0f, i < 2 ? 57.0f : -57.0f};
+        engine::Button* tab =
+            IconButton(world, t.object, grid, {0.5f, 0.5f}, at, {224.0f, 106.0f}, kOrange, t.icon(), 80.0f);
         GameObject* tabObject = tab->gameObject();
         tab->onClick.AddListener(&hud, [&hud, tabObject] { hud.OnLowerButtonCliked(tabObject); });
         hud._LowerButtonInfoContainer.push_back({tabObject, t.heading, t.description, kIconIdle, t.type});
     }
     hud._DefaultLowlerButtonObjre = hud._LowerButtonInfoContainer.front()._ButtonName;
 
-    hud._LowerDyanamicTextHeading = Label(world, "Heading", lower, {0.0f, 1.0f}, {60.0f, -215.0f}, {620.0f, 70.0f},
-                                          "STRENGTH", 56.0f, kText, engine::TextAnchor::MiddleLeft);
-    hud._LowerDyanamicTextDesc = Label(world, "Description", lower, {0.0f, 1.0f}, {60.0f, -280.0f}, {640.0f, 60.0f},
-                                       "", 36.0f, kTextDim, engine::TextAnchor::MiddleLeft, false);
+    hud._LowerDyanamicTextHeading = Label(world, "Heading", lower, {0.0f, 1.0f}, {30.0f, -295.0f}, {300.0f, 60.0f},
+                                          "STRENGTH", 46.0f, kText, engine::TextAnchor::MiddleLeft);
     engine::GetRectTransform(hud._LowerDyanamicTextHeading.get())->SetPivot({0.0f, 0.5f});
-    engine::GetRectTransform(hud._LowerDyanamicTextDesc.get())->SetPivot({0.0f, 0.5f});
+    engine::Text* desc = Label(world, "Description", lower, {0.5f, 1.0f}, {0.0f, -360.0f}, {450.0f, 60.0f}, "",
+                               32.0f, kTextDim, engine::TextAnchor::MiddleLeft, false);
+    desc->SetWrapping(true);
+    hud._LowerDyanamicTextDesc = desc;
 
-    RectTransform* levelBadge = Rect(world, "LevelBadge", lower, {1.0f, 1.0f}, {-150.0f, -250.0f}, {220.0f, 140.0f});
-    PanelPicture(levelBadge, kPanelLight, 28);
-    Label(world, "Caption", levelBadge, {0.5f, 1.0f}, {0.0f, -32.0f}, {200.0f, 50.0f}, "LEVEL", 34.0f, kTextDim);
+    RectTransform* levelBadge = Rect(world, "LevelBadge", lower, {1.0f, 1.0f}, {-95.0f, -295.0f}, {160.0f, 64.0f});
+    PanelPicture(levelBadge, kPanelLight, 24);
+    Label(world, "Caption", levelBadge, {0.0f, 0.5f}, {50.0f, 0.0f}, {90.0f, 50.0f}, "LVL", 28.0f, kTextDim);
     hud._Text_Parameter_LowerPanelLevel =
-        Label(world, "LevelText", levelBadge, {0.5f, 0.0f}, {0.0f, 48.0f}, {200.0f, 70.0f}, "1", 60.0f, kText);
+        Label(world, "LevelText", levelBadge, {1.0f, 0.5f}, {-42.0f, 0.0f}, {80.0f, 56.0f}, "1", 44.0f, kText);
 
-    hud._Text_Parameter_LowerPanelPercentage = Label(world, "PercentageText", lower, {0.5f, 0.0f}, {0.0f, 220.0f},
-                                                     {960.0f, 60.0f}, "", 42.0f, kGold);
+    hud._Text_Parameter_LowerPanelPercentage = Label(world, "PercentageText", lower, {0.5f, 0.0f}, {0.0f, 175.0f},
+                                                     {470.0f, 50.0f}, "", 34.0f, kGold);
 
-    RectTransform* upgrade = Rect(world, "UpgradeButton", lower, {0.5f, 0.0f}, {0.0f, 105.0f}, {620.0f, 150.0f});
-    PanelPicture(upgrade, kGreen, 40, true);
+    RectTransform* upgrade = Rect(world, "UpgradeButton", lower, {0.5f, 0.0f}, {0.0f, 80.0f}, {460.0f, 120.0f});
+    PanelPicture(upgrade, kGreen, 36, true);
     auto* button = upgrade->gameObject()->AddComponent<engine::Button>();
     upgrade->gameObject()->AddComponent<ButtonSoundScript>()->_ButtonSound = SFXSoundNames::UPGRADE_BUTTON;
     button->onClick.AddListener(&hud, &HudScreen::CbOnUpgradeButtonLicked);
     hud._ButtonUpgrade = button;
-    Label(world, "Caption", upgrade, {0.0f, 0.5f}, {175.0f, 0.0f}, {300.0f, 80.0f}, "UPGRADE", 52.0f, kText);
-    Picture(Rect(world, "Coin", upgrade, {1.0f, 0.5f}, {-240.0f, 0.0f}, {70.0f, 70.0f}), hudart::Coin(),
+    Label(world, "Caption", upgrade, {0.0f, 0.5f}, {130.0f, 0.0f}, {240.0f, 70.0f}, "UPGRADE", 42.0f, kText);
+    Picture(Rect(world, "Coin", upgrade, {1.0f, 0.5f}, {-170.0f, 0.0f}, {56.0f, 56.0f}), hudart::Coin(),
             Color::white());
-    hud._Text_Parameter_Currency = Label(world, "Price", upgrade, {1.0f, 0.5f}, {-110.0f, 0.0f}, {180.0f, 80.0f}, "0",
-                                         52.0f, kText, engine::TextAnchor::MiddleLeft);
+    hud._Text_Parameter_Currency = Label(world, "Price", upgrade, {1.0f, 0.5f}, {-70.0f, 0.0f}, {130.0f, 70.0f}, "0",
+                                         42.0f, kText, engine::TextAnchor::MiddleLeft);
 }
 
 // ---- Item lists -----------------------------------------------------------------------------
@@ -317,7 +320,7 @@ ScoreHud* BuildScoreHud(World& world, RectTransform& canvas) {
     PanelPicture(bar, Color(0.0f, 0.0f, 0.0f, 0.5f), 18);
     RectTransform* fillArea = Stretch(world, "FillArea", bar);
     RectTransform* fill = Stretch(world, "Fill", fillArea);
-    PanelPicture(fill, kGreen, 18);
+    Picture(fill, hudart::Panel(820, 36, 18), kGreen)->SetPreserveAspect(false);
     auto* slider = bar->gameObject()->AddComponent<engine::Slider>();
     slider->SetInteractable(false);
     slider->SetTransition(engine::Selectable::Transition::None);
@@ -424,8 +427,9 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     // bar and the lower HUD show; open, it rises so the lists fill the lower screen.
     RectTransform* selection = Rect(world, "BatSelectionPanel", hudRect, {0.5f, 0.0f}, {0.0f, -900.0f},
                                     {1080.0f, 1100.0f}, {0.5f, 0.0f});
-    RectTransform* lower = Rect(world, "LowerHud", selection, {0.5f, 1.0f}, {0.0f, 10.0f}, {1040.0f, 640.0f},
-                                {0.5f, 0.0f});
+    // Its moves set x to 0: the pivot past its right edge keeps it off the screen's edge.
+    RectTransform* lower = Rect(world, "LowerHud", selection, {1.0f, 1.0f}, {0.0f, 370.0f}, {500.0f, 640.0f},
+                                {1.04f, 0.0f});
     BuildLowerHud(world, lower, *hud);
 
     RectTransform* barRect = Rect(world, "ButtonBar", selection, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 200.0f},
@@ -475,9 +479,9 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     }
 
     const float slide = 0.3f;
-    hud->upperHudPanel = Panel(upper, -300.0f, 200.0f, 200.0f, slide, slide, engine::Ease::OutQuad);
-    hud->lowerHudPanel = Panel(lower, 10.0f, -1760.0f, -1760.0f, slide, slide, engine::Ease::OutQuad);
-    hud->batSelectionPanel = Panel(selection, 0.0f, -900.0f, -1800.0f, slide, slide, engine::Ease::OutQuad);
+    hud->upperHudPanel = Panel(upper, -360.0f, 200.0f, 200.0f, slide, slide, engine::Ease::OutQuad);
+    hud->lowerHudPanel = Panel(lower, 370.0f, -1760.0f, -1760.0f, slide, slide, engine::Ease::OutQuad);
+    hud->batSelectionPanel = Panel(selection, 0.0f, -900.0f, -2150.0f, slide, slide, engine::Ease::OutQuad);
     hud->batSelectionPanel_New = Panel(lists, 0.0f, 0.0f, 0.0f, slide, slide, engine::Ease::OutQuad);
 
     out.score = BuildScoreHud(world, canvas);
