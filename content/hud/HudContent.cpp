@@ -423,17 +423,26 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     RectTransform* upper = BuildUpperHud(world, hudRect, reachText);
     hud->_MiddlePanelParent = BuildMiddlePanel(world, hudRect);
 
-    // The selection panel: the lower HUD above the button bar, the lists below it. Closed, only the
-    // bar and the lower HUD show; open, it rises so the lists fill the lower screen.
-    RectTransform* selection = Rect(world, "BatSelectionPanel", hudRect, {0.5f, 0.0f}, {0.0f, -900.0f},
-                                    {1080.0f, 1100.0f}, {0.5f, 0.0f});
+    // The selection panel: the button bar at the foot of the screen, the upgrade card and the lists
+    // above it. The lists show by growing up from the bar; in play the whole panel drops away.
+    RectTransform* selection = Rect(world, "BatSelectionPanel", hudRect, {0.5f, 0.0f}, {0.0f, 0.0f},
+                                    {1080.0f, 200.0f}, {0.5f, 0.0f});
     // Its moves set x to 0: the pivot past its right edge keeps it off the screen's edge.
     RectTransform* lower = Rect(world, "LowerHud", selection, {1.0f, 1.0f}, {0.0f, 370.0f}, {500.0f, 640.0f},
                                 {1.04f, 0.0f});
     BuildLowerHud(world, lower, *hud);
 
-    RectTransform* barRect = Rect(world, "ButtonBar", selection, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 200.0f},
-                                  {0.5f, 1.0f});
+    RectTransform* lists = Rect(world, "Lists", selection, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 900.0f},
+                                {0.5f, 0.0f});
+    PanelPicture(lists, Color(0.07f, 0.09f, 0.18f, 0.98f), 0);
+    // Keeps taps on the view above the open panel from reaching the meter. It hangs from the lists,
+    // so it shrinks flat with them when the panel closes and cannot hold the meter off until the
+    // next round.
+    RectTransform* obstacle = Rect(world, "Obstacle", lists, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 1800.0f},
+                                   {0.5f, 0.0f});
+    hud->obstacleUI = Picture(obstacle, {}, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
+
+    RectTransform* barRect = Rect(world, "ButtonBar", selection, {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 200.0f});
     PanelPicture(barRect, Color(0.05f, 0.07f, 0.14f, 0.97f), 36);
     auto* bar = barRect->gameObject()->AddComponent<UiButtonSelection>();
     bar->_HudScreen = hud;
@@ -442,15 +451,6 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     hud->_UiButtonSelection = bar;
     out.buttonBar = bar;
 
-    RectTransform* lists = Rect(world, "Lists", selection, {0.5f, 1.0f}, {0.0f, -200.0f}, {1080.0f, 900.0f},
-                                {0.5f, 1.0f});
-    PanelPicture(lists, Color(0.07f, 0.09f, 0.18f, 0.98f), 0);
-    // Keeps taps on the view above the open panel from reaching the meter. It hangs from the lists,
-    // so it shrinks flat with them when the panel closes and cannot hold the meter off until the
-    // next round.
-    RectTransform* obstacle = Rect(world, "Obstacle", lists, {0.5f, 1.0f}, {0.0f, 200.0f}, {1080.0f, 1800.0f},
-                                   {0.5f, 0.0f});
-    hud->obstacleUI = Picture(obstacle, {}, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
     bar->_textPanelHeading = Label(world, "Heading", lists, {0.5f, 1.0f}, {0.0f, -55.0f}, {1000.0f, 80.0f}, "", 50.0f,
                                    kText);
 
@@ -481,7 +481,7 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     const float slide = 0.3f;
     hud->upperHudPanel = Panel(upper, -360.0f, 200.0f, 200.0f, slide, slide, engine::Ease::OutQuad);
     hud->lowerHudPanel = Panel(lower, 370.0f, -1760.0f, -1760.0f, slide, slide, engine::Ease::OutQuad);
-    hud->batSelectionPanel = Panel(selection, 0.0f, -900.0f, -2150.0f, slide, slide, engine::Ease::OutQuad);
+    hud->batSelectionPanel = Panel(selection, 0.0f, 0.0f, -1300.0f, slide, slide, engine::Ease::OutQuad);
     hud->batSelectionPanel_New = Panel(lists, 0.0f, 0.0f, 0.0f, slide, slide, engine::Ease::OutQuad);
 
     out.score = BuildScoreHud(world, canvas);
