@@ -34,8 +34,10 @@ engine::Sprite Paint(int w, int h, const std::vector<Layer>& layers, const char*
             float r = 0, g = 0, b = 0, a = 0;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) / static_cast<float>(w);
-                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) / static_cast<float>(h);
+                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) /
+                                    static_cast<float>(w);
+                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                                    static_cast<float>(h);
                     Color c = Color::clear();
                     for (const Layer& layer : layers)
                         if (layer.shape(x, y)) c = layer.color;
@@ -46,9 +48,12 @@ engine::Sprite Paint(int w, int h, const std::vector<Layer>& layers, const char*
                 }
             }
             const float n = kSamples * kSamples;
-            const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
+            const size_t at =
+                (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
             const float alpha = a / n;
-            auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
             rgba[at + 0] = byte(alpha > 0 ? r / a : 0);
             rgba[at + 1] = byte(alpha > 0 ? g / a : 0);
             rgba[at + 2] = byte(alpha > 0 ? b / a : 0);
@@ -121,7 +126,8 @@ engine::Sprite Panel(int width, int height, int radius) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const int w = std::max(2, width / 2), h = std::max(2, height / 2);
     const float r = static_cast<float>(radius) / 2.0f;
-    return cache[key] = Paint(w, h, {{RoundBox(static_cast<float>(w), static_cast<float>(h), r), kWhite}}, "Panel");
+    return cache[key] =
+               Paint(w, h, {{RoundBox(static_cast<float>(w), static_cast<float>(h), r), kWhite}}, "Panel");
 }
 
 engine::Sprite Strength() {
@@ -139,7 +145,11 @@ engine::Sprite Strength() {
 engine::Sprite Speed() {
     return Cached("Speed", [] {
         return Paint(64, 64,
-                     {{Polygon({{0.58f, 0.96f}, {0.2f, 0.44f}, {0.46f, 0.44f}, {0.36f, 0.04f}, {0.8f, 0.58f},
+                     {{Polygon({{0.58f, 0.96f},
+                                {0.2f, 0.44f},
+                                {0.46f, 0.44f},
+                                {0.36f, 0.04f},
+                                {0.8f, 0.58f},
                                 {0.54f, 0.58f}}),
                        kWhite}},
                      "Speed");
@@ -178,8 +188,10 @@ engine::Sprite Bat() {
 
 engine::Sprite Ball() {
     return Cached("Ball", [] {
-        return Paint(64, 64, {{Circle(0.5f, 0.5f, 0.4f), kWhite}, {Ring(0.22f, 0.5f, 0.3f, 0.25f), Color::clear()},
-                              {Ring(0.78f, 0.5f, 0.3f, 0.25f), Color::clear()}},
+        return Paint(64, 64,
+                     {{Circle(0.5f, 0.5f, 0.4f), kWhite},
+                      {Ring(0.22f, 0.5f, 0.3f, 0.25f), Color::clear()},
+                      {Ring(0.78f, 0.5f, 0.3f, 0.25f), Color::clear()}},
                      "Ball");
     });
 }
@@ -212,8 +224,10 @@ engine::Sprite Settings() {
 
 namespace {
 Layer Speaker() {
-    return {Polygon({{0.08f, 0.36f}, {0.26f, 0.36f}, {0.5f, 0.14f}, {0.5f, 0.86f}, {0.26f, 0.64f}, {0.08f, 0.64f}}),
-            kWhite};
+    return {
+        Polygon(
+            {{0.08f, 0.36f}, {0.26f, 0.36f}, {0.5f, 0.14f}, {0.5f, 0.86f}, {0.26f, 0.64f}, {0.08f, 0.64f}}),
+        kWhite};
 }
 }  // namespace
 
@@ -232,7 +246,8 @@ engine::Sprite SoundOn() {
 engine::Sprite SoundOff() {
     return Cached("SoundOff", [] {
         return Paint(64, 64,
-                     {Speaker(), {Stroke({0.62f, 0.34f}, {0.9f, 0.66f}, 0.045f), kWhite},
+                     {Speaker(),
+                      {Stroke({0.62f, 0.34f}, {0.9f, 0.66f}, 0.045f), kWhite},
                       {Stroke({0.62f, 0.66f}, {0.9f, 0.34f}, 0.045f), kWhite}},
                      "SoundOff");
     });
@@ -250,11 +265,12 @@ engine::Sprite Coin() {
 
 engine::Sprite Diamond() {
     return Cached("Diamond", [] {
-        return Paint(64, 64,
-                     {{Polygon({{0.5f, 0.06f}, {0.94f, 0.6f}, {0.76f, 0.86f}, {0.24f, 0.86f}, {0.06f, 0.6f}}),
-                       Color(0.25f, 0.8f, 1.0f, 1.0f)},
-                      {Polygon({{0.5f, 0.06f}, {0.7f, 0.6f}, {0.3f, 0.6f}}), Color(0.55f, 0.92f, 1.0f, 1.0f)}},
-                     "Diamond");
+        return Paint(
+            64, 64,
+            {{Polygon({{0.5f, 0.06f}, {0.94f, 0.6f}, {0.76f, 0.86f}, {0.24f, 0.86f}, {0.06f, 0.6f}}),
+              Color(0.25f, 0.8f, 1.0f, 1.0f)},
+             {Polygon({{0.5f, 0.06f}, {0.7f, 0.6f}, {0.3f, 0.6f}}), Color(0.55f, 0.92f, 1.0f, 1.0f)}},
+            "Diamond");
     });
 }
 

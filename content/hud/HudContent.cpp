@@ -50,8 +50,8 @@ const Vector2 kCellSpacing{20.0f, 20.0f};
 
 // An element of `size` whose pivot (its centre unless given) sits at `position` from the anchor
 // point `anchor` (0..1 of the parent).
-RectTransform* Rect(World& world, std::string name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                    Vector2 pivot = {0.5f, 0.5f}) {
+RectTransform* Rect(World& world, std::string name, Transform* parent, Vector2 anchor, Vector2 position,
+                    Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
     GameObject* go = world.CreateGameObject<RectTransform>(std::move(name), parent);
     auto* rt = engine::GetRectTransform(go);
     rt->SetAnchors(anchor, anchor);
@@ -68,7 +68,8 @@ RectTransform* Stretch(World& world, std::string name, Transform* parent) {
     return rt;
 }
 
-engine::Image* Picture(RectTransform* rt, const engine::Sprite& sprite, const Color& color, bool catchesTaps = false) {
+engine::Image* Picture(RectTransform* rt, const engine::Sprite& sprite, const Color& color,
+                       bool catchesTaps = false) {
     auto* image = rt->gameObject()->AddComponent<engine::Image>();
     image->SetSprite(sprite);
     image->SetColor(color);
@@ -79,14 +80,14 @@ engine::Image* Picture(RectTransform* rt, const engine::Sprite& sprite, const Co
 
 engine::Image* PanelPicture(RectTransform* rt, const Color& color, int radius, bool catchesTaps = false) {
     const Vector2 size = rt->sizeDelta();
-    auto* image = Picture(rt, hudart::Panel(static_cast<int>(size.x), static_cast<int>(size.y), radius), color,
-                          catchesTaps);
+    auto* image = Picture(rt, hudart::Panel(static_cast<int>(size.x), static_cast<int>(size.y), radius),
+                          color, catchesTaps);
     image->SetPreserveAspect(false);
     return image;
 }
 
-engine::Text* Label(World& world, std::string name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size,
-                    std::string_view text, float fontSize, const Color& color = kText,
+engine::Text* Label(World& world, std::string name, Transform* parent, Vector2 anchor, Vector2 position,
+                    Vector2 size, std::string_view text, float fontSize, const Color& color = kText,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = true) {
     RectTransform* rt = Rect(world, std::move(name), parent, anchor, position, size);
     auto* label = rt->gameObject()->AddComponent<engine::Text>();
@@ -100,8 +101,9 @@ engine::Text* Label(World& world, std::string name, Transform* parent, Vector2 a
 }
 
 // A button whose own image is its background and whose first child "Icon" is its icon.
-engine::Button* IconButton(World& world, std::string name, Transform* parent, Vector2 anchor, Vector2 position,
-                           Vector2 size, const Color& background, const engine::Sprite& icon, float iconSize) {
+engine::Button* IconButton(World& world, std::string name, Transform* parent, Vector2 anchor,
+                           Vector2 position, Vector2 size, const Color& background,
+                           const engine::Sprite& icon, float iconSize) {
     RectTransform* rt = Rect(world, std::move(name), parent, anchor, position, size);
     PanelPicture(rt, background, 28, true);
     RectTransform* iconRect = Rect(world, "Icon", rt, {0.5f, 0.5f}, {0.0f, 0.0f}, {iconSize, iconSize});
@@ -112,8 +114,8 @@ engine::Button* IconButton(World& world, std::string name, Transform* parent, Ve
     return button;
 }
 
-HudScreen::SlidingPanel Panel(RectTransform* rt, float open, float close, float hide, float openTime, float closeTime,
-                              engine::Ease ease) {
+HudScreen::SlidingPanel Panel(RectTransform* rt, float open, float close, float hide, float openTime,
+                              float closeTime, engine::Ease ease) {
     HudScreen::SlidingPanel p;
     p.slidingPanel = rt;
     p.openYPosition = open;
@@ -137,8 +139,8 @@ RectTransform* BuildUpperHud(World& world, Transform* hud, engine::Text*& reachT
 
 GameObject* BuildMiddlePanel(World& world, Transform* hud) {
     RectTransform* middle = Rect(world, "MiddlePanel", hud, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 100.0f});
-    Label(world, "Hint", middle, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f}, "TAP WHEN THE MARKER IS GREEN", 44.0f,
-          Color(1.0f, 1.0f, 1.0f, 0.9f));
+    Label(world, "Hint", middle, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f}, "TAP WHEN THE MARKER IS GREEN",
+          44.0f, Color(1.0f, 1.0f, 1.0f, 0.9f));
     return middle->gameObject();
 }
 
@@ -173,24 +175,27 @@ void BuildLowerHud(World& world, RectTransform* lower, HudScreen& hud) {
     }
     hud._DefaultLowlerButtonObjre = hud._LowerButtonInfoContainer.front()._ButtonName;
 
-    hud._LowerDyanamicTextHeading = Label(world, "Heading", lower, {0.0f, 1.0f}, {30.0f, -295.0f}, {300.0f, 60.0f},
-                                          "STRENGTH", 46.0f, kText, engine::TextAnchor::MiddleLeft);
+    hud._LowerDyanamicTextHeading =
+        Label(world, "Heading", lower, {0.0f, 1.0f}, {30.0f, -295.0f}, {300.0f, 60.0f}, "STRENGTH", 46.0f,
+              kText, engine::TextAnchor::MiddleLeft);
     engine::GetRectTransform(hud._LowerDyanamicTextHeading.get())->SetPivot({0.0f, 0.5f});
-    engine::Text* desc = Label(world, "Description", lower, {0.5f, 1.0f}, {0.0f, -360.0f}, {450.0f, 60.0f}, "",
-                               32.0f, kTextDim, engine::TextAnchor::MiddleLeft, false);
+    engine::Text* desc = Label(world, "Description", lower, {0.5f, 1.0f}, {0.0f, -360.0f}, {450.0f, 60.0f},
+                               "", 32.0f, kTextDim, engine::TextAnchor::MiddleLeft, false);
     desc->SetWrapping(true);
     hud._LowerDyanamicTextDesc = desc;
 
-    RectTransform* levelBadge = Rect(world, "LevelBadge", lower, {1.0f, 1.0f}, {-95.0f, -295.0f}, {160.0f, 64.0f});
+    RectTransform* levelBadge =
+        Rect(world, "LevelBadge", lower, {1.0f, 1.0f}, {-95.0f, -295.0f}, {160.0f, 64.0f});
     PanelPicture(levelBadge, kPanelLight, 24);
     Label(world, "Caption", levelBadge, {0.0f, 0.5f}, {50.0f, 0.0f}, {90.0f, 50.0f}, "LVL", 28.0f, kTextDim);
-    hud._Text_Parameter_LowerPanelLevel =
-        Label(world, "LevelText", levelBadge, {1.0f, 0.5f}, {-42.0f, 0.0f}, {80.0f, 56.0f}, "1", 44.0f, kText);
+    hud._Text_Parameter_LowerPanelLevel = Label(world, "LevelText", levelBadge, {1.0f, 0.5f}, {-42.0f, 0.0f},
+                                                {80.0f, 56.0f}, "1", 44.0f, kText);
 
-    hud._Text_Parameter_LowerPanelPercentage = Label(world, "PercentageText", lower, {0.5f, 0.0f}, {0.0f, 175.0f},
-                                                     {470.0f, 50.0f}, "", 34.0f, kGold);
+    hud._Text_Parameter_LowerPanelPercentage = Label(world, "PercentageText", lower, {0.5f, 0.0f},
+                                                     {0.0f, 175.0f}, {470.0f, 50.0f}, "", 34.0f, kGold);
 
-    RectTransform* upgrade = Rect(world, "UpgradeButton", lower, {0.5f, 0.0f}, {0.0f, 80.0f}, {460.0f, 120.0f});
+    RectTransform* upgrade =
+        Rect(world, "UpgradeButton", lower, {0.5f, 0.0f}, {0.0f, 80.0f}, {460.0f, 120.0f});
     PanelPicture(upgrade, kGreen, 36, true);
     auto* button = upgrade->gameObject()->AddComponent<engine::Button>();
     upgrade->gameObject()->AddComponent<ButtonSoundScript>()->_ButtonSound = SFXSoundNames::UPGRADE_BUTTON;
@@ -199,8 +204,8 @@ void BuildLowerHud(World& world, RectTransform* lower, HudScreen& hud) {
     Label(world, "Caption", upgrade, {0.0f, 0.5f}, {130.0f, 0.0f}, {240.0f, 70.0f}, "UPGRADE", 42.0f, kText);
     Picture(Rect(world, "Coin", upgrade, {1.0f, 0.5f}, {-170.0f, 0.0f}, {56.0f, 56.0f}), hudart::Coin(),
             Color::white());
-    hud._Text_Parameter_Currency = Label(world, "Price", upgrade, {1.0f, 0.5f}, {-70.0f, 0.0f}, {130.0f, 70.0f}, "0",
-                                         42.0f, kText, engine::TextAnchor::MiddleLeft);
+    hud._Text_Parameter_Currency = Label(world, "Price", upgrade, {1.0f, 0.5f}, {-70.0f, 0.0f},
+                                         {130.0f, 70.0f}, "0", 42.0f, kText, engine::TextAnchor::MiddleLeft);
 }
 
 // ---- Item lists -----------------------------------------------------------------------------
@@ -216,8 +221,8 @@ void BuildRandomCell(World& world, Transform* grid, SlotType kind) {
     item->_SlotType = kind;
     item->iconImage = Picture(Rect(world, "Icon", cell, {0.5f, 0.5f}, {0.0f, 25.0f}, {150.0f, 150.0f}),
                               hudart::Dice(), kOrange);
-    item->levelIndexText =
-        Label(world, "LevelText", cell, {0.5f, 0.0f}, {0.0f, 40.0f}, {215.0f, 50.0f}, "RANDOM", 36.0f, kOrange);
+    item->levelIndexText = Label(world, "LevelText", cell, {0.5f, 0.0f}, {0.0f, 40.0f}, {215.0f, 50.0f},
+                                 "RANDOM", 36.0f, kOrange);
     button->onClick.AddListener(item, &BatItem::OnClickBat);
 }
 
@@ -226,9 +231,10 @@ struct ListSpec {
     SlotType kind;
 };
 
-BatSelectionHUD* BuildList(World& world, Transform* lists, const ListSpec& spec, const engine::Template& cell) {
-    RectTransform* listRect = Rect(world, spec.object, lists, {0.5f, 1.0f}, {0.0f, -110.0f}, {1060.0f, 700.0f},
-                                   {0.5f, 1.0f});
+BatSelectionHUD* BuildList(World& world, Transform* lists, const ListSpec& spec,
+                           const engine::Template& cell) {
+    RectTransform* listRect =
+        Rect(world, spec.object, lists, {0.5f, 1.0f}, {0.0f, -110.0f}, {1060.0f, 700.0f}, {0.5f, 1.0f});
     GameObject* listObject = listRect->gameObject();
     auto* list = listObject->AddComponent<BatSelectionHUD>();
     list->_SlotType = spec.kind;
@@ -236,11 +242,12 @@ BatSelectionHUD* BuildList(World& world, Transform* lists, const ListSpec& spec,
 
     if (spec.kind == SlotType::SETTING) return list;
 
-    RectTransform* viewport = Rect(world, "Viewport", listRect, {0.5f, 1.0f}, {0.0f, 0.0f}, {1060.0f, 610.0f},
-                                   {0.5f, 1.0f});
+    RectTransform* viewport =
+        Rect(world, "Viewport", listRect, {0.5f, 1.0f}, {0.0f, 0.0f}, {1060.0f, 610.0f}, {0.5f, 1.0f});
     viewport->gameObject()->AddComponent<engine::RectMask2D>();
     Picture(viewport, {}, Color(0.0f, 0.0f, 0.0f, 0.0f), true);  // catches the drags between cells
-    RectTransform* grid = Rect(world, "Grid", viewport, {0.5f, 1.0f}, {0.0f, 0.0f}, {1000.0f, 600.0f}, {0.5f, 1.0f});
+    RectTransform* grid =
+        Rect(world, "Grid", viewport, {0.5f, 1.0f}, {0.0f, 0.0f}, {1000.0f, 600.0f}, {0.5f, 1.0f});
     auto* layout = grid->gameObject()->AddComponent<engine::GridLayoutGroup>();
     layout->SetCellSize(kCellSize);
     layout->SetSpacing(kCellSpacing);
@@ -262,8 +269,8 @@ BatSelectionHUD* BuildList(World& world, Transform* lists, const ListSpec& spec,
     list->_scrollRect = scroll;
     list->batItemPrefab = cell;
     if (spec.kind != SlotType::PLAYER)
-        list->headingLong = Label(world, "UnlockHint", listRect, {0.5f, 0.0f}, {0.0f, 40.0f}, {1000.0f, 60.0f}, "",
-                                  36.0f, kTextDim);
+        list->headingLong = Label(world, "UnlockHint", listRect, {0.5f, 0.0f}, {0.0f, 40.0f},
+                                  {1000.0f, 60.0f}, "", 36.0f, kTextDim);
     return list;
 }
 
@@ -277,8 +284,8 @@ void BuildSettings(World& world, BatSelectionHUD& settings, UiButtonSelection& b
     bar._SoundImage = Picture(Rect(world, "Icon", sound, {0.0f, 0.5f}, {110.0f, 0.0f}, {110.0f, 110.0f}),
                               hudart::SoundOn(), Color::white());
     bar._SoundOffSprite = hudart::SoundOff();
-    bar._textSound = Label(world, "SoundText", sound, {0.0f, 0.5f}, {390.0f, 0.0f}, {400.0f, 100.0f}, "SOUND ON",
-                           54.0f, kText);
+    bar._textSound = Label(world, "SoundText", sound, {0.0f, 0.5f}, {390.0f, 0.0f}, {400.0f, 100.0f},
+                           "SOUND ON", 54.0f, kText);
 }
 
 // ---- Lower button bar -----------------------------------------------------------------------
@@ -293,27 +300,29 @@ struct BarSpec {
 // ---- Score strip ----------------------------------------------------------------------------
 
 ScoreHud* BuildScoreHud(World& world, RectTransform& canvas) {
-    RectTransform* strip = Rect(world, "ScoreHud", &canvas, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 260.0f}, {0.5f, 1.0f});
+    RectTransform* strip =
+        Rect(world, "ScoreHud", &canvas, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 260.0f}, {0.5f, 1.0f});
     auto* score = strip->gameObject()->AddComponent<ScoreHud>();
 
-    RectTransform* coins = Rect(world, "CoinPanel", strip, {0.0f, 1.0f}, {40.0f, -40.0f}, {380.0f, 100.0f},
-                                {0.0f, 1.0f});
+    RectTransform* coins =
+        Rect(world, "CoinPanel", strip, {0.0f, 1.0f}, {40.0f, -40.0f}, {380.0f, 100.0f}, {0.0f, 1.0f});
     PanelPicture(coins, Color(0.0f, 0.0f, 0.0f, 0.5f), 50);
-    Picture(Rect(world, "Icon", coins, {0.0f, 0.5f}, {55.0f, 0.0f}, {80.0f, 80.0f}), hudart::Coin(), Color::white());
-    engine::Text* coinText = Label(world, "CoinText", coins, {0.0f, 0.5f}, {230.0f, 0.0f}, {260.0f, 90.0f}, "0000",
-                                   60.0f, kGold);
+    Picture(Rect(world, "Icon", coins, {0.0f, 0.5f}, {55.0f, 0.0f}, {80.0f, 80.0f}), hudart::Coin(),
+            Color::white());
+    engine::Text* coinText =
+        Label(world, "CoinText", coins, {0.0f, 0.5f}, {230.0f, 0.0f}, {260.0f, 90.0f}, "0000", 60.0f, kGold);
     auto* counter = coinText->gameObject()->AddComponent<NumberValueUpdate>();
     counter->isFourDigitFormat = true;
     counter->interval = 0.08f;
     score->scoreText = counter;
 
-    RectTransform* diamonds = Rect(world, "DiamondPanel", strip, {1.0f, 1.0f}, {-40.0f, -40.0f}, {280.0f, 100.0f},
-                                   {1.0f, 1.0f});
+    RectTransform* diamonds =
+        Rect(world, "DiamondPanel", strip, {1.0f, 1.0f}, {-40.0f, -40.0f}, {280.0f, 100.0f}, {1.0f, 1.0f});
     PanelPicture(diamonds, Color(0.0f, 0.0f, 0.0f, 0.5f), 50);
     Picture(Rect(world, "Icon", diamonds, {0.0f, 0.5f}, {55.0f, 0.0f}, {80.0f, 80.0f}), hudart::Diamond(),
             Color::white());
-    score->textDiamond = Label(world, "DiamondText", diamonds, {0.0f, 0.5f}, {180.0f, 0.0f}, {180.0f, 90.0f}, "0",
-                               60.0f, Color(0.55f, 0.92f, 1.0f, 1.0f));
+    score->textDiamond = Label(world, "DiamondText", diamonds, {0.0f, 0.5f}, {180.0f, 0.0f}, {180.0f, 90.0f},
+                               "0", 60.0f, Color(0.55f, 0.92f, 1.0f, 1.0f));
 
     // The distance bar: a fill from 0 to the target, the ball's distance over it.
     RectTransform* bar = Rect(world, "DistanceBar", strip, {0.5f, 1.0f}, {-40.0f, -200.0f}, {820.0f, 36.0f});
@@ -326,9 +335,10 @@ ScoreHud* BuildScoreHud(World& world, RectTransform& canvas) {
     slider->SetTransition(engine::Selectable::Transition::None);
     slider->SetFillRect(fill);
     score->slider = slider;
-    score->currentDistance = Label(world, "CurrentText", bar, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 40.0f}, "0m", 32.0f);
-    score->targetDistanceText = Label(world, "TargetText", bar, {1.0f, 0.5f}, {80.0f, 0.0f}, {150.0f, 50.0f}, "45m",
-                                      40.0f, kGold);
+    score->currentDistance =
+        Label(world, "CurrentText", bar, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 40.0f}, "0m", 32.0f);
+    score->targetDistanceText =
+        Label(world, "TargetText", bar, {1.0f, 0.5f}, {80.0f, 0.0f}, {150.0f, 50.0f}, "45m", 40.0f, kGold);
 
     // The best distance: a flag on a handle over the same scale.
     RectTransform* best = Rect(world, "BestMarker", strip, {0.5f, 1.0f}, {-40.0f, -200.0f}, {820.0f, 36.0f});
@@ -342,7 +352,8 @@ ScoreHud* BuildScoreHud(World& world, RectTransform& canvas) {
     score->maxDistanceSlider = marker;
     RectTransform* flag = Rect(world, "Flag", handle, {0.5f, 0.0f}, {0.0f, -34.0f}, {130.0f, 46.0f});
     score->sliderDistanceBase = PanelPicture(flag, kOrange, 20);
-    score->maxDistance = Label(world, "BestText", flag, {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 46.0f}, "0m", 32.0f);
+    score->maxDistance =
+        Label(world, "BestText", flag, {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 46.0f}, "0m", 32.0f);
     return score;
 }
 
@@ -392,14 +403,14 @@ engine::Template BatItemTemplate() {
                                   Color::white());
         RectTransform* normal = Rect(world, "NormalPanel", rt, {0.5f, 0.0f}, {0.0f, 40.0f}, {215.0f, 50.0f});
         item->_normalPanel = normal->gameObject();
-        item->levelIndexText = Label(world, "LevelText", normal, {0.5f, 0.5f}, {0.0f, 0.0f}, {215.0f, 50.0f}, "",
-                                     34.0f, kText);
+        item->levelIndexText =
+            Label(world, "LevelText", normal, {0.5f, 0.5f}, {0.0f, 0.0f}, {215.0f, 50.0f}, "", 34.0f, kText);
         RectTransform* price = Rect(world, "DiamondPanel", rt, {0.5f, 0.0f}, {0.0f, 40.0f}, {215.0f, 56.0f});
         PanelPicture(price, Color(0.0f, 0.0f, 0.0f, 0.5f), 28);
         Picture(Rect(world, "Icon", price, {0.0f, 0.5f}, {40.0f, 0.0f}, {46.0f, 46.0f}), hudart::Diamond(),
                 Color::white());
-        item->diamondText = Label(world, "DiamondText", price, {0.0f, 0.5f}, {130.0f, 0.0f}, {130.0f, 50.0f}, "0",
-                                  38.0f, kText);
+        item->diamondText = Label(world, "DiamondText", price, {0.0f, 0.5f}, {130.0f, 0.0f}, {130.0f, 50.0f},
+                                  "0", 38.0f, kText);
         price->gameObject()->SetActive(false);
         item->_DiamondPAnel = price->gameObject();
     });
@@ -428,21 +439,22 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     RectTransform* selection = Rect(world, "BatSelectionPanel", hudRect, {0.5f, 0.0f}, {0.0f, 0.0f},
                                     {1080.0f, 200.0f}, {0.5f, 0.0f});
     // Its moves set x to 0: the pivot past its right edge keeps it off the screen's edge.
-    RectTransform* lower = Rect(world, "LowerHud", selection, {1.0f, 1.0f}, {0.0f, 370.0f}, {500.0f, 640.0f},
-                                {1.04f, 0.0f});
+    RectTransform* lower =
+        Rect(world, "LowerHud", selection, {1.0f, 1.0f}, {0.0f, 370.0f}, {500.0f, 640.0f}, {1.04f, 0.0f});
     BuildLowerHud(world, lower, *hud);
 
-    RectTransform* lists = Rect(world, "Lists", selection, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 900.0f},
-                                {0.5f, 0.0f});
+    RectTransform* lists =
+        Rect(world, "Lists", selection, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 900.0f}, {0.5f, 0.0f});
     PanelPicture(lists, Color(0.07f, 0.09f, 0.18f, 0.98f), 0);
     // Keeps taps on the view above the open panel from reaching the meter. It hangs from the lists,
     // so it shrinks flat with them when the panel closes and cannot hold the meter off until the
     // next round.
-    RectTransform* obstacle = Rect(world, "Obstacle", lists, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 1800.0f},
-                                   {0.5f, 0.0f});
+    RectTransform* obstacle =
+        Rect(world, "Obstacle", lists, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 1800.0f}, {0.5f, 0.0f});
     hud->obstacleUI = Picture(obstacle, {}, Color(0.0f, 0.0f, 0.0f, 0.0f), true);
 
-    RectTransform* barRect = Rect(world, "ButtonBar", selection, {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 200.0f});
+    RectTransform* barRect =
+        Rect(world, "ButtonBar", selection, {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 200.0f});
     PanelPicture(barRect, Color(0.05f, 0.07f, 0.14f, 0.97f), 36);
     auto* bar = barRect->gameObject()->AddComponent<UiButtonSelection>();
     bar->_HudScreen = hud;
@@ -451,8 +463,8 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     hud->_UiButtonSelection = bar;
     out.buttonBar = bar;
 
-    bar->_textPanelHeading = Label(world, "Heading", lists, {0.5f, 1.0f}, {0.0f, -55.0f}, {1000.0f, 80.0f}, "", 50.0f,
-                                   kText);
+    bar->_textPanelHeading =
+        Label(world, "Heading", lists, {0.5f, 1.0f}, {0.0f, -55.0f}, {1000.0f, 80.0f}, "", 50.0f, kText);
 
     const engine::Template cell = BatItemTemplate();
     out.bats = BuildList(world, lists, {"BatList", SlotType::BAT}, cell);
@@ -471,8 +483,8 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
     for (int i = 0; i < 4; ++i) {
         const BarSpec& b = buttons[i];
         engine::Button* button = IconButton(world, b.object, barRect, {0.5f, 0.5f},
-                                            {-390.0f + 260.0f * static_cast<float>(i), 0.0f}, {230.0f, 160.0f},
-                                            kOrange, b.icon(), 110.0f);
+                                            {-390.0f + 260.0f * static_cast<float>(i), 0.0f},
+                                            {230.0f, 160.0f}, kOrange, b.icon(), 110.0f);
         GameObject* buttonObject = button->gameObject();
         button->onClick.AddListener(bar, [bar, buttonObject] { bar->CbOnBatSelectionClicked(buttonObject); });
         bar->_UiButtonObjectContainerList.push_back({b.object, listOf[i], buttonObject, b.heading, b.kind});

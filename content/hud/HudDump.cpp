@@ -25,8 +25,12 @@ std::string Quoted(std::string_view s) {
     return out + "\"";
 }
 
-std::string TextOf(const engine::Text* t) { return Quoted(t ? t->text() : ""); }
-const char* Bool(bool b) { return b ? "true" : "false"; }
+std::string TextOf(const engine::Text* t) {
+    return Quoted(t ? t->text() : "");
+}
+const char* Bool(bool b) {
+    return b ? "true" : "false";
+}
 
 }  // namespace
 
@@ -43,18 +47,22 @@ std::string HudStateJson(engine::World& world) {
         for (const UiButtonObjectContainer& entry : bar->_UiButtonObjectContainerList)
             if (entry._ParentObject && entry._ParentObject->gameObject()->activeSelf())
                 shown += (shown.empty() ? "" : ",") + EnumName(entry.slotType);
-        o << ", \"listsActive\": " << Quoted(shown) << ", \"panelHeading\": " << TextOf(bar->_textPanelHeading)
+        o << ", \"listsActive\": " << Quoted(shown)
+          << ", \"panelHeading\": " << TextOf(bar->_textPanelHeading)
           << ", \"soundText\": " << TextOf(bar->_textSound);
     }
-    o << ", \"upgrade\": {\"interactable\": " << Bool(hud->_ButtonUpgrade && hud->_ButtonUpgrade->interactable())
+    o << ", \"upgrade\": {\"interactable\": "
+      << Bool(hud->_ButtonUpgrade && hud->_ButtonUpgrade->interactable())
       << ", \"level\": " << TextOf(hud->_Text_Parameter_LowerPanelLevel)
       << ", \"price\": " << TextOf(hud->_Text_Parameter_Currency)
       << ", \"percentage\": " << TextOf(hud->_Text_Parameter_LowerPanelPercentage)
       << ", \"heading\": " << TextOf(hud->_LowerDyanamicTextHeading) << "}";
     o << ", \"score\": {\"coins\": " << TextOf(score->scoreText ? score->scoreText->Text() : nullptr)
-      << ", \"diamonds\": " << TextOf(score->textDiamond) << ", \"target\": " << TextOf(score->targetDistanceText)
+      << ", \"diamonds\": " << TextOf(score->textDiamond)
+      << ", \"target\": " << TextOf(score->targetDistanceText)
       << ", \"distance\": " << TextOf(score->currentDistance) << ", \"best\": " << TextOf(score->maxDistance)
-      << ", \"bestShown\": " << Bool(score->maxDistanceSlider && score->maxDistanceSlider->gameObject()->activeSelf())
+      << ", \"bestShown\": "
+      << Bool(score->maxDistanceSlider && score->maxDistanceSlider->gameObject()->activeSelf())
       << ", \"bestFaded\": " << Bool(score->markerFaded()) << "}}";
     return o.str();
 }

@@ -27,7 +27,9 @@ BatItem::BatItem() {
     RegisterMethod("UnLockWeapon", [this] { UnLockWeapon(); });
 }
 
-void BatItem::Awake() { _button = GetComponent<engine::Button>(); }
+void BatItem::Awake() {
+    _button = GetComponent<engine::Button>();
+}
 
 void BatItem::OnEnable() {
     PlayerScript::ChangePlayerProps.Add(this, &BatItem::UpdateWeaponState);
@@ -48,8 +50,8 @@ void BatItem::Start() {
     if (_SlotType != SlotType::NONE) UpdateWeaponState(_levelIndex, _SlotType);
 }
 
-void BatItem::SetBatItem(int32_t levelNo, const engine::Sprite& coloredSPrite, const engine::Sprite& whitSprite_,
-                         SlotType slotType_, int32_t purchaseamt_) {
+void BatItem::SetBatItem(int32_t levelNo, const engine::Sprite& coloredSPrite,
+                         const engine::Sprite& whitSprite_, SlotType slotType_, int32_t purchaseamt_) {
     _levelIndex = levelNo;
     _coloredSprite = coloredSPrite;
     _whiteSprite = whitSprite_;
@@ -57,7 +59,9 @@ void BatItem::SetBatItem(int32_t levelNo, const engine::Sprite& coloredSPrite, c
     _purchaseAmt = purchaseamt_;
 }
 
-void BatItem::UpdateRandomWeaponState(SlotType slotType_) { UpdateWeaponState(0, slotType_); }
+void BatItem::UpdateRandomWeaponState(SlotType slotType_) {
+    UpdateWeaponState(0, slotType_);
+}
 
 void BatItem::UpdateWeaponState(int32_t, SlotType slotType_) {
     GameManager* gm = GameManager::SharedInstance();
@@ -109,8 +113,8 @@ void BatItem::UpdateWeaponState(int32_t, SlotType slotType_) {
             return;
         }
         case SlotType::PLAYER: {
-            const bool bought = std::find(model.purchaseAvatarId.begin(), model.purchaseAvatarId.end(), _levelIndex) !=
-                                model.purchaseAvatarId.end();
+            const bool bought = std::find(model.purchaseAvatarId.begin(), model.purchaseAvatarId.end(),
+                                          _levelIndex) != model.purchaseAvatarId.end();
             if (bought) {
                 if (_button) _button->SetInteractable(true);
                 showIcon(_coloredSprite, engine::Color::white());
@@ -131,7 +135,8 @@ void BatItem::UpdateWeaponState(int32_t, SlotType slotType_) {
             return;
         }
         case SlotType::NONE:
-        case SlotType::SETTING: return;
+        case SlotType::SETTING:
+            return;
     }
 }
 
@@ -166,7 +171,8 @@ void BatItem::OnClickBat() {
             if (player) player->InitWeapon(_levelIndex);
             return;
         case SlotType::NONE:
-        case SlotType::SETTING: return;
+        case SlotType::SETTING:
+            return;
     }
 }
 
@@ -182,10 +188,13 @@ void BatItem::UnLockWeapon() {
     if (!gm || !gm->_GameDataManager) return;
     GameDataManager& data = *gm->_GameDataManager;
     if (data.gameDataScriptable && data.gameDataScriptable->vfxParticleBatUnlock) {
-        engine::GameObject* effect = world().Instantiate(data.gameDataScriptable->vfxParticleBatUnlock, transform());
-        if (engine::RectTransform* rt = engine::GetRectTransform(effect)) rt->SetAnchoredPosition({0.0f, 0.0f});
+        engine::GameObject* effect =
+            world().Instantiate(data.gameDataScriptable->vfxParticleBatUnlock, transform());
+        if (engine::RectTransform* rt = engine::GetRectTransform(effect))
+            rt->SetAnchoredPosition({0.0f, 0.0f});
     }
     data.UpdateLevel();
     OnClickBat();
-    if (AudioHandler* audio = AudioHandler::SharedInstance()) audio->PlaySFxSound(SFXSoundNames::BAT_UNLOCK, false);
+    if (AudioHandler* audio = AudioHandler::SharedInstance())
+        audio->PlaySFxSound(SFXSoundNames::BAT_UNLOCK, false);
 }

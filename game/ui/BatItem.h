@@ -18,7 +18,7 @@ class Text;
 }  // namespace engine
 
 class BatItem : public engine::Component {
-public:
+  public:
     // Raised after an avatar purchase.
     static inline engine::Event<> DecideSateEvent;
 
@@ -55,6 +55,6 @@ public:
     void OnDisable() override;
     void Start() override;
 
-private:
+  private:
     engine::Ref<engine::Button> _button;
 };

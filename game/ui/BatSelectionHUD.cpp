@@ -23,7 +23,9 @@ bool Contains(const std::vector<SlotType>& list, SlotType slot) {
 
 }  // namespace
 
-void BatSelectionHUD::OnEnable() { GameManager::OnGamePlayStateSetEvent.Add(this, &BatSelectionHUD::OnGamePlayEvent); }
+void BatSelectionHUD::OnEnable() {
+    GameManager::OnGamePlayStateSetEvent.Add(this, &BatSelectionHUD::OnGamePlayEvent);
+}
 
 void BatSelectionHUD::OnDisable() {
     GameManager::OnGamePlayStateSetEvent.Remove(this, &BatSelectionHUD::OnGamePlayEvent);
@@ -37,7 +39,8 @@ void BatSelectionHUD::Start() {
 void BatSelectionHUD::WriteHeading() {
     GameManager* gm = GameManager::SharedInstance();
     if (!headingLong || !gm || !gm->_GameDataManager) return;
-    headingLong->SetText("Reach level " + std::to_string(gm->GetCurrentLevel() + 2) + " to unlock next batch");
+    headingLong->SetText("Reach level " + std::to_string(gm->GetCurrentLevel() + 2) +
+                         " to unlock next batch");
 }
 
 void BatSelectionHUD::OnGamePlayEvent(GameManager::GamePlayState GamePlayState_) {
@@ -64,14 +67,20 @@ void BatSelectionHUD::InitMe() {
             case SlotType::BALL:
                 item->SetBatItem(index, level.uiBallImageIcon, level.whiteBallImageIcon, _SlotType, 0);
                 break;
-            case SlotType::BAT: item->SetBatItem(index, level.uiImageIcon, level.whiteImageIcon, _SlotType, 0); break;
+            case SlotType::BAT:
+                item->SetBatItem(index, level.uiImageIcon, level.whiteImageIcon, _SlotType, 0);
+                break;
             case SlotType::NONE:
-            case SlotType::SETTING: item->SetBatItem(index, {}, {}, _SlotType, 0); break;
+            case SlotType::SETTING:
+                item->SetBatItem(index, {}, {}, _SlotType, 0);
+                break;
         }
     }
 }
 
-void BatSelectionHUD::OnActivate() { StartCoroutine(AdjustMyScroll()); }
+void BatSelectionHUD::OnActivate() {
+    StartCoroutine(AdjustMyScroll());
+}
 
 engine::Sequence BatSelectionHUD::AdjustMyScroll() {
     engine::Canvas::ForceUpdateCanvases();
@@ -85,8 +94,12 @@ engine::Sequence BatSelectionHUD::AdjustMyScroll() {
         const UserModel& model = gm->_GameDataManager->userModel;
         const bool randomOn = Contains(model.randomSlectedProps, _SlotType);
         switch (_SlotType) {
-            case SlotType::PLAYER: index = randomOn ? 0 : model.currSelectedAvatar; break;
-            case SlotType::BALL: index = randomOn ? 0 : model.currSelectedBallWeapon; break;
+            case SlotType::PLAYER:
+                index = randomOn ? 0 : model.currSelectedAvatar;
+                break;
+            case SlotType::BALL:
+                index = randomOn ? 0 : model.currSelectedBallWeapon;
+                break;
             case SlotType::BAT:
                 if (gm->_CurrentGamePlayState == GameManager::GamePlayState::LEVEL_UPGRADE)
                     index = model.mainLevel - 1;
@@ -94,7 +107,8 @@ engine::Sequence BatSelectionHUD::AdjustMyScroll() {
                     index = randomOn ? 0 : model.currSelectedWeapon;
                 break;
             case SlotType::NONE:
-            case SlotType::SETTING: break;
+            case SlotType::SETTING:
+                break;
         }
     }
     if (!parentPanel) co_return;
@@ -118,7 +132,7 @@ engine::Sequence BatSelectionHUD::AdjustMyScroll() {
     if (_scrollRect) _scrollRect->SetEnabled(true);
     const engine::Vector2 normalized = _scrollRect ? _scrollRect->normalizedPosition() : engine::Vector2();
     char line[160];
-    std::snprintf(line, sizeof line, "Scroll %s list to y %g, normalized (%g, %g)", EnumName(_SlotType).c_str(), y,
-                  normalized.x, normalized.y);
+    std::snprintf(line, sizeof line, "Scroll %s list to y %g, normalized (%g, %g)",
+                  EnumName(_SlotType).c_str(), y, normalized.x, normalized.y);
     engine::Debug::Log(line);
 }

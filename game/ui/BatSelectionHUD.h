@@ -17,10 +17,10 @@ class Text;
 }  // namespace engine
 
 class BatSelectionHUD : public engine::Component {
-public:
+  public:
     // Settings.
-    engine::Ref<engine::Text> headingLong;  // may be absent
-    engine::Template batItemPrefab;         // one cell, carrying a BatItem
+    engine::Ref<engine::Text> headingLong;           // may be absent
+    engine::Template batItemPrefab;                  // one cell, carrying a BatItem
     engine::Ref<engine::RectTransform> parentPanel;  // the grid; the scroll view's content
     SlotType _SlotType = SlotType::NONE;
     int32_t _noOfCol = 4;
@@ -36,7 +36,7 @@ public:
     void OnDisable() override;
     void Start() override;
 
-private:
+  private:
     engine::Sequence AdjustMyScroll();
     void WriteHeading();
 };

@@ -89,11 +89,20 @@ void HudScreen::UpdateDynamicPanel(ParameterType parameterType_) {
     const UserModel& model = data->userModel;
     int32_t level = 1;
     switch (parameterType_) {
-        case ParameterType::STRENGTH: level = model.strngthLevel; break;
-        case ParameterType::SPEED: level = model.speedLevel; break;
-        case ParameterType::BOUNCE: level = model.bounceLevel; break;
-        case ParameterType::OFFLINE: level = model.offlineLevel; break;
-        case ParameterType::COUNT: break;
+        case ParameterType::STRENGTH:
+            level = model.strngthLevel;
+            break;
+        case ParameterType::SPEED:
+            level = model.speedLevel;
+            break;
+        case ParameterType::BOUNCE:
+            level = model.bounceLevel;
+            break;
+        case ParameterType::OFFLINE:
+            level = model.offlineLevel;
+            break;
+        case ParameterType::COUNT:
+            break;
     }
     if (_Text_Parameter_LowerPanelLevel) _Text_Parameter_LowerPanelLevel->SetText(std::to_string(level));
 
@@ -101,14 +110,16 @@ void HudScreen::UpdateDynamicPanel(ParameterType parameterType_) {
     if (design.IsParameterMaxLevelReached(parameterType_, level + 1)) {
         if (_ButtonUpgrade) _ButtonUpgrade->SetInteractable(false);
         if (_Text_Parameter_Currency) _Text_Parameter_Currency->SetText("0");
-        if (_Text_Parameter_LowerPanelPercentage) _Text_Parameter_LowerPanelPercentage->SetText("Max Level Reached");
+        if (_Text_Parameter_LowerPanelPercentage)
+            _Text_Parameter_LowerPanelPercentage->SetText("Max Level Reached");
         return;
     }
     const int32_t price = design.GetUpgradeCurrencyForParameter(parameterType_, level + 1);
     if (_ButtonUpgrade) _ButtonUpgrade->SetInteractable(price <= model.currCoin);
     if (_Text_Parameter_Currency) _Text_Parameter_Currency->SetText(std::to_string(price));
     mCurrParameterUpgradeValue = price;
-    const auto percent = static_cast<int32_t>(std::trunc(design.GetUpgradePercForparameter(parameterType_, level + 1)));
+    const auto percent =
+        static_cast<int32_t>(std::trunc(design.GetUpgradePercForparameter(parameterType_, level + 1)));
     if (_Text_Parameter_LowerPanelPercentage)
         _Text_Parameter_LowerPanelPercentage->SetText("Upgrade " + std::to_string(percent) + "% higher");
 }
@@ -131,8 +142,11 @@ void HudScreen::CbOnUpgradeButtonLicked() {
             model.bounceLevel += 1;
             if (analytics) analytics->BounceUpgrade(model.bounceLevel);
             break;
-        case ParameterType::OFFLINE: model.offlineLevel += 1; break;
-        case ParameterType::COUNT: break;
+        case ParameterType::OFFLINE:
+            model.offlineLevel += 1;
+            break;
+        case ParameterType::COUNT:
+            break;
     }
     // One write: the raised level goes to the save with the new balance.
     data->DeduductCoinsInModel(mCurrParameterUpgradeValue);
@@ -179,7 +193,8 @@ void HudScreen::ForClosePanel(bool withAnimation) {
     } else {
         if (batSelectionPanel.slidingPanel)
             batSelectionPanel.slidingPanel->SetAnchoredPosition({0.0f, batSelectionPanel.closeYPosition});
-        if (batSelectionPanel_New.slidingPanel) batSelectionPanel_New.slidingPanel->SetLocalScale({1.0f, 0.0f, 1.0f});
+        if (batSelectionPanel_New.slidingPanel)
+            batSelectionPanel_New.slidingPanel->SetLocalScale({1.0f, 0.0f, 1.0f});
         if (upperHudPanel.slidingPanel)
             upperHudPanel.slidingPanel->SetAnchoredPosition({0.0f, upperHudPanel.openYPosition});
     }
@@ -245,7 +260,8 @@ void HudScreen::OnGamePlayEvent(GameManager::GamePlayState GamePlayState_) {
             ForClosePanel(false);
             HideLowerPanel();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -24,7 +24,7 @@ class Text;
 class UiButtonSelection;
 
 class HudScreen : public engine::Component {
-public:
+  public:
     // One moving panel. Y values are anchored Y positions in canvas units.
     struct SlidingPanel {
         engine::Ref<engine::RectTransform> slidingPanel;

@@ -29,7 +29,9 @@ void NumberValueUpdate::SetValue(int32_t number) {
     _currentValueTemp = number;
 }
 
-void NumberValueUpdate::UpdateText(int32_t targetValue) { UpdateText(_currentValueTemp, targetValue - _currentValueTemp); }
+void NumberValueUpdate::UpdateText(int32_t targetValue) {
+    UpdateText(_currentValueTemp, targetValue - _currentValueTemp);
+}
 
 void NumberValueUpdate::UpdateText(int32_t currentValue, int32_t valueToAdd) {
     _currentValue = currentValue;

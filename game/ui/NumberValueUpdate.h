@@ -13,7 +13,7 @@ class Text;
 }
 
 class NumberValueUpdate : public engine::Component {
-public:
+  public:
     // The pause between counting steps, shared by every counter; each counter sets it from its own
     // interval when it is created.
     static inline engine::WaitForSeconds TIME_INTERVAL{0.08f};
@@ -35,7 +35,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     engine::Sequence ScoreUpdater();
 
     engine::Ref<engine::Text> _updateText;

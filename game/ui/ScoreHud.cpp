@@ -19,7 +19,9 @@ GameDataManager* Data() {
     return gm ? gm->_GameDataManager.get() : nullptr;
 }
 
-std::string Metres(int32_t m) { return std::to_string(m) + "m"; }
+std::string Metres(int32_t m) {
+    return std::to_string(m) + "m";
+}
 
 // The next level's distance as whole metres; no row (infinity) reads as the largest integer.
 int32_t TargetMetres(float distance) {
@@ -47,7 +49,9 @@ void ScoreHud::Start() {
     SetSliderValue();
 }
 
-void ScoreHud::OncurrencyUpdate(CollectablesType) { OncurrencyUpdateGameManager(); }
+void ScoreHud::OncurrencyUpdate(CollectablesType) {
+    OncurrencyUpdateGameManager();
+}
 
 void ScoreHud::OncurrencyUpdateGameManager() {
     GameDataManager* data = Data();
@@ -60,7 +64,8 @@ void ScoreHud::SetSliderValue() {
     GameManager* gm = GameManager::SharedInstance();
     GameDataManager* data = Data();
     if (!gm || !data || !data->gameDataScriptable) return;
-    const int32_t target = TargetMetres(data->gameDataScriptable->GetDistanceToAchiveByLevel(gm->GetCurrentLevel() + 2));
+    const int32_t target =
+        TargetMetres(data->gameDataScriptable->GetDistanceToAchiveByLevel(gm->GetCurrentLevel() + 2));
     const int32_t best = gm->GetPrefs(PlayerPrefKey::MAX_DISTANCE, 0);
 
     if (targetDistanceText) targetDistanceText->SetText(Metres(target));

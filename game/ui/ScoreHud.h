@@ -18,7 +18,7 @@ class Text;
 class NumberValueUpdate;
 
 class ScoreHud : public engine::Component {
-public:
+  public:
     // Settings.
     engine::Ref<NumberValueUpdate> scoreText;
     engine::Ref<engine::Text> targetDistanceText;      // "120m"
@@ -45,7 +45,7 @@ public:
     void OnDisable() override;
     void Start() override;
 
-private:
+  private:
     float _currentMaxDistance = 0.0f;
     bool _fadeMaxDistanceBaseImage = false;
 };

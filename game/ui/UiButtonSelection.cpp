@@ -104,8 +104,10 @@ std::string UiButtonSelection::GteFinalHeadingText(const UiButtonObjectContainer
             return ReplaceAll(entry.text, '?', std::to_string(gm->GetCurrentLevel() + 2));
         }
         case SlotType::PLAYER:
-        case SlotType::SETTING: return entry.text;
-        case SlotType::NONE: break;
+        case SlotType::SETTING:
+            return entry.text;
+        case SlotType::NONE:
+            break;
     }
     return "NA";
 }

@@ -20,7 +20,7 @@ class Text;
 class HudScreen;
 
 class UiButtonSelection : public engine::Component {
-public:
+  public:
     // Settings.
     engine::Color _SelctedIconColor = engine::Color::white();
     engine::Color _DeSelcteduIconColor = engine::Color::white();

@@ -12,7 +12,7 @@
 namespace {
 
 class CounterFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.MakeCurrent();
         engine::GameObject* go = world.CreateGameObject<engine::RectTransform>("CoinText");
@@ -44,8 +44,8 @@ TEST_F(CounterFixture, SmallNumbersArePaddedToFourDigits) {
         bool fourDigits;
         int number;
         const char* shown;
-    } cases[] = {{true, 7, "0007"},     {true, 42, "0042"}, {true, 512, "0512"}, {true, 1234, "1234"},
-                 {true, 0, "0000"},     {false, 7, "7"},    {false, 1234, "1234"}};
+    } cases[] = {{true, 7, "0007"}, {true, 42, "0042"}, {true, 512, "0512"},  {true, 1234, "1234"},
+                 {true, 0, "0000"}, {false, 7, "7"},    {false, 1234, "1234"}};
     for (const auto& c : cases) {
         counter->isFourDigitFormat = c.fourDigits;
         counter->SetValue(c.number);

@@ -58,7 +58,7 @@ inline std::shared_ptr<GameDataScriptable> SmallDesign() {
 }
 
 class HudFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("sixer-hud-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -123,7 +123,8 @@ protected:
         gm->_CurrentGamePlayState = state;
         hud.hud->OnGamePlayEvent(state);
         hud.score->OnGamePlayEvent(state);
-        for (BatSelectionHUD* list : {hud.bats, hud.balls, hud.avatars, hud.settings}) list->OnGamePlayEvent(state);
+        for (BatSelectionHUD* list : {hud.bats, hud.balls, hud.avatars, hud.settings})
+            list->OnGamePlayEvent(state);
     }
 
     engine::GameObject* Find(const std::string& path) const { return world.FindByPath(path); }
@@ -135,9 +136,11 @@ protected:
 
     fs::path dir;
     int levels = 10;  // items in each list
-    engine::Sprite colouredIcon = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {}, "coloured");
+    engine::Sprite colouredIcon =
+        engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {}, "coloured");
     engine::Sprite whiteIcon = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {}, "white");
-    std::shared_ptr<engine::RecordingAnalyticsClient> analytics = std::make_shared<engine::RecordingAnalyticsClient>();
+    std::shared_ptr<engine::RecordingAnalyticsClient> analytics =
+        std::make_shared<engine::RecordingAnalyticsClient>();
     engine::World world;
     std::shared_ptr<GameDataScriptable> design;
     GameManager* gm = nullptr;

@@ -1,11 +1,11 @@
 // The item lists: locked, buyable, owned and equipped cells, the random cell, the scroll to the
 // equipped item, and the bat that unlocks on a level-up.
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/animation/Animator.h"
 #include "game/data/SaveGameSystem.h"
 #include "game/ui/BatItem.h"
 #include "game/ui/UiLvelUpgrade.h"
@@ -20,7 +20,7 @@ constexpr const char* kBar = "Canvas/HudScreen/BatSelectionPanel/ButtonBar/";
 constexpr const char* kLists = "Canvas/HudScreen/BatSelectionPanel/Lists/";
 
 class ItemList : public HudFixture {
-protected:
+  protected:
     BatItem* Cell(const char* list, int index) {
         return Get<BatItem>(std::string(kLists) + list + "/Viewport/Grid/Item" + std::to_string(index));
     }
@@ -99,7 +99,8 @@ TEST_F(ItemList, TheCellsOfAnOpenedListSitInsideItsViewAndTakeFingers) {
     Seconds(1.0f);
     const auto* view = engine::GetRectTransform(Find(std::string(kLists) + "BatList/Viewport"));
     for (const char* name : {"RandomCell", "Item0", "Item3"}) {
-        const auto* cell = engine::GetRectTransform(Find(std::string(kLists) + "BatList/Viewport/Grid/" + name));
+        const auto* cell =
+            engine::GetRectTransform(Find(std::string(kLists) + "BatList/Viewport/Grid/" + name));
         EXPECT_TRUE(view->ContainsScreenPoint(cell->screenCenter())) << name;
     }
     const engine::Vector2 at = engine::GetRectTransform(RandomCell("BatList"))->screenCenter();
@@ -127,7 +128,8 @@ TEST_P(ListScroll, TheListScrollsToTheRowOfTheEquippedItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ListScroll,
-                         ::testing::Values(ScrollCase{19, 13, "Scroll BAT list to y 810,"},  // 20 children: M = 3
+                         ::testing::Values(ScrollCase{19, 13,
+                                                      "Scroll BAT list to y 810,"},  // 20 children: M = 3
                                            ScrollCase{19, 19, "Scroll BAT list to y 810,"},
                                            ScrollCase{19, 5, "Scroll BAT list to y 270,"},
                                            // At most one row of children: M is -1 for every index.
@@ -147,6 +149,14 @@ TEST_F(ItemList, ALevelUpShowsTheBatListAndUnlocksTheNewBat) {
     EXPECT_FALSE(Find(std::string(kLists) + "BallList")->activeSelf());
     EXPECT_TRUE(log.Contains("Scroll BAT list to y 270,"));  // the row of index 4
     EXPECT_EQ(hud.bats->headingLong->text(), "Reach level 6 to unlock next batch");
+
+    // The list the level-up opens is on screen, inside its view, with the new bat's cell.
+    Seconds(0.5f);
+    const auto* view = engine::GetRectTransform(Find(std::string(kLists) + "BatList/Viewport"));
+    const engine::Vector2 newBat = engine::GetRectTransform(Cell("BatList", 5))->screenCenter();
+    EXPECT_TRUE(view->ContainsScreenPoint(newBat));
+    EXPECT_GT(newBat.y, 0.0f);
+    EXPECT_LT(newBat.y, 1920.0f);
 
     UiLvelUpgrade::PlayLevelUpAnimation.Raise();
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);

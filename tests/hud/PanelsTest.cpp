@@ -15,7 +15,7 @@ constexpr const char* kBar = "Canvas/HudScreen/BatSelectionPanel/ButtonBar/";
 constexpr const char* kLists = "Canvas/HudScreen/BatSelectionPanel/Lists/";
 
 class Panels : public HudFixture {
-protected:
+  protected:
     HudScreen& screen() { return *hud.hud; }
     UiButtonSelection& bar() { return *hud.buttonBar; }
     void Press(const std::string& barButton) {
@@ -71,7 +71,8 @@ TEST_F(Panels, AFingerOnTheBarOnASmallScreenOpensTheList) {
     // The closed lists are scaled flat just under the bar; flat elements must not catch the tap.
     world.input().SetScreenSize(540, 960);
     Build();
-    const engine::Vector2 at = engine::GetRectTransform(Find(std::string(kBar) + "BatsButton"))->screenCenter();
+    const engine::Vector2 at =
+        engine::GetRectTransform(Find(std::string(kBar) + "BatsButton"))->screenCenter();
     world.input().QueuePointerDown(at, true);
     Frames(1);
     world.input().QueuePointerUp(at);

@@ -14,7 +14,7 @@ using hudtest::HudFixture;
 using S = GameManager::GamePlayState;
 
 class ScoreStrip : public HudFixture {
-protected:
+  protected:
     ScoreHud& score() { return *hud.score; }
 };
 

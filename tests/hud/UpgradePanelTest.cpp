@@ -13,7 +13,7 @@ namespace {
 using hudtest::HudFixture;
 
 class UpgradePanel : public HudFixture {
-protected:
+  protected:
     HudScreen& screen() { return *hud.hud; }
     std::string Level() { return screen()._Text_Parameter_LowerPanelLevel->text(); }
     std::string Price() { return screen()._Text_Parameter_Currency->text(); }
@@ -109,7 +109,8 @@ TEST_F(UpgradePanel, ATabShowsItsTextsAndOnlyItsBackground) {
     for (const LowerButtonInfoContainer& entry : screen()._LowerButtonInfoContainer) {
         const bool selected = entry._ParameterType == ParameterType::OFFLINE;
         EXPECT_EQ(entry._ButtonName->GetComponent<engine::Image>()->enabled(), selected);
-        const engine::Image* icon = entry._ButtonName->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>();
+        const engine::Image* icon =
+            entry._ButtonName->transform()->GetChild(0)->gameObject()->GetComponent<engine::Image>();
         EXPECT_EQ(icon->color(), selected ? engine::Color::white() : entry._IconColor);
     }
 }

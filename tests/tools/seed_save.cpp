@@ -16,12 +16,14 @@
 namespace {
 
 bool Set(UserModel& m, const std::string& name, int value) {
-    int32_t* fields[] = {&m.mainLevel,  &m.strngthLevel, &m.speedLevel,          &m.bounceLevel,
-                         &m.offlineLevel, &m.currCoin,   &m.currDiamond,         &m.currSelectedWeapon,
-                         &m.currSelectedBallWeapon, &m.currSelectedAvatar};
-    const char* names[] = {"mainLevel",    "strngthLevel", "speedLevel",  "bounceLevel",
-                           "offlineLevel", "currCoin",     "currDiamond", "currSelectedWeapon",
-                           "currSelectedBallWeapon", "currSelectedAvatar"};
+    int32_t* fields[] = {&m.mainLevel,         &m.strngthLevel,       &m.speedLevel,
+                         &m.bounceLevel,       &m.offlineLevel,       &m.currCoin,
+                         &m.currDiamond,       &m.currSelectedWeapon, &m.currSelectedBallWeapon,
+                         &m.currSelectedAvatar};
+    const char* names[] = {"mainLevel",         "strngthLevel",       "speedLevel",
+                           "bounceLevel",       "offlineLevel",       "currCoin",
+                           "currDiamond",       "currSelectedWeapon", "currSelectedBallWeapon",
+                           "currSelectedAvatar"};
     for (size_t i = 0; i < std::size(names); ++i) {
         if (name == names[i]) {
             *fields[i] = value;
