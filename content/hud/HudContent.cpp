@@ -156,7 +156,7 @@ struct TabSpec {
 
 // A card on the right of the view, clear of the batsman and of the meter below it.
 void BuildLowerHud(World& world, RectTransform* lower, HudScreen& hud) {
-    PanelPicture(lower, kPanel, 40);
+    PanelPicture(lower, kPanel, 40, true);  // a tap on the card is not a tap on the meter
     const TabSpec tabs[] = {
         {"StrengthTab", "STRENGTH", "Hit the ball harder", hudart::Strength, ParameterType::STRENGTH},
         {"SpeedTab", "SPEED", "A faster swing, a harder hit", hudart::Speed, ParameterType::SPEED},
@@ -445,7 +445,7 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
 
     RectTransform* lists =
         Rect(world, "Lists", selection, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 900.0f}, {0.5f, 0.0f});
-    PanelPicture(lists, Color(0.07f, 0.09f, 0.18f, 0.98f), 0);
+    PanelPicture(lists, Color(0.07f, 0.09f, 0.18f, 0.98f), 0, true);
     // Keeps taps on the view above the open panel from reaching the meter. It hangs from the lists,
     // so it shrinks flat with them when the panel closes and cannot hold the meter off until the
     // next round.
@@ -455,7 +455,7 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
 
     RectTransform* barRect =
         Rect(world, "ButtonBar", selection, {0.5f, 0.5f}, {0.0f, 0.0f}, {1080.0f, 200.0f});
-    PanelPicture(barRect, Color(0.05f, 0.07f, 0.14f, 0.97f), 36);
+    PanelPicture(barRect, Color(0.05f, 0.07f, 0.14f, 0.97f), 36, true);
     auto* bar = barRect->gameObject()->AddComponent<UiButtonSelection>();
     bar->_HudScreen = hud;
     bar->_SelctedIconColor = Color::white();
