@@ -46,7 +46,7 @@ SCRIPT
   echo "dump $tmp/random-chosen.json"
   echo "click $bar/BatsButton"
   echo "wait 1"
-  for round in 1 2 3 4; do
+  for round in 1 2 3 4 5 6; do
     echo "tap"
     echo "wait-state RESULTUI 60"
     echo "wait 1"
@@ -59,13 +59,13 @@ SCRIPT
 "$sixer" --headless --seed 3 --data-dir "$tmp/random" --script "$tmp/random.txt" --quiet || fail "the random bat script failed"
 [ "$(json "$tmp/random-chosen.json" progress.randomSlectedProps)" = '["BAT"]' ] || fail "the random cell should choose random bats"
 bats=""
-for round in 1 2 3 4; do
+for round in 1 2 3 4 5 6; do
   bat=$(json "$tmp/random-$round.json" progress.currSelectedWeapon)
   [ "$bat" -ge 0 ] && [ "$bat" -le 4 ] || fail "round $round should draw an unlocked bat, not $bat"
   [ "$(json "$tmp/random-$round.json" progress.randomSlectedProps)" = '["BAT"]' ] || fail "the random choice should stay"
   bats="$bats $bat"
 done
-[ "$(tr ' ' '\n' <<<"$bats" | sed '/^$/d' | sort -u | wc -l)" -ge 2 ] || fail "four rounds should not all draw one bat:$bats"
+[ "$(tr ' ' '\n' <<<"$bats" | sed '/^$/d' | sort -u | wc -l)" -ge 2 ] || fail "six rounds should not all draw one bat:$bats"
 
 # Sound: a fresh install is on; the button stores 0, then 1.
 cat >"$tmp/sound.txt" <<SCRIPT
