@@ -226,21 +226,21 @@ void BuildRandomCell(World& world, Transform* grid, SlotType kind) {
     button->onClick.AddListener(item, &BatItem::OnClickBat);
 }
 
-struct ListSpec {
+struct ListKind {
     const char* object;
     SlotType kind;
 };
 
-BatSelectionHUD* BuildList(World& world, Transform* lists, const ListSpec& spec,
+BatSelectionHUD* BuildList(World& world, Transform* lists, const ListKind& shape,
                            const engine::Template& cell) {
     RectTransform* listRect =
-        Rect(world, spec.object, lists, {0.5f, 1.0f}, {0.0f, -110.0f}, {1060.0f, 700.0f}, {0.5f, 1.0f});
+        Rect(world, shape.object, lists, {0.5f, 1.0f}, {0.0f, -110.0f}, {1060.0f, 700.0f}, {0.5f, 1.0f});
     GameObject* listObject = listRect->gameObject();
     auto* list = listObject->AddComponent<BatSelectionHUD>();
-    list->_SlotType = spec.kind;
+    list->_SlotType = shape.kind;
     list->_noOfCol = kColumns;
 
-    if (spec.kind == SlotType::SETTING) return list;
+    if (shape.kind == SlotType::SETTING) return list;
 
     RectTransform* viewport =
         Rect(world, "Viewport", listRect, {0.5f, 1.0f}, {0.0f, 0.0f}, {1060.0f, 610.0f}, {0.5f, 1.0f});
@@ -256,7 +256,7 @@ BatSelectionHUD* BuildList(World& world, Transform* lists, const ListSpec& spec,
     layout->SetConstraintCount(kColumns);
     auto* fitter = grid->gameObject()->AddComponent<engine::ContentSizeFitter>();
     fitter->SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
-    BuildRandomCell(world, grid, spec.kind);
+    BuildRandomCell(world, grid, shape.kind);
 
     auto* scroll = listObject->AddComponent<engine::ScrollRect>();
     scroll->SetViewport(viewport);
@@ -268,7 +268,7 @@ BatSelectionHUD* BuildList(World& world, Transform* lists, const ListSpec& spec,
     list->parentPanel = grid;
     list->_scrollRect = scroll;
     list->batItemPrefab = cell;
-    if (spec.kind != SlotType::PLAYER)
+    if (shape.kind != SlotType::PLAYER)
         list->headingLong = Label(world, "UnlockHint", listRect, {0.5f, 0.0f}, {0.0f, 40.0f},
                                   {1000.0f, 60.0f}, "", 36.0f, kTextDim);
     return list;
