@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/DistanceMarker.h"
+#include "game/ui/HideOnMeterTap.h"
 
 using engine::AnimationClip;
 using engine::AnimationCurve;
@@ -115,6 +116,8 @@ BallUi BuildBallUi(engine::World& world, RectTransform& canvas) {
     // The record line through the ball's screen point.
     ui.line = Element(world, "MaxDistanceLine", root, {0.5f, 0.5f}, {10, 2400});
     ui.line->gameObject()->AddComponent<engine::Image>()->SetColor(Color::FromBytes(255, 208, 64));
+    // It marks where the last shot ended on the screen, which means nothing once the next round starts.
+    ui.line->gameObject()->AddComponent<HideOnMeterTap>();
     ui.line->gameObject()->SetActive(false);
 
     // The distance marker beside the ball.

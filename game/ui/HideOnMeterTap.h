@@ -1,0 +1,12 @@
+#pragma once
+// Switches its object off when the next round's meter starts: for end-of-round markers placed on
+// the screen where the last shot ended, which mean nothing once the camera is back at the crease.
+#include "engine/scene/Component.h"
+#include "game/round/GameManager.h"
+
+class HideOnMeterTap : public engine::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);
+};
