@@ -374,28 +374,24 @@ int Animator::GetInteger(std::string_view name) const {
 
 // State queries.
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+AnimatorStateInfo Animator::StateInfo(const Playing& p) const {
     AnimatorStateInfo info;
-    const AnimatorState* s = layer <= 0 ? StateAt(current_.state) : nullptr;
+    const AnimatorState* s = StateAt(p.state);
     if (!s) return info;
     info.name = s->name;
-    info.length = current_.clip ? current_.clip->length() : 0.0f;
-    info.normalizedTime = current_.time / StateLength(current_.state);
+    info.length = p.clip ? p.clip->length() : 0.0f;
+    info.normalizedTime = p.time / StateLength(p.state);
     info.speed = s->speed;
     info.loop = s->loop;
     return info;
 }
 
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    return layer <= 0 ? StateInfo(current_) : AnimatorStateInfo{};
+}
+
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-    AnimatorStateInfo info;
-    const AnimatorState* s = layer <= 0 ? StateAt(next_.state) : nullptr;
-    if (!s) return info;
-    info.name = s->name;
-    info.length = next_.clip ? next_.clip->length() : 0.0f;
-    info.normalizedTime = next_.time / StateLength(next_.state);
-    info.speed = s->speed;
-    info.loop = s->loop;
-    return info;
+    return layer <= 0 ? StateInfo(next_) : AnimatorStateInfo{};
 }
 
 // Pose.

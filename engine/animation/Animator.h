@@ -121,6 +121,7 @@ private:
     void ResetToDefault();
     const AnimatorState* StateAt(int index) const;
     float StateLength(int index) const;
+    AnimatorStateInfo StateInfo(const Playing& p) const;
     AnimationClipPtr ResolveClip(int index) const;
     int StateOrWarn(std::string_view name, int layer, const char* operation) const;
     void Enter(Playing& p, int state, float seconds);

@@ -123,38 +123,25 @@ void ScrollRect::SetNormalizedPosition(const Vector2& p) {
     SetVerticalNormalizedPosition(p.y);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) {
-    RectTransform* c = content_.get();
-    if (!c) return;
-    Vector2 cmin, cmax, vmin, vmax;
-    Bounds(cmin, cmax, vmin, vmax);
-    const float hidden = (cmax.x - cmin.x) - (vmax.x - vmin.x);
-    const float target = vmin.x - x * hidden;
-    Vector2 pos = c->anchoredPosition();
-    const float next = pos.x + target - cmin.x;
-    if (std::fabs(next - pos.x) > 0.01f) {
-        pos.x = next;
-        c->SetAnchoredPosition(pos);
-        onValueChanged.Invoke(normalizedPosition());
-    }
-    velocity_.x = 0.0f;
-}
+void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedAxis(0, x); }
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) {
+void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedAxis(1, y); }
+
+void ScrollRect::SetNormalizedAxis(int axis, float value) {
     RectTransform* c = content_.get();
     if (!c) return;
     Vector2 cmin, cmax, vmin, vmax;
     Bounds(cmin, cmax, vmin, vmax);
-    const float hidden = (cmax.y - cmin.y) - (vmax.y - vmin.y);
-    const float target = vmin.y - y * hidden;
+    const float hidden = (cmax[axis] - cmin[axis]) - (vmax[axis] - vmin[axis]);
+    const float target = vmin[axis] - value * hidden;
     Vector2 pos = c->anchoredPosition();
-    const float next = pos.y + target - cmin.y;
-    if (std::fabs(next - pos.y) > 0.01f) {
-        pos.y = next;
+    const float next = pos[axis] + target - cmin[axis];
+    if (std::fabs(next - pos[axis]) > 0.01f) {
+        pos[axis] = next;
         c->SetAnchoredPosition(pos);
         onValueChanged.Invoke(normalizedPosition());
     }
-    velocity_.y = 0.0f;
+    velocity_[axis] = 0.0f;
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }

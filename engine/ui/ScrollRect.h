@@ -67,6 +67,8 @@ private:
     void SetContentAnchoredPosition(Vector2 p);
     // Content and viewport bounds in the viewport's space.
     void Bounds(Vector2& contentMin, Vector2& contentMax, Vector2& viewMin, Vector2& viewMax) const;
+    // 0 horizontal, 1 vertical.
+    void SetNormalizedAxis(int axis, float value);
 
     Ref<RectTransform> content_;
     Ref<RectTransform> viewport_;
