@@ -5,13 +5,7 @@
 set -u
 sixer=$1
 seed="$(dirname "$sixer")/tests/seed_save"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-json() { python3 -c 'import json,sys
-v=json.load(open(sys.argv[1]))
-for k in sys.argv[2].split("."): v=v[k]
-print(json.dumps(v) if isinstance(v,(bool,list,dict)) else v)' "$1" "$2"; }
+source "$(dirname "$0")/lib/common.bash"
 bar=Canvas/HudScreen/BatSelectionPanel/ButtonBar
 lists=Canvas/HudScreen/BatSelectionPanel/Lists
 

@@ -4,13 +4,7 @@
 # raises the saved level to 2 and puts bat 1 in the batsman's hand.
 set -u
 sixer=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-json() { python3 -c 'import json,sys
-v=json.load(open(sys.argv[1]))
-for k in sys.argv[2].split("."): v=v[k]
-print(json.dumps(v) if isinstance(v,(bool,list,dict)) else v)' "$1" "$2"; }
+source "$(dirname "$0")/lib/common.bash"
 upgrade=Canvas/HudScreen/BatSelectionPanel/LowerHud/UpgradeButton
 
 cat >"$tmp/levelup.txt" <<SCRIPT
