@@ -23,10 +23,6 @@ public:
     virtual std::optional<std::string> StateName(engine::World&) { return std::nullopt; }
     // The meter marker's signed angle as the grading reads it, for wait-marker.
     virtual std::optional<float> MarkerAngle(engine::World&) { return std::nullopt; }
-    // Taps the centre of the UI element at `path` (for click).
-    virtual HostResult Click(engine::World&, const std::string& /*path*/, std::string& /*error*/) {
-        return HostResult::NotAvailable;
-    }
     virtual HostResult Dump(engine::World&, const std::string& /*file*/, std::string& /*error*/) {
         return HostResult::NotAvailable;
     }

@@ -20,9 +20,6 @@ public:
     void Shutdown(engine::World& w) override { inner_.Shutdown(w); }
     std::optional<std::string> StateName(engine::World& w) override { return inner_.StateName(w); }
     std::optional<float> MarkerAngle(engine::World& w) override { return inner_.MarkerAngle(w); }
-    HostResult Click(engine::World& w, const std::string& path, std::string& error) override {
-        return inner_.Click(w, path, error);
-    }
     HostResult Dump(engine::World& w, const std::string& file, std::string& error) override {
         return inner_.Dump(w, file, error);
     }
