@@ -107,6 +107,10 @@ int RunApp(const std::vector<std::string>& args) {
 
     engine::Random::InitState(o.seed);
     auto host = MakeGameHost();
+    if (!o.scriptPath.empty() && !CheckStateNames(script, host->StateNames(), error)) {
+        std::fprintf(stderr, "sixer: %s\n", error.c_str());
+        return kExitBadInput;
+    }
     int code = kExitOk;
     if (!o.headless) {
         const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);

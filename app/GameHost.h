@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "engine/scene/World.h"
@@ -21,6 +22,9 @@ public:
     virtual void Shutdown(engine::World&) {}
     // The round state's name, for wait-state.
     virtual std::optional<std::string> StateName(engine::World&) { return std::nullopt; }
+    // Every name StateName can answer, so a script's wait-state is checked before it runs (empty:
+    // not checked).
+    virtual std::vector<std::string> StateNames() const { return {}; }
     // The meter marker's signed angle as the grading reads it, for wait-marker.
     virtual std::optional<float> MarkerAngle(engine::World&) { return std::nullopt; }
     virtual HostResult Dump(engine::World&, const std::string& /*file*/, std::string& /*error*/) {

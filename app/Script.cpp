@@ -1,5 +1,6 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -111,6 +112,20 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
             return fail("unknown command '" + cmd + "'");
         }
         out.commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool CheckStateNames(const Script& script, const std::vector<std::string>& names, std::string& error) {
+    if (names.empty()) return true;
+    for (const ScriptCommand& c : script.commands) {
+        if (c.kind != ScriptCommand::Kind::WaitState) continue;
+        if (std::find(names.begin(), names.end(), c.text) != names.end()) continue;
+        std::string known;
+        for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
+        error = script.source + ":" + std::to_string(c.line) + ": unknown state '" + c.text + "' (the states are " +
+                known + ")";
+        return false;
     }
     return true;
 }

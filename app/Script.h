@@ -26,4 +26,8 @@ struct Script {
 bool ParseScript(std::istream& in, const std::string& source, Script& out, std::string& error);
 const char* CommandName(ScriptCommand::Kind kind);
 
+// False with `error` set to "FILE:LINE: ..." on the first wait-state whose name is not in `names`
+// (a misspelt state would otherwise only time out). An empty list checks nothing.
+bool CheckStateNames(const Script& script, const std::vector<std::string>& names, std::string& error);
+
 }  // namespace app

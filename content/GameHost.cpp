@@ -97,6 +97,13 @@ public:
         return std::string(GamePlayStateName(gm->_CurrentGamePlayState));
     }
 
+    std::vector<std::string> StateNames() const override {
+        std::vector<std::string> names;
+        for (int s = 0; s <= static_cast<int>(GameManager::GamePlayState::ONBOARDING); ++s)
+            names.emplace_back(GamePlayStateName(static_cast<GameManager::GamePlayState>(s)));
+        return names;
+    }
+
     std::optional<float> MarkerAngle(engine::World& world) override {
         const GameManager* gm = Find(world);
         if (!gm || !gm->_MarkerObjeect) return std::nullopt;

@@ -21,6 +21,13 @@ out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/bad.txt" 2>&1); 
 [ $rc -eq 2 ] || fail "an unknown script command should exit 2, not $rc"
 grep -q "bad.txt:4: unknown command 'jump'" <<<"$out" || fail "the message should name the line: $out"
 
+# A misspelt state is refused before the run, not waited for until the timeout.
+printf 'wait 0.1\nwait-state METERTAP\nwait-state metertap 5\n' >"$tmp/state.txt"
+out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/state.txt" 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "an unknown state should exit 2, not $rc"
+grep -q "state.txt:3: unknown state 'metertap' (the states are START, METERTAP, " <<<"$out" ||
+  fail "the message should name the line and the states: $out"
+
 printf 'wait 0.5\nwait-frames 3\ntap\nkey space\nquit\nwait 100\n' >"$tmp/good.txt"
 "$sixer" --headless --data-dir "$tmp/data" --script "$tmp/good.txt" --quiet || fail "a good script should exit 0"
 
