@@ -76,7 +76,10 @@ int32_t GameDataManager::GetCurrentRewardByMeter(int32_t distanceInMeter_) const
 }
 
 void GameDataManager::ChangeWallet(int32_t& balance, int32_t delta) {
-    balance += delta;
+    // A full wallet stays full rather than wrapping round to a debt.
+    const int64_t sum = static_cast<int64_t>(balance) + delta;
+    balance = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                       std::numeric_limits<int32_t>::max()));
     UpdateUserModelINDB();
     OnCoinDeducted.Raise();
 }

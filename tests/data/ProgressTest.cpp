@@ -1,6 +1,7 @@
 // The progress record and wallet: rewards, level-ups, equipped items, random slots and events.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -87,6 +88,17 @@ TEST_F(ProgressFixture, EveryWalletChangeRaisesOnCoinDeductedOnce) {
     EXPECT_EQ(raised, 5);
     EXPECT_EQ(manager->userModel.currCoin, -70);  // not guarded: callers check the balance
     EXPECT_EQ(manager->userModel.currDiamond, 20);
+}
+
+TEST_F(ProgressFixture, AFullWalletStaysFullInsteadOfWrapping) {
+    manager->userModel.currCoin = std::numeric_limits<int32_t>::max() - 1;
+    manager->AddCoinsInModel(20);
+    EXPECT_EQ(manager->userModel.currCoin, std::numeric_limits<int32_t>::max());
+    manager->DeduductCoinsInModel(100);
+    EXPECT_EQ(manager->userModel.currCoin, std::numeric_limits<int32_t>::max() - 100);
+    manager->userModel.currDiamond = std::numeric_limits<int32_t>::max();
+    manager->AdddimondsnModel(1);
+    EXPECT_EQ(manager->userModel.currDiamond, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ProgressFixture, PickupsPayTheDesignAmountsWhileEnabled) {
