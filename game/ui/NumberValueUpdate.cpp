@@ -1,9 +1,19 @@
 #include "game/ui/NumberValueUpdate.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+
+namespace {
+// Counting near a full wallet would pass the 32-bit limits: such sums stop at the limit.
+int32_t Saturated(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+}  // namespace
 
 NumberValueUpdate::NumberValueUpdate() {
     RegisterSequence("ScoreUpdater", [this] { return ScoreUpdater(); });
@@ -30,7 +40,7 @@ void NumberValueUpdate::SetValue(int32_t number) {
 }
 
 void NumberValueUpdate::UpdateText(int32_t targetValue) {
-    UpdateText(_currentValueTemp, targetValue - _currentValueTemp);
+    UpdateText(_currentValueTemp, Saturated(static_cast<int64_t>(targetValue) - _currentValueTemp));
 }
 
 void NumberValueUpdate::UpdateText(int32_t currentValue, int32_t valueToAdd) {
@@ -48,10 +58,10 @@ engine::Sequence NumberValueUpdate::ScoreUpdater() {
         SetValue(_currentValue + _valueToAdd);
         co_return;
     }
-    while (std::abs(_displayScore) < std::abs(_valueToAdd)) {
-        _displayScore += step;
-        SetValue(_currentValue + _displayScore);
+    while (std::abs(static_cast<int64_t>(_displayScore)) < std::abs(static_cast<int64_t>(_valueToAdd))) {
+        _displayScore = Saturated(static_cast<int64_t>(_displayScore) + step);
+        SetValue(Saturated(static_cast<int64_t>(_currentValue) + _displayScore));
         co_await TIME_INTERVAL;
     }
-    SetValue(_currentValue + _valueToAdd);
+    SetValue(Saturated(static_cast<int64_t>(_currentValue) + _valueToAdd));
 }

@@ -1,6 +1,7 @@
 // The coin counter: four-digit padding, and counting to a new value in ten steps 0.08 s apart.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -104,3 +105,17 @@ TEST_F(CounterFixture, AFallCountsDown) {
 }
 
 }  // namespace
+
+TEST_F(CounterFixture, CountingToAFullWalletEndsOnItWithoutPassingTheLimit) {
+    constexpr int32_t full = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t from, to;
+    } cases[] = {{full - 25, full}, {0, full}, {full, 0}};
+    for (const auto& c : cases) {
+        counter->isFourDigitFormat = false;
+        counter->SetValue(c.from);
+        counter->UpdateText(c.to);
+        for (const Shown& s : Run(1.5)) EXPECT_LE(std::stoll(s.text), full) << c.from << " to " << c.to;
+        EXPECT_EQ(label->text(), std::to_string(c.to)) << c.from << " to " << c.to;
+    }
+}
