@@ -43,9 +43,18 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
 }
 
 bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        reason = text.empty() ? "the file is empty" : "not valid JSON";
+    if (text.empty()) {
+        reason = "the file is empty";
+        return false;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's text names the line and column; its "[json.exception...] " tag says nothing.
+        std::string detail = e.what();
+        if (const size_t tag = detail.find("] "); tag != std::string::npos) detail = detail.substr(tag + 2);
+        reason = "not valid JSON: " + detail;
         return false;
     }
     if (!doc.is_object() || doc.value("format", "") != kFormat) {
@@ -66,7 +75,9 @@ bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
         for (const auto& [key, v] : group.items()) {
             const std::string where = std::string("\"") + section + "\" value \"" + key + "\"";
             if (section[0] == 'i') {
-                if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
+                // Unsigned first: a huge one read as signed would wrap into range.
+                if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX) ||
+                    v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
                     reason = where + " is not a 32-bit integer";
                     return false;
                 }

@@ -80,6 +80,29 @@ TEST(PreferenceStore, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST(PreferenceStore, TheWarningSaysWhatIsWrongAndWhere) {
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"{\n  \"format\": \"sixer-preferences\",\n  \"int\": {\"a\": 1,,}\n}\n", "not valid JSON: parse error at line 3, column"},
+        {R"({"format": "sixer-preferences", "version": 2})", "unknown version 2"},
+        {R"({"format": "sixer-preferences", "version": 1, "int": {"a": 18446744073709551615}})",
+         R"("int" value "a" is not a 32-bit integer)"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.File("p.json");
+        WriteText(path, c.text);
+        engine::ScopedLogCapture log;
+        engine::PreferenceStore s(path);
+        EXPECT_EQ(s.size(), 0u) << c.text;
+        ASSERT_EQ(log.sink().lines.size(), 1u) << c.text;
+        EXPECT_NE(log.sink().lines[0].text.find(path + " is damaged (" + c.reason), std::string::npos)
+            << log.sink().lines[0].text;
+    }
+}
+
 TEST(PreferenceStore, NanFloatsSurviveAsNan) {
     TempDir dir;
     const std::string path = dir.File("p.json");
