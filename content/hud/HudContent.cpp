@@ -170,6 +170,11 @@ void BuildLowerHud(World& world, RectTransform* lower, HudScreen& hud) {
         engine::Button* tab =
             IconButton(world, t.object, grid, {0.5f, 0.5f}, at, {224.0f, 106.0f}, kOrange, t.icon(), 80.0f);
         GameObject* tabObject = tab->gameObject();
+        // Only the selected tab shows its background, which is what catches taps; a clear image
+        // over the whole tab keeps the others tappable.
+        Picture(Rect(world, "HitArea", engine::GetRectTransform(tabObject), {0.5f, 0.5f}, {0.0f, 0.0f},
+                     {224.0f, 106.0f}),
+                engine::Sprite{}, Color(1.0f, 1.0f, 1.0f, 0.0f), true);
         tab->onClick.AddListener(&hud, [&hud, tabObject] { hud.OnLowerButtonCliked(tabObject); });
         hud._LowerButtonInfoContainer.push_back({tabObject, t.heading, t.description, kIconIdle, t.type});
     }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Rounds in a row and over a restart on one data folder: an early tap, perfect and end taps, taps
-# while the ball is in play, a double tap on collect, an upgrade bought, a level-up every round and
-# the onboarding claim. The round order holds, the wallet never goes negative, the distances are
-# sane, nothing in the log reports a fault, the record carries over the restart, and the same seed,
-# script and data give the same log byte for byte.
+# while the ball is in play, a double tap on collect, an upgrade bought on a tab other than the
+# first, a level-up every round and the onboarding claim. The round order holds, the wallet never
+# goes negative, the distances are sane, nothing in the log reports a fault, the record carries
+# over the restart, and the same seed, script and data give the same log byte for byte.
 set -u
 sixer=$1
 source_dir=$2
@@ -54,7 +54,7 @@ click Canvas/OnboardingPopup/Panel/ClaimButton
 wait-state METERTAP 20
 dump $tmp/r1.json
 wait 1
-click $hud/LowerHud/Tabs/StrengthTab
+click $hud/LowerHud/Tabs/SpeedTab
 wait 0.3
 click $hud/LowerHud/UpgradeButton
 wait 0.3
@@ -104,7 +104,8 @@ for level, n in enumerate(("r1", "r2", "r3"), start=3):
     if not 1 <= d[n]["lastShotDistance"] <= 3000: problems.append("%s: %d m is no shot" % (n, d[n]["lastShotDistance"]))
 if d["r1"]["prefs"]["ONBOARDING"] != 2: problems.append("the claim should mark the onboarding done")
 if d["r1"]["progress"]["currSelectedAvatar"] != 1: problems.append("the claim should equip avatar 1")
-if d["r2"]["progress"]["strngthLevel"] != 2: problems.append("the upgrade should raise strength to 2")
+if (d["r2"]["progress"]["speedLevel"], d["r2"]["progress"]["strngthLevel"]) != (2, 1):
+    problems.append("the upgrade on the speed tab should raise speed to 2: %s" % d["r2"]["progress"])
 for part in ("progress", "prefs"):
     if d["restart"][part] != d["r2"][part]:
         problems.append("the %s should carry over the restart: %s, not %s" % (part, d["restart"][part], d["r2"][part]))
