@@ -226,14 +226,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         const bool click = press && press == clickTarget && data.eligibleForClick;
         if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         if (click) Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-        if (GameObject* drag = data.pointerDrag.get(); drag && data.dragging)
-            Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-        data.eligibleForClick = false;
-        data.pointerPress.reset();
-        data.rawPointerPress.reset();
-        data.pointerDrag.reset();
-        data.dragging = false;
-        data.pressed = false;
+        EndDragAndForgetPress(data);
     }
 }
 
@@ -263,6 +256,10 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
 void EventSystem::ReleasePointer(PointerEventData& data) {
     if (GameObject* press = data.pointerPress.get())
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    EndDragAndForgetPress(data);
+}
+
+void EventSystem::EndDragAndForgetPress(PointerEventData& data) {
     if (GameObject* drag = data.pointerDrag.get(); drag && data.dragging)
         Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     data.eligibleForClick = false;

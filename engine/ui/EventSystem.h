@@ -56,6 +56,8 @@ private:
     void ProcessMove(PointerEventData& data);
     void ProcessDrag(PointerEventData& data);
     void ReleasePointer(PointerEventData& data);
+    // Ends a drag in progress and clears what the pointer pressed.
+    void EndDragAndForgetPress(PointerEventData& data);
     void ClearPointers();
 
     std::vector<PointerEventData> pointers_;
