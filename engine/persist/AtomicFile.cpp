@@ -87,7 +87,12 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
         return ReadResult::Failed;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        error = path + ": is a directory, not a file";
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

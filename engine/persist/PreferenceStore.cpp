@@ -1,10 +1,12 @@
 #include "engine/persist/PreferenceStore.h"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/persist/AtomicFile.h"
+#include "engine/persist/JsonText.h"
 
 namespace engine {
 
@@ -48,21 +50,20 @@ bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
         return false;
     }
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's text names the line and column; its "[json.exception...] " tag says nothing.
-        std::string detail = e.what();
-        if (const size_t tag = detail.find("] "); tag != std::string::npos) detail = detail.substr(tag + 2);
-        reason = "not valid JSON: " + detail;
+    JsonError error;
+    if (!ParseJsonText(text, JsonComments::Refused, doc, error)) {
+        reason = "not valid JSON: parse error at line " + std::to_string(error.line) + ", column " +
+                 std::to_string(error.column) + ": " + error.message;
         return false;
     }
-    if (!doc.is_object() || doc.value("format", "") != kFormat) {
+    const auto format = doc.is_object() ? doc.find("format") : doc.end();
+    if (!doc.is_object() || format == doc.end() || !format->is_string() || *format != kFormat) {
         reason = "not a preference file";
         return false;
     }
     if (!doc.contains("version") || doc["version"] != kVersion) {
-        reason = "unknown version " + (doc.contains("version") ? doc["version"].dump() : std::string("(none)"));
+        reason = "unknown version " +
+                 (doc.contains("version") ? Printable(doc["version"].dump()) : std::string("(none)"));
         return false;
     }
     for (const char* section : {"int", "float", "string"}) {
@@ -73,7 +74,7 @@ bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
             return false;
         }
         for (const auto& [key, v] : group.items()) {
-            const std::string where = std::string("\"") + section + "\" value \"" + key + "\"";
+            const std::string where = std::string("\"") + section + "\" value \"" + Printable(key) + "\"";
             if (section[0] == 'i') {
                 // Unsigned first: a huge one read as signed would wrap into range.
                 if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX) ||
@@ -87,7 +88,12 @@ bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
                 if (v.is_null()) {
                     values_[key] = std::nanf("");
                 } else if (v.is_number()) {
-                    values_[key] = v.get<float>();
+                    const double d = v.get<double>();
+                    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
+                        reason = where + " is out of range for a 32-bit float";
+                        return false;
+                    }
+                    values_[key] = static_cast<float>(d);
                 } else {
                     reason = where + " is not a number";
                     return false;

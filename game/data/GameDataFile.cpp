@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/persist/AtomicFile.h"
+#include "engine/persist/JsonText.h"
 
 template <>
 struct EnumInfo<BoosterType> {
@@ -18,6 +20,32 @@ struct EnumInfo<BoosterType> {
 namespace {
 
 using nlohmann::json;
+
+// The sensible values of a number field, both ends included.
+struct Range {
+    double lo, hi;
+    std::string Text() const {
+        std::ostringstream out;
+        out << lo << " to " << hi;
+        return out.str();
+    }
+};
+
+// Limits that keep a whole game's sums inside 32-bit integers: a wallet adds rewards and pays prices
+// for hundreds of rounds, and levels index the tables.
+constexpr Range kPrice{0, 1e6};
+constexpr Range kRewardPerMetre{0, 1000};          // coins or diamonds paid or earned at one time
+constexpr Range kPercent{0, 100};        // a chance in percent
+constexpr Range kGrowth{-100, 1e4};      // an increase in percent (a value never below zero)
+constexpr Range kLevel{0, 1000};         // levels and level ids
+constexpr Range kCount{0, 1000};         // pickups or boosters placed at once
+constexpr Range kDistance{0, 1e7};       // metres
+constexpr Range kSurface{0, 100};        // friction, bounce and energy loss factors
+constexpr Range kPhysicsValue{-1e5, 1e5};  // forces and their bases
+constexpr Range kAngle{0, 180};          // degrees
+constexpr Range kThreshold{0, 1000};     // a cumulative rarity threshold in percent
+// A computed upgrade price above this is refused (the tables grow prices level by level).
+constexpr double kMaxComputedPrice = 1e9;
 
 // Reads json values into fields, collecting one message per problem with the field's path.
 class Reader {
@@ -43,7 +71,7 @@ class Reader {
             auto it =
                 std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == key; });
             if (it == fields.end()) {
-                Fail(sub, "unknown field");
+                Fail(path.empty() ? engine::Printable(key) : path + "." + engine::Printable(key), "unknown field");
                 continue;
             }
             it->read(value, sub);
@@ -58,21 +86,24 @@ class Reader {
         for (size_t i = 0; i < j.size(); ++i) readRow(j[i], path + "[" + std::to_string(i) + "]", out[i]);
     }
 
-    void Float(const json& j, const std::string& path, float& out) {
+    // Numbers outside [lo, hi] are refused: a price of 1e30 or a level of 2^31 overflows later.
+    void Float(const json& j, const std::string& path, float& out, Range range) {
         if (!j.is_number()) return Expected(path, "a number", j);
-        out = j.get<float>();
+        const double v = j.get<double>();
+        if (!(v >= range.lo && v <= range.hi))
+            return Fail(path, j.dump() + " is out of range (" + range.Text() + ")");
+        out = static_cast<float>(v);
     }
 
-    void Int(const json& j, const std::string& path, int32_t& out) {
-        if (j.is_number_integer()) {
-            const long long v = j.get<long long>();
-            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-                return Fail(path, "the whole number " + j.dump() + " is out of range");
-            out = static_cast<int32_t>(v);
-            return;
-        }
-        if (j.is_number_unsigned()) return Fail(path, "the whole number " + j.dump() + " is out of range");
-        Expected(path, "a whole number", j);
+    void Int(const json& j, const std::string& path, int32_t& out, Range range) {
+        if (!j.is_number_integer()) return Expected(path, "a whole number", j);
+        const bool inRange = j.is_number_unsigned() ? j.get<uint64_t>() <= static_cast<uint64_t>(range.hi)
+                                                    : j.get<int64_t>() >= static_cast<int64_t>(range.lo) &&
+                                                          j.get<int64_t>() <= static_cast<int64_t>(range.hi);
+        // Unsigned first: a huge one read as signed would wrap into range.
+        if (!inRange || j.get<int64_t>() < static_cast<int64_t>(range.lo))
+            return Fail(path, "the whole number " + j.dump() + " is out of range (" + range.Text() + ")");
+        out = static_cast<int32_t>(j.get<int64_t>());
     }
 
     void Bool(const json& j, const std::string& path, bool& out) {
@@ -89,13 +120,15 @@ class Reader {
     void Enum(const json& j, const std::string& path, E& out) {
         if (!j.is_string()) return Expected(path, "one of " + EnumNameList<E>(), j);
         if (!ParseEnum(j.get<std::string>(), out))
-            Fail(path, "'" + j.get<std::string>() + "' is not one of " + EnumNameList<E>());
+            Fail(path, "'" + engine::Printable(j.get<std::string>()) + "' is not one of " + EnumNameList<E>());
     }
 
     void Colour(const json& j, const std::string& path, engine::Color& out) {
         if (!j.is_array() || (j.size() != 3 && j.size() != 4) ||
             !std::all_of(j.begin(), j.end(), [](const json& c) { return c.is_number(); }))
             return Expected(path, "a colour [r, g, b] or [r, g, b, a]", j);
+        if (!std::all_of(j.begin(), j.end(), [](const json& c) { return c.get<double>() >= 0 && c.get<double>() <= 1; }))
+            return Fail(path, "a colour's parts lie in 0..1, not " + Describe(j));
         out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
                j.size() == 4 ? j[3].get<float>() : 1.0f};
     }
@@ -108,7 +141,7 @@ class Reader {
         if (!j.is_string()) return Expected(path, "the name of an object template", j);
         if (!templates_) return;
         out = templates_(j.get<std::string>());
-        if (!out.valid()) Fail(path, "no object template is named '" + j.get<std::string>() + "'");
+        if (!out.valid()) Fail(path, "no object template is named '" + engine::Printable(j.get<std::string>()) + "'");
     }
 
   private:
@@ -116,9 +149,7 @@ class Reader {
         Fail(path, "expected " + what + ", found " + Describe(found));
     }
     static std::string Describe(const json& j) {
-        std::string text = j.dump();
-        if (text.size() > 40) text = text.substr(0, 37) + "...";
-        return std::string(j.type_name()) + " " + text;
+        return std::string(j.type_name()) + " " + engine::Printable(j.dump(), 40);
     }
 
     std::string file_;
@@ -129,12 +160,12 @@ class Reader {
 void ReadLevelRow(Reader& r, const json& j, const std::string& path, LevelValuePercentageContainer& o) {
     r.Object(j, path,
              {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"_LevelID", [&](const json& v, const std::string& p) { r.Int(v, p, o._LevelID); }},
+              {"_LevelID", [&](const json& v, const std::string& p) { r.Int(v, p, o._LevelID, kLevel); }},
               {"_IncreMentPercentage",
-               [&](const json& v, const std::string& p) { r.Float(v, p, o._IncreMentPercentage); }},
-              {"_MyCost", [&](const json& v, const std::string& p) { r.Float(v, p, o._MyCost); }},
+               [&](const json& v, const std::string& p) { r.Float(v, p, o._IncreMentPercentage, kGrowth); }},
+              {"_MyCost", [&](const json& v, const std::string& p) { r.Float(v, p, o._MyCost, Range{0, kMaxComputedPrice}); }},
               {"strengthIncreMentPercentage",
-               [&](const json& v, const std::string& p) { r.Float(v, p, o.strengthIncreMentPercentage); }}});
+               [&](const json& v, const std::string& p) { r.Float(v, p, o.strengthIncreMentPercentage, kGrowth); }}});
 }
 
 void ReadParameter(Reader& r, const json& j, const std::string& path, ParameterDataContainer& o) {
@@ -143,11 +174,11 @@ void ReadParameter(Reader& r, const json& j, const std::string& path, ParameterD
         {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
          {"_ParameterType", [&](const json& v, const std::string& p) { r.Enum(v, p, o._ParameterType); }},
          {"_InitialParameterValue",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialParameterValue); }},
+          [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialParameterValue, kPhysicsValue); }},
          {"_InitialCurrencyValue",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialCurrencyValue); }},
-         {"_MaxClamp", [&](const json& v, const std::string& p) { r.Float(v, p, o._MaxClamp); }},
-         {"intialStrength", [&](const json& v, const std::string& p) { r.Float(v, p, o.intialStrength); }},
+          [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialCurrencyValue, kPrice); }},
+         {"_MaxClamp", [&](const json& v, const std::string& p) { r.Float(v, p, o._MaxClamp, kPhysicsValue); }},
+         {"intialStrength", [&](const json& v, const std::string& p) { r.Float(v, p, o.intialStrength, kPhysicsValue); }},
          {"_LevelValuePercentageContainerList", [&](const json& v, const std::string& p) {
               r.List(v, p, o._LevelValuePercentageContainerList,
                      [&](const json& row, const std::string& rp, LevelValuePercentageContainer& out) {
@@ -159,46 +190,46 @@ void ReadParameter(Reader& r, const json& j, const std::string& path, ParameterD
 void ReadLevelDistance(Reader& r, const json& j, const std::string& path, LevelDistanceContainer& o) {
     r.Object(j, path,
              {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level); }},
-              {"_distance", [&](const json& v, const std::string& p) { r.Float(v, p, o._distance); }}});
+              {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level, kLevel); }},
+              {"_distance", [&](const json& v, const std::string& p) { r.Float(v, p, o._distance, kDistance); }}});
 }
 
 void ReadPriceGrowth(Reader& r, const json& j, const std::string& path, CurrenencyValuePercentageUpgrade& o) {
     r.Object(j, path,
              {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"_MinLevel", [&](const json& v, const std::string& p) { r.Int(v, p, o._MinLevel); }},
-              {"_MaxLevel", [&](const json& v, const std::string& p) { r.Int(v, p, o._MaxLevel); }},
+              {"_MinLevel", [&](const json& v, const std::string& p) { r.Int(v, p, o._MinLevel, kLevel); }},
+              {"_MaxLevel", [&](const json& v, const std::string& p) { r.Int(v, p, o._MaxLevel, kLevel); }},
               {"_IncreMentPercentage",
-               [&](const json& v, const std::string& p) { r.Float(v, p, o._IncreMentPercentage); }}});
+               [&](const json& v, const std::string& p) { r.Float(v, p, o._IncreMentPercentage, kGrowth); }}});
 }
 
 void ReadLevelBonus(Reader& r, const json& j, const std::string& path, LevelWiseBonusContainer& o) {
     r.Object(
         j, path,
         {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-         {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level); }},
-         {"_StrengthInPerc", [&](const json& v, const std::string& p) { r.Float(v, p, o._StrengthInPerc); }},
+         {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level, kLevel); }},
+         {"_StrengthInPerc", [&](const json& v, const std::string& p) { r.Float(v, p, o._StrengthInPerc, kGrowth); }},
          {"_CurrencyInPerc",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o._CurrencyInPerc); }}});
+          [&](const json& v, const std::string& p) { r.Float(v, p, o._CurrencyInPerc, kGrowth); }}});
 }
 
 void ReadPickupCounts(Reader& r, const json& j, const std::string& path, DistaceWiseDiamondContainer& o) {
     r.Object(j, path,
              {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"minDistance", [&](const json& v, const std::string& p) { r.Int(v, p, o.minDistance); }},
-              {"maxDistance", [&](const json& v, const std::string& p) { r.Int(v, p, o.maxDistance); }},
-              {"perfectCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perfectCount); }},
-              {"yellowCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.yellowCount); }},
-              {"greenCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.greenCount); }}});
+              {"minDistance", [&](const json& v, const std::string& p) { r.Int(v, p, o.minDistance, kDistance); }},
+              {"maxDistance", [&](const json& v, const std::string& p) { r.Int(v, p, o.maxDistance, kDistance); }},
+              {"perfectCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perfectCount, kCount); }},
+              {"yellowCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.yellowCount, kCount); }},
+              {"greenCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.greenCount, kCount); }}});
 }
 
 void ReadDiamondInfo(Reader& r, const json& j, const std::string& path, DiamondInfo& o) {
     r.Object(
         j, path,
-        {{"perCoinAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perCoinAmount); }},
-         {"perDiamondAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perDiamondAmount); }},
-         {"coinProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.coinProb); }},
-         {"diamondProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.diamondProb); }},
+        {{"perCoinAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perCoinAmount, kPrice); }},
+         {"perDiamondAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perDiamondAmount, kPrice); }},
+         {"coinProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.coinProb, kPercent); }},
+         {"diamondProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.diamondProb, kPercent); }},
          {"distaceWiseDiamondContainerList", [&](const json& v, const std::string& p) {
               r.List(v, p, o.distaceWiseDiamondContainerList,
                      [&](const json& row, const std::string& rp, DistaceWiseDiamondContainer& out) {
@@ -220,16 +251,16 @@ void ReadRarity(Reader& r, const json& j, const std::string& path, BoosterRarity
     r.Object(j, path,
              {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
               {"boosterRarity", [&](const json& v, const std::string& p) { r.Enum(v, p, o.boosterRarity); }},
-              {"perc", [&](const json& v, const std::string& p) { r.Int(v, p, o.perc); }}});
+              {"perc", [&](const json& v, const std::string& p) { r.Int(v, p, o.perc, kThreshold); }}});
 }
 
 void ReadSurface(Reader& r, const json& j, const std::string& path, PhysicsValueContainer& o) {
     r.Object(j, path,
              {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
               {"objectType", [&](const json& v, const std::string& p) { r.Enum(v, p, o.objectType); }},
-              {"friction", [&](const json& v, const std::string& p) { r.Float(v, p, o.friction); }},
-              {"bounce", [&](const json& v, const std::string& p) { r.Float(v, p, o.bounce); }},
-              {"energyLoss", [&](const json& v, const std::string& p) { r.Float(v, p, o.energyLoss); }}});
+              {"friction", [&](const json& v, const std::string& p) { r.Float(v, p, o.friction, kSurface); }},
+              {"bounce", [&](const json& v, const std::string& p) { r.Float(v, p, o.bounce, kSurface); }},
+              {"energyLoss", [&](const json& v, const std::string& p) { r.Float(v, p, o.energyLoss, kSurface); }}});
 }
 
 template <typename T>
@@ -241,7 +272,7 @@ void ReadAsset(Reader& r, const json& j, GameDataScriptable& o) {
     r.Object(
         j, "",
         {{"_IntialPerOneMeterPrice",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o._IntialPerOneMeterPrice); }},
+          [&](const json& v, const std::string& p) { r.Float(v, p, o._IntialPerOneMeterPrice, kRewardPerMetre); }},
          {"_ParameterDataContainer",
           [&](const json& v, const std::string& p) {
               r.List(v, p, o._ParameterDataContainer, RowReader(r, &ReadParameter));
@@ -276,15 +307,15 @@ void ReadAsset(Reader& r, const json& j, GameDataScriptable& o) {
          {"fakeSpawnOnFirstBouncePoint",
           [&](const json& v, const std::string& p) { r.Bool(v, p, o.fakeSpawnOnFirstBouncePoint); }},
          {"numberofBosstToBeSpawned",
-          [&](const json& v, const std::string& p) { r.Int(v, p, o.numberofBosstToBeSpawned); }},
+          [&](const json& v, const std::string& p) { r.Int(v, p, o.numberofBosstToBeSpawned, kCount); }},
          {"overallChanceToBeBoostSpawned",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o.overallChanceToBeBoostSpawned); }},
+          [&](const json& v, const std::string& p) { r.Float(v, p, o.overallChanceToBeBoostSpawned, kPercent); }},
          {"radiusPercentage",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o.radiusPercentage); }},
+          [&](const json& v, const std::string& p) { r.Float(v, p, o.radiusPercentage, Range{0, 1000}); }},
          {"chancesOfSpawningInTrajctrory",
-          [&](const json& v, const std::string& p) { r.Int(v, p, o.chancesOfSpawningInTrajctrory); }},
+          [&](const json& v, const std::string& p) { r.Int(v, p, o.chancesOfSpawningInTrajctrory, kPercent); }},
          {"chancesOfSpawningOutOfTrajctrory",
-          [&](const json& v, const std::string& p) { r.Int(v, p, o.chancesOfSpawningOutOfTrajctrory); }},
+          [&](const json& v, const std::string& p) { r.Int(v, p, o.chancesOfSpawningOutOfTrajctrory, kPercent); }},
          {"boosterContainer",
           [&](const json& v, const std::string& p) {
               r.List(v, p, o.boosterContainer, RowReader(r, &ReadBooster));
@@ -293,14 +324,40 @@ void ReadAsset(Reader& r, const json& j, GameDataScriptable& o) {
           [&](const json& v, const std::string& p) {
               r.List(v, p, o.boosterRarityContainerList, RowReader(r, &ReadRarity));
           }},
-         {"minBounceAngle", [&](const json& v, const std::string& p) { r.Float(v, p, o.minBounceAngle); }},
+         {"minBounceAngle", [&](const json& v, const std::string& p) { r.Float(v, p, o.minBounceAngle, kAngle); }},
          {"physicsValueContainerList", [&](const json& v, const std::string& p) {
               r.List(v, p, o.physicsValueContainerList, RowReader(r, &ReadSurface));
           }}});
 }
 
+// The upgrade prices grow level by level from the base price (as computed at start); every one must
+// stay a sensible price.
+void CheckComputedPrices(Reader& r, const GameDataScriptable& o) {
+    for (size_t i = 0; i < o._ParameterDataContainer.size(); ++i) {
+        const ParameterDataContainer& p = o._ParameterDataContainer[i];
+        double price = p._InitialCurrencyValue;
+        for (size_t j = 0; j < p._LevelValuePercentageContainerList.size(); ++j) {
+            const auto level = static_cast<int32_t>(j) + 1;
+            for (const CurrenencyValuePercentageUpgrade& g : o._CurrenencyValuePercentageUpgrade) {
+                if (g._MinLevel <= level && level <= g._MaxLevel) {
+                    price += price * (g._IncreMentPercentage / 100.0);
+                    break;
+                }
+            }
+            if (price > kMaxComputedPrice) {
+                std::ostringstream text;
+                text << "the price of level " << level << " grows to " << price << ", above " << kMaxComputedPrice
+                     << "; lower the base price or the growth in _CurrenencyValuePercentageUpgrade";
+                r.Fail("_ParameterDataContainer[" + std::to_string(i) + "]._InitialCurrencyValue", text.str());
+                break;
+            }
+        }
+    }
+}
+
 // The rows without which a round would stop on an empty lookup.
 void CheckRequiredRows(Reader& r, const GameDataScriptable& o) {
+    CheckComputedPrices(r, o);
     for (ObjectType t : {ObjectType::GROUND, ObjectType::ROAD, ObjectType::OTHER}) {
         const bool found = std::any_of(o.physicsValueContainerList.begin(), o.physicsValueContainerList.end(),
                                        [t](const PhysicsValueContainer& row) { return row.objectType == t; });
@@ -340,24 +397,6 @@ void CheckRequiredRows(Reader& r, const GameDataScriptable& o) {
     }
 }
 
-std::string SyntaxError(const std::string& file, std::string_view text, const json::parse_error& e) {
-    // e.byte counts from 1 and points at the offending character.
-    const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < at; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    std::string detail = e.what();
-    // Drop the library's "[json.exception...] parse error at line L, column C: " prefix.
-    if (const size_t colon = detail.find(": "); colon != std::string::npos) detail = detail.substr(colon + 2);
-    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": syntax error: " + detail;
-}
-
 }  // namespace
 
 std::string GameDataFilePath(const std::string& contentDir) {
@@ -367,10 +406,10 @@ std::string GameDataFilePath(const std::string& contentDir) {
 bool ParseGameData(std::string_view text, const std::string& fileLabel, GameDataScriptable& out,
                    std::string& error, const TemplateLookup& templates) {
     json root;
-    try {
-        root = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        error = SyntaxError(fileLabel, text, e);
+    engine::JsonError syntax;
+    if (!engine::ParseJsonText(text, engine::JsonComments::Allowed, root, syntax)) {
+        error = fileLabel + ":" + std::to_string(syntax.line) + ":" + std::to_string(syntax.column) +
+                ": syntax error: " + syntax.message;
         return false;
     }
     Reader reader(fileLabel, templates);
@@ -387,16 +426,11 @@ bool ParseGameData(std::string_view text, const std::string& fileLabel, GameData
 
 bool LoadGameDataFile(const std::string& path, GameDataScriptable& out, std::string& error,
                       const TemplateLookup& templates) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the design file";
-        return false;
+    std::string text, reason;
+    switch (engine::ReadWholeFile(path, text, reason)) {
+        case engine::ReadResult::Missing: error = path + ": the design file is missing"; return false;
+        case engine::ReadResult::Failed: error = reason; return false;
+        case engine::ReadResult::Ok: break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read the design file";
-        return false;
-    }
-    return ParseGameData(text.str(), path, out, error, templates);
+    return ParseGameData(text, path, out, error, templates);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "game/data/SaveGameSystem.h"
+#include "game/data/UserModelLimits.h"
 #include "game/pickups/Collectables.h"
 #include "game/round/PlayerScript.h"
 
@@ -30,6 +31,12 @@ void GameDataManager::LoadOrCreateUserModel() {
         std::string reason;
         if (std::optional<UserModel> loaded = SaveGameSystem::LoadGame(_USERMODELSAVEPATH, &reason)) {
             userModel = std::move(*loaded);
+            const std::string clamped = ClampUserModel(userModel, gameDataScriptable.get());
+            if (!clamped.empty()) {
+                engine::Debug::LogWarning("SaveGame: " + SaveGameSystem::GetSavePath(_USERMODELSAVEPATH) +
+                                          " holds values the game never writes; clamped " + clamped);
+                UpdateUserModelINDB();
+            }
             return;
         }
         // Never overwrite what the player earned: keep the unreadable file beside the new record.

@@ -167,5 +167,5 @@ TEST(DesignFile, AMissingFileIsReported) {
     GameDataScriptable d;
     std::string error;
     EXPECT_FALSE(LoadGameDataFile("/nonexistent/GameData.json", d, error));
-    EXPECT_EQ(error, "/nonexistent/GameData.json: cannot open the design file");
+    EXPECT_EQ(error, "/nonexistent/GameData.json: the design file is missing");
 }

@@ -217,3 +217,52 @@ TEST_F(SaveStoreFixture, SaveLoadDeleteAndRefusedNames) {
     EXPECT_FALSE(fs::exists(dir.parent_path() / "USERMODEL.sav"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
 }
+
+TEST_F(SaveStoreFixture, ImpossibleSavedValuesAreClampedWithOneLine) {
+    for (int level = 1; level <= 10; ++level) data->_LevelDistanceContainer.push_back({"", level, 10.0f * level});
+    ParameterDataContainer strength;
+    strength._ParameterType = ParameterType::STRENGTH;
+    strength._LevelValuePercentageContainerList.resize(25);
+    data->_ParameterDataContainer.push_back(strength);
+
+    UserModel wild(1);
+    wild.mainLevel = 2147483647;
+    wild.characterUnlockLevel = -3;
+    wild.strngthLevel = 26;
+    wild.speedLevel = 0;  // no SPEED table: only level 1 exists
+    wild.currCoin = -40;
+    wild.currDiamond = 7;
+    wild.currSelectedWeapon = 10;
+    wild.currSelectedAvatar = -1;
+    wild.purchaseAvatarId = {0, 4, 99, -2};
+    wild.randomSlectedProps = {SlotType::BAT, SlotType::SETTING, SlotType::BAT, static_cast<SlotType>(77)};
+    ASSERT_TRUE(SaveGameSystem::SaveGame(wild, "USERMODEL"));
+
+    engine::ScopedLogCapture log;
+    auto game = StartGame();
+    const UserModel& m = game->manager->userModel;
+    EXPECT_EQ(m.mainLevel, 10);
+    EXPECT_EQ(m.characterUnlockLevel, 1);
+    EXPECT_EQ(m.strngthLevel, 25);
+    EXPECT_EQ(m.speedLevel, 1);
+    EXPECT_EQ(m.currCoin, 0);
+    EXPECT_EQ(m.currDiamond, 7);
+    EXPECT_EQ(m.currSelectedWeapon, 9);
+    EXPECT_EQ(m.currSelectedAvatar, 0);
+    EXPECT_EQ(m.purchaseAvatarId, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(m.randomSlectedProps, std::vector<SlotType>{SlotType::BAT});
+    // One line names every change (the price table's reports of missing growth rows aside).
+    std::vector<std::string> clamped;
+    for (const auto& line : log.sink().lines)
+        if (line.text.find("SaveGame") != std::string::npos) clamped.push_back(line.text);
+    ASSERT_EQ(clamped.size(), 1u);
+    EXPECT_NE(clamped[0].find("mainLevel 2147483647 -> 10, characterUnlockLevel -3 -> 1"), std::string::npos)
+        << clamped[0];
+    EXPECT_FALSE(fs::exists(dir / "USERMODEL.sav.damaged"));
+    EXPECT_EQ(OnDisk(), m);
+
+    // A record within the tables is taken as it is, silently.
+    engine::ScopedLogCapture again;
+    EXPECT_EQ(StartGame()->manager->userModel, m);
+    EXPECT_FALSE(again.Contains("SaveGame"));
+}
