@@ -11,7 +11,9 @@
 namespace app {
 
 namespace {
-constexpr int kContinue = -1;
+// Advance's answers besides an exit code.
+constexpr int kNeedFrame = -1;
+constexpr int kNext = -2;
 
 std::string Seconds(double s) {
     char buf[32];
@@ -28,94 +30,108 @@ std::string ScriptRunner::Where(const ScriptCommand& c) const {
 }
 
 bool ScriptRunner::Frame() {
-    if (stop_) return false;
-    if (config_.maxSeconds >= 0.0 && world_.time().unscaledTime + 1e-9 >= config_.maxSeconds) {
-        stop_ = true;
-        return false;
-    }
-    if (!frame_()) {
-        stop_ = true;
-        return false;
-    }
-    return true;
+    if (config_.maxSeconds >= 0.0 && world_.time().unscaledTime + 1e-9 >= config_.maxSeconds) return false;
+    return frame_();
+}
+
+bool ScriptRunner::Finish(int code) {
+    done_ = true;
+    exitCode_ = code;
+    return false;
 }
 
 int ScriptRunner::Run() {
-    if (config_.script) {
-        for (const ScriptCommand& c : config_.script->commands) {
-            const int code = Execute(c);
-            if (code != kContinue) return code;
-            if (stop_) return kExitOk;
-        }
-        return kExitOk;
+    while (Step()) {
     }
-    while (Frame()) {
-    }
-    return kExitOk;
+    return exitCode_;
 }
 
-int ScriptRunner::Execute(const ScriptCommand& c) {
+bool ScriptRunner::Step() {
+    if (done_) return false;
+    if (!config_.script) return Frame() || Finish(kExitOk);
+    const std::vector<ScriptCommand>& commands = config_.script->commands;
+    while (next_ < commands.size()) {
+        const int r = Advance(commands[next_]);
+        if (r == kNeedFrame) return Frame() || Finish(kExitOk);  // a closed window or the time limit ends the run
+        if (r != kNext) return Finish(r);
+        ++next_;
+        phase_ = 0;
+    }
+    return Finish(kExitOk);
+}
+
+int ScriptRunner::Advance(const ScriptCommand& c) {
     using Kind = ScriptCommand::Kind;
     engine::InputState& input = world_.input();
-    const engine::Vector2 centre(static_cast<float>(input.screenWidth()) * 0.5f,
-                                 static_cast<float>(input.screenHeight()) * 0.5f);
-    const double timeout = c.timeout > 0 ? c.timeout : config_.defaultTimeout;
+    const bool entering = phase_ == 0;
+    if (entering) phase_ = 1;
     switch (c.kind) {
-        case Kind::Wait: {
-            const double end = world_.time().unscaledTime + c.seconds;
-            while (world_.time().unscaledTime + 1e-9 < end)
-                if (!Frame()) break;
-            return kContinue;
-        }
+        case Kind::Wait:
+            if (entering) until_ = world_.time().unscaledTime + c.seconds;
+            return world_.time().unscaledTime + 1e-9 < until_ ? kNeedFrame : kNext;
         case Kind::WaitFrames:
-            for (long i = 0; i < c.frames; ++i)
-                if (!Frame()) break;
-            return kContinue;
+            if (entering) framesRun_ = 0;
+            if (framesRun_ >= c.frames) return kNext;
+            ++framesRun_;
+            return kNeedFrame;
         case Kind::Tap:
-            input.QueuePointerDown(centre, true);
-            Frame();
-            input.QueuePointerUp(centre);
-            return kContinue;
         case Kind::Key:
-            input.QueueKeyDown(c.text);
-            Frame();
-            input.QueueKeyUp(c.text);
-            return kContinue;
+            // Pressed for one frame, released before the next command.
+            if (entering) {
+                at_ = engine::Vector2(static_cast<float>(input.screenWidth()) * 0.5f,
+                                      static_cast<float>(input.screenHeight()) * 0.5f);
+                if (c.kind == Kind::Tap)
+                    input.QueuePointerDown(at_, true);
+                else
+                    input.QueueKeyDown(c.text);
+                return kNeedFrame;
+            }
+            if (c.kind == Kind::Tap)
+                input.QueuePointerUp(at_);
+            else
+                input.QueueKeyUp(c.text);
+            return kNext;
         case Kind::Quit:
-            stop_ = true;
             return kExitOk;
         case Kind::WaitState:
         case Kind::WaitMarker: {
             const bool isState = c.kind == Kind::WaitState;
-            const double end = world_.time().unscaledTime + timeout;
-            for (;;) {
-                std::string seen;
-                if (isState) {
-                    auto state = host_.StateName(world_);
-                    if (!state) {
-                        engine::Debug::LogError(Where(c) + "wait-state is not available yet: the game has no round state");
-                        return kExitBadInput;
-                    }
-                    if (*state == c.text) return kContinue;
-                    seen = "the state is " + *state;
-                } else {
-                    auto angle = host_.MarkerAngle(world_);
-                    if (!angle) {
-                        engine::Debug::LogError(Where(c) + "wait-marker is not available yet: the game has no meter");
-                        return kExitBadInput;
-                    }
-                    if (*angle >= c.lo && *angle <= c.hi) return kContinue;
-                    seen = "the marker is at " + Seconds(*angle);
+            const double timeout = c.timeout > 0 ? c.timeout : config_.defaultTimeout;
+            if (entering) until_ = world_.time().unscaledTime + timeout;
+            std::string seen;
+            if (isState) {
+                auto state = host_.StateName(world_);
+                if (!state) {
+                    engine::Debug::LogError(Where(c) + "wait-state is not available yet: the game has no round state");
+                    return kExitBadInput;
                 }
-                if (world_.time().unscaledTime >= end) {
-                    engine::Debug::LogError(Where(c) + CommandName(c.kind) + " timed out after " + Seconds(timeout) +
-                                            " s (" + seen + ")");
-                    return kExitTimeout;
+                if (*state == c.text) return kNext;
+                seen = "the state is " + *state;
+            } else {
+                auto angle = host_.MarkerAngle(world_);
+                if (!angle) {
+                    engine::Debug::LogError(Where(c) + "wait-marker is not available yet: the game has no meter");
+                    return kExitBadInput;
                 }
-                if (!Frame()) return kExitOk;
+                if (*angle >= c.lo && *angle <= c.hi) return kNext;
+                seen = "the marker is at " + Seconds(*angle);
             }
+            if (world_.time().unscaledTime >= until_) {
+                engine::Debug::LogError(Where(c) + CommandName(c.kind) + " timed out after " + Seconds(timeout) +
+                                        " s (" + seen + ")");
+                return kExitTimeout;
+            }
+            return kNeedFrame;
         }
         case Kind::Click: {
+            if (!entering) {
+                // Down for one frame, up for the next.
+                if (phase_++ == 1) {
+                    input.QueuePointerUp(at_);
+                    return kNeedFrame;
+                }
+                return kNext;
+            }
             // A finger on the element's centre, through the dispatcher: whatever would stop a
             // player's tap (input off, a disabled button, an element on top) stops this one.
             engine::GameObject* target = world_.FindByPath(c.text);
@@ -134,26 +150,23 @@ int ScriptRunner::Execute(const ScriptCommand& c) {
                 return kExitBadInput;
             }
             world_.GetService<engine::UISystem>().UpdateCanvases();
-            const engine::Vector2 at = rect->screenCenter();
-            input.QueuePointerDown(at, true);
-            if (!Frame()) return kContinue;
-            input.QueuePointerUp(at);
-            Frame();
-            return kContinue;
+            at_ = rect->screenCenter();
+            input.QueuePointerDown(at_, true);
+            return kNeedFrame;
         }
         case Kind::Dump:
         case Kind::Screenshot: {
             std::string error;
             const HostResult r = c.kind == Kind::Dump ? host_.Dump(world_, c.text, error)
                                                       : host_.Screenshot(world_, c.text, error);
-            if (r == HostResult::Ok) return kContinue;
+            if (r == HostResult::Ok) return kNext;
             if (r == HostResult::NotAvailable && error.empty())
                 error = std::string(CommandName(c.kind)) + " is not available yet";
             engine::Debug::LogError(Where(c) + error);
             return kExitBadInput;
         }
     }
-    return kContinue;
+    return kNext;
 }
 
 }  // namespace app

@@ -1,11 +1,14 @@
 #pragma once
 // Runs a script (or just the clock) against a world, frame by frame. The frame source decides what a
-// frame is: a simulated step headless, a drawn and paced frame in the window.
+// frame is: a simulated step headless, a drawn and paced frame in the window. Step runs exactly one
+// frame, so a caller that owns the loop (a browser's frame callback) can drive it; a script's waits
+// carry on across steps.
 #include <functional>
 #include <string>
 
 #include "app/GameHost.h"
 #include "app/Script.h"
+#include "engine/core/Vector2.h"
 
 namespace app {
 
@@ -21,18 +24,33 @@ class ScriptRunner {
 public:
     // `frame` runs one frame and returns false when the program should stop (window closed).
     ScriptRunner(engine::World& world, GameHost& host, RunnerConfig config, std::function<bool()> frame);
+    // Runs the script up to and including its next frame. False when the run is over (no frame was
+    // run); exitCode() then says how it ended.
+    bool Step();
+    bool done() const { return done_; }
+    int exitCode() const { return exitCode_; }
+    // Steps until the run is over; the exit code.
     int Run();
 
 private:
     bool Frame();  // false when the run must end now
-    int Execute(const ScriptCommand& c);
+    // Carries the current command on: kNeedFrame, kNext, or the exit code that ends the run.
+    int Advance(const ScriptCommand& c);
+    bool Finish(int code);
     std::string Where(const ScriptCommand& c) const;
 
     engine::World& world_;
     GameHost& host_;
     RunnerConfig config_;
     std::function<bool()> frame_;
-    bool stop_ = false;
+    bool done_ = false;
+    int exitCode_ = kExitOk;
+    // Where the script is: the command, how far into it, and what it keeps between frames.
+    size_t next_ = 0;
+    int phase_ = 0;
+    double until_ = 0.0;
+    long framesRun_ = 0;
+    engine::Vector2 at_;
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // The game in a window: the frame loop that reads the platform's input, runs the world, draws it and
 // paces itself to the game's target frame rate; scripts run against it as they do headless.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -39,6 +40,28 @@ struct WindowRun {
     // The window could not be opened; `error` says why and nothing was run.
     bool notOpened = false;
     std::string error;
+};
+
+// The game in a window, one frame per Step, so the loop can belong to the caller (a browser calls
+// back once per displayed frame).
+class WindowSession {
+public:
+    WindowSession();
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    // Opens the window and boots the game. False when there is nothing to run: `result` then has
+    // notOpened and the reason, or the exit code of a game that would not boot.
+    bool Start(const Options& options, const Script* script, GameHost& host, WindowRun& result);
+    // One frame (input, world, drawing, presenting); false when the run is over.
+    bool Step();
+    // After the last step: the screenshot asked for at exit, the game shut down. The run's result.
+    WindowRun Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
 };
 
 // Opens the window and runs the game (and the script, when given) until it quits.
