@@ -1,6 +1,6 @@
 #include "engine/window/GlShader.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/Gl.h"
 
 #include <vector>
 
@@ -36,9 +36,12 @@ unsigned Compile(GLenum kind, const char* source, std::string& log) {
 
 void SetGlslDialect(GlslDialect dialect) { g_dialect = dialect; }
 GlslDialect glslDialect() { return g_dialect; }
+GlslDialect DialectFor(const ContextVersion& context) {
+    return context.es ? GlslDialect::Es300 : GlslDialect::Desktop330;
+}
 
 bool GlslDialectSupported(GlslDialect dialect) {
-    if (epoxy_is_desktop_gl()) return dialect == GlslDialect::Desktop330 || epoxy_has_gl_extension("GL_ARB_ES3_compatibility");
+    if (!CurrentContextVersion().es) return dialect == GlslDialect::Desktop330 || HasExtension("GL_ARB_ES3_compatibility");
     return dialect == GlslDialect::Es300;
 }
 

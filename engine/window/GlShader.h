@@ -7,9 +7,14 @@ namespace engine::gl {
 
 enum class GlslDialect { Desktop330, Es300 };
 
-// The dialect programs are compiled for; set before the first Build.
+struct ContextVersion;
+
+// The dialect programs are compiled for; the window sets it from the context it made, before the
+// first Build.
 void SetGlslDialect(GlslDialect dialect);
 GlslDialect glslDialect();
+// The dialect a context compiles: ES 3.0 for an OpenGL ES (WebGL 2) context, 3.3 core otherwise.
+GlslDialect DialectFor(const ContextVersion& context);
 // Whether the current context compiles this dialect (a desktop context compiles ES 3.0 shaders when
 // it has ARB_ES3_compatibility, which lets desktop tests check the phone shaders).
 bool GlslDialectSupported(GlslDialect dialect);

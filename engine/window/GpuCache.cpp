@@ -1,6 +1,6 @@
 #include "engine/window/GpuCache.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/Gl.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"

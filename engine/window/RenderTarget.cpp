@@ -1,6 +1,6 @@
 #include "engine/window/RenderTarget.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/Gl.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "engine/window/UiRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/Gl.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,11 +1,12 @@
 #include "engine/window/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/window/Gl.h"
 
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/window/GlShader.h"
 #include "engine/window/Letterbox.h"
 #include "engine/window/RenderTarget.h"
 
@@ -20,6 +21,16 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace engine {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr int kWantMajor = 3, kWantMinor = 0;
+constexpr bool kWantEs = true;
+constexpr const char* kWantName = "OpenGL ES 3.0";
+#else
+constexpr int kWantMajor = 3, kWantMinor = 3;
+constexpr bool kWantEs = false;
+constexpr const char* kWantName = "OpenGL 3.3";
+#endif
 
 SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
 
@@ -59,9 +70,10 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
         return false;
     }
     videoStarted = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    // OpenGL 3.3 core on the desktop; OpenGL ES 3.0 (WebGL 2) in a browser.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kWantMajor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kWantMinor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kWantEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -74,16 +86,18 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
     }
     context_ = SDL_GL_CreateContext(Sdl(window_));
     if (!context_) {
-        error = std::string("cannot make an OpenGL 3.3 context: ") + SDL_GetError();
+        error = std::string("cannot make an ") + kWantName + " context: " + SDL_GetError();
         Close();
         return false;
     }
-    if (epoxy_gl_version() < 33) {
-        error = "the OpenGL driver offers version " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) + ", not 3.3";
+    const gl::ContextVersion made = gl::CurrentContextVersion();
+    if (made.major * 10 + made.minor < kWantMajor * 10 + kWantMinor) {
+        error = std::string("the OpenGL driver offers version ") + std::to_string(made.major) + "." +
+                std::to_string(made.minor) + ", not " + kWantName;
         Close();
         return false;
     }
+    gl::SetGlslDialect(gl::DialectFor(made));
     SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
     if (!s.hidden) SDL_ShowWindow(Sdl(window_));
     UpdateSize();

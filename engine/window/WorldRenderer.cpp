@@ -1,6 +1,6 @@
 #include "engine/window/WorldRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/window/Gl.h"
 
 #include <algorithm>
 #include <cmath>
