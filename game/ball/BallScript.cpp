@@ -234,7 +234,18 @@ void BallScript::OnGamePlayEvent(GameManager::GamePlayState _state) {
 }
 
 void BallScript::FixedUpdate() {
+    // This runs before the step's contacts arrive: the step right after the one that set the count
+    // keeps it whole, so a count of n ignores exactly the next n steps' contacts.
+    if (debounceJustSet_) {
+        debounceJustSet_ = false;
+        return;
+    }
     if (_ignoreOncolldioncount > 0) --_ignoreOncolldioncount;
+}
+
+void BallScript::IgnoreContactsFor(int steps) {
+    _ignoreOncolldioncount = steps;
+    debounceJustSet_ = true;
 }
 
 void BallScript::LateUpdate() {
@@ -258,7 +269,7 @@ void BallScript::OnCollisionEnter(const engine::Collision& collision) {
         const PhysicsValueContainer& surface = SurfaceValues(tag);
         const BounceOutcome out = ApplyBounceRule(v, n, B, surface.bounce, surface.energyLoss);
         if (out.applied) rb->SetVelocity(out.reflected);
-        _ignoreOncolldioncount = 3;
+        IgnoreContactsFor(3);
         if (const GameDataScriptable* data = TakeDesignData(); data && data->spawnOnNextBounce) {
             const float angle = ShotPlaneAngle(out.reflected);
             engine::Debug::Log("Bounce Angle is :- " + LogNumber(angle));
@@ -284,7 +295,7 @@ void BallScript::OnTriggerEnter(engine::Collider* other) {
     if (!other || !rb) return;
     for (const auto& c : other->gameObject()->components()) {
         if (auto* booster = dynamic_cast<BoosterInterface*>(c.get())) {
-            _ignoreOncolldioncount = 10;
+            IgnoreContactsFor(10);
             booster->OnTriggerEnterBall(*rb);
             return;
         }

@@ -118,10 +118,13 @@ class BallScript : public engine::Component {
     const GameDataScriptable* TakeDesignData();
     const PhysicsValueContainer& SurfaceValues(std::string_view tag);
     static bool IsSurface(std::string_view tag);
+    // Ignores the contacts of the next `steps` physics steps.
+    void IgnoreContactsFor(int steps);
     // The ball's place on the screen in canvas units, centred on the canvas.
     engine::Vector2 CanvasPointOfBall() const;
 
     bool subscribed_ = false;
+    bool debounceJustSet_ = false;
     int shownMilestones_ = 0;
     int lastMilestone_ = 0;
 };

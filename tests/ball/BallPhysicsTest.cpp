@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -199,4 +200,47 @@ TEST_F(BallPhysicsTest, SurfaceRowsByTag) {
     EXPECT_EQ(ball->GetBounceBytag("Ground").name, Row(ObjectType::GROUND).name);
     for (const char* tag : {"Untagged", "ground", "BALL"})
         EXPECT_EQ(ball->GetBounceBytag(tag).name, Row(ObjectType::OTHER).name);
+}
+
+// A ground contact ignores the contacts of exactly the next 3 physics steps, a booster those of the
+// next 10. Contacts are handed to the ball inside the physics phase, where the engine's arrive.
+TEST_F(BallPhysicsTest, DebounceIgnoresExactlyTheNextSteps) {
+    engine::GameObject* boosterObject = world.CreateGameObject("Booster");
+    auto* volume = boosterObject->AddComponent<engine::BoxCollider>();
+    volume->isTrigger = true;
+    boosterObject->AddComponent<TestBooster>();
+    engine::Collision ground;
+    ground.gameObject = slab;
+    ground.collider = slab->GetComponent<engine::BoxCollider>();
+    ground.contactCount = 1;
+    ground.contacts[0].normal = Vector3::up();
+
+    struct Case {
+        bool booster;
+        int stepsLater;
+        bool honoured;
+    };
+    for (const Case c : {Case{false, 1, false}, Case{false, 3, false}, Case{false, 4, true},
+                         Case{true, 1, false}, Case{true, 10, false}, Case{true, 11, true}}) {
+        SCOPED_TRACE(std::string(c.booster ? "booster" : "ground") + ", " + std::to_string(c.stepsLater));
+        Launch(50.0f, Vector3(0, -20, 10));
+        int step = 0;
+        bool honoured = false;
+        const int hook = world.AddPhaseHook(engine::FramePhase::Physics, [&] {
+            if (step == 0) {
+                if (c.booster)
+                    ball->OnTriggerEnter(volume);
+                else
+                    ball->OnCollisionEnter(ground);
+            } else if (step == c.stepsLater) {
+                rb->SetVelocity(Vector3(0, -20, 10));
+                ball->OnCollisionEnter(ground);
+                honoured = rb->velocity().y > 0.0f;
+            }
+            ++step;
+        });
+        Steps(c.stepsLater + 1);
+        world.RemovePhaseHook(hook);
+        EXPECT_EQ(honoured, c.honoured);
+    }
 }
