@@ -4,6 +4,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scenes/SceneManager.h"
@@ -56,6 +57,16 @@ void BuildChunk(GameObject& root, bool first, const Color& grass) {
     }
 }
 
+// Nothing draws it: where chunks are streamed in their grass hides it, and it is there for the
+// rare place they have not reached yet.
+void BuildFloor(engine::World& world) {
+    GameObject* go = world.CreateGameObject("GroundFloor");
+    go->tag = "Ground";
+    go->layer = kGroundLayer;
+    go->transform()->SetPosition(Vector3(0.0f, kGroundHeight - kFloorDrop, 0.0f));
+    go->AddComponent<engine::PlaneCollider>();
+}
+
 engine::Template ChunkTemplate(const std::string& name, bool first, const Color& grass) {
     return engine::Template(name, [first, grass](GameObject& root) { BuildChunk(root, first, grass); });
 }
@@ -67,6 +78,7 @@ ChunkManager* BuildLevelScene(engine::World& world) {
     const int cells =
         (kChunkCount.left + kChunkCount.right + 1) * (kChunkCount.backward + kChunkCount.forward + 1);
 
+    BuildFloor(world);
     auto* pool = world.CreateGameObject("ChunkPool")->AddComponent<PoolManager>();
     pool->poolObject.push_back(ChunkTemplate("Chunk_Start", true, kGrassLight));
     const engine::Template light = ChunkTemplate("Chunk_GrassLight", false, kGrassLight);

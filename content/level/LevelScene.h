@@ -16,6 +16,10 @@ inline constexpr int kGroundLayer = 8;
 // One cell of the endless ground, in metres, and how far the loaded neighbourhood reaches.
 inline constexpr int kChunkSize = 50;
 inline constexpr ChunkCount kChunkCount{6, 1, 2, 2};
+// The floor under the chunks: an endless physics-only surface tagged like the grass, this far below
+// the ground's top (beyond contact distance, so a ball on a chunk never touches it too), so a ball,
+// a camera ray or a line test meets ground even where no chunk has been placed yet.
+inline constexpr float kFloorDrop = 0.05f;
 // The road's band within a chunk, along Z from the chunk's centre.
 inline constexpr float kRoadNearZ = -22.0f;
 inline constexpr float kRoadFarZ = -12.0f;

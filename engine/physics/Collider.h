@@ -15,7 +15,7 @@ class Rigidbody;
 class PhysicsWorld;
 struct ColliderProxy;
 
-enum class ColliderShape { Box, Sphere, Capsule };
+enum class ColliderShape { Box, Sphere, Capsule, Plane };
 
 class Collider : public Component {
 public:

@@ -115,6 +115,8 @@ struct ShapeSettings {
                 s.size = {cp.radius, cp.height, static_cast<float>(std::clamp(cp.direction, 0, 2))};
                 break;
             }
+            case ColliderShape::Plane:
+                break;
         }
         return s;
     }
@@ -481,6 +483,8 @@ void PhysicsWorld::Impl::Refresh() {
                     w.halfLength = std::max(0.0f, length * 0.5f - w.radius);
                     break;
                 }
+                case ColliderShape::Plane:
+                    break;
             }
             w.ComputeBounds();
         }
@@ -600,6 +604,10 @@ void PhysicsWorld::Impl::BuildShape(ColliderProxy& c) {
                 c.shape = std::make_unique<btCapsuleShape>(r, h);
             break;
         }
+        case ColliderShape::Plane:
+            // Through the object's origin, along its up axis; the object's pose places it.
+            c.shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), btScalar(0));
+            break;
     }
     c.shapeDirty = false;
 }

@@ -50,6 +50,11 @@ void WorldShape::ComputeBounds() {
             ext = {std::fabs(along.x) + radius, std::fabs(along.y) + radius, std::fabs(along.z) + radius};
             break;
         }
+        case ColliderShape::Plane:
+            // Endless: every ray passes the bounds test, the exact test decides.
+            aabbMin = Vector3(-Mathf::Infinity, -Mathf::Infinity, -Mathf::Infinity);
+            aabbMax = Vector3(Mathf::Infinity, Mathf::Infinity, Mathf::Infinity);
+            return;
     }
     aabbMin = position - ext;
     aabbMax = position + ext;
@@ -71,6 +76,8 @@ bool WorldShape::Contains(const Vector3& p) const {
             const float t = len2 > 0.0f ? Mathf::Clamp01(Vector3::Dot(p - a, ab) / len2) : 0.0f;
             return (p - (a + ab * t)).sqrMagnitude() < radius * radius;
         }
+        case ColliderShape::Plane:
+            return Vector3::Dot(p - position, rotation * Vector3::up()) < 0.0f;
     }
     return false;
 }
@@ -177,6 +184,17 @@ bool RayIntersect(const WorldShape& s, const Vector3& origin, const Vector3& dir
             const Vector3 p = origin + direction * best;
             const float u = baba > 0.0f ? Mathf::Clamp01(Vector3::Dot(p - a, ba) / baba) : 0.0f;
             normal = (p - (a + ba * u)).normalized();
+            return true;
+        }
+        case ColliderShape::Plane: {
+            const Vector3 up = s.rotation * Vector3::up();
+            const float along = Vector3::Dot(direction, up);
+            // Only from above, towards the plane.
+            if (along >= 0.0f) return false;
+            const float t = Vector3::Dot(s.position - origin, up) / along;
+            if (t < 0.0f || t > maxDistance) return false;
+            distance = t;
+            normal = up;
             return true;
         }
     }

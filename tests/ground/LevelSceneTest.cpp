@@ -4,6 +4,8 @@
 
 #include "content/level/LevelScene.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/camera/CameraScript.h"
@@ -72,4 +74,18 @@ TEST_F(LevelSceneTest, GroundStreamsAheadOfAFastMarkerWithoutGaps) {
     // The start chunk was never asked to stand in for a plain one.
     EXPECT_EQ(log.Count("Defaualt not found Plase mark default in prefab"), 0);
     EXPECT_EQ(log.Count("Pool Is full"), 0);
+}
+
+// Under the chunks an endless floor, tagged and layered like the grass, catches what finds no chunk.
+TEST_F(LevelSceneTest, AnEndlessFloorLiesJustUnderTheChunks) {
+    const int ground = 1 << kGroundLayer;
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(Vector3(3, 50, 10), Vector3::down(), hit, 100.0f, ground));
+    EXPECT_NEAR(hit.point.y, kGroundHeight, 1e-4f);
+    for (const Vector3 far : {Vector3(0, 50, 2000), Vector3(-900, 50, 40000)}) {
+        ASSERT_TRUE(engine::Physics::Raycast(far, Vector3::down(), hit, 100.0f, ground));
+        EXPECT_NEAR(hit.point.y, kGroundHeight - kFloorDrop, 1e-4f);
+        EXPECT_EQ(hit.collider->gameObject()->tag, "Ground");
+        EXPECT_EQ(hit.collider->GetComponent<engine::Renderer>(), nullptr);
+    }
 }
