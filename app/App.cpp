@@ -1,6 +1,10 @@
 #include "app/App.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/persist/DataDirectoryLock.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
@@ -47,6 +52,7 @@ bool LoadScript(const std::string& path, Script& script, std::string& error) {
     return ParseScript(in, path, script, error);
 }
 
+// The data directory exists, can be listed, entered and written, and no other game uses it.
 bool EnsureDataDir(const std::string& dir, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -54,7 +60,12 @@ bool EnsureDataDir(const std::string& dir, std::string& error) {
         error = "cannot use the data directory " + dir + ": " + (ec ? ec.message() : "not a directory");
         return false;
     }
-    return true;
+    if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
+        error = "cannot use the data directory " + dir + ": " + std::strerror(errno) +
+                " (the game must read and write it)";
+        return false;
+    }
+    return engine::DataDirectoryLock::Acquire(dir, error);
 }
 
 }  // namespace
@@ -99,7 +110,10 @@ int RunApp(const std::vector<std::string>& args) {
     }
     engine::Application::SetPersistentDataPath(o.dataDir);
     // Read the preferences now, so a damaged file is reported (and kept aside) before the game starts.
-    engine::PlayerPrefs::store();
+    if (const std::string& unreadable = engine::PlayerPrefs::store().unreadable(); !unreadable.empty()) {
+        std::fprintf(stderr, "sixer: %s\n", unreadable.c_str());
+        return kExitBadInput;
+    }
     if (o.headless && !o.screenshotPath.empty()) {
         std::fprintf(stderr, "sixer: --screenshot needs the window: headless runs draw nothing\n");
         return kExitBadInput;

@@ -88,7 +88,14 @@ public:
     bool Boot(engine::World& world, const app::Options& options, std::string& error) override {
         // A broken design file stops the game here rather than on an empty row mid-round.
         std::shared_ptr<GameDataScriptable> design = LoadDesignData(options.contentDir, error, FindContentTemplate);
-        return design && BuildStartScene(world, std::move(design), error);
+        if (!design || !BuildStartScene(world, std::move(design), error)) return false;
+        // A saved record that exists but cannot be read stops the start, before anything is played.
+        if (const GameManager* gm = Find(world); gm && gm->_GameDataManager &&
+                                                 !gm->_GameDataManager->startError().empty()) {
+            error = gm->_GameDataManager->startError();
+            return false;
+        }
+        return true;
     }
 
     std::optional<std::string> StateName(engine::World& world) override {

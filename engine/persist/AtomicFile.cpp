@@ -40,10 +40,17 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own for every write: two writers never share (and truncate) one temporary file.
+    std::string temp = path + kTemporaryMark + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = Reason(temp, "cannot create");
+        return false;
+    }
+    if (::fchmod(fd, 0644) != 0) {
+        error = Reason(temp, "cannot set the permissions of");
+        ::close(fd);
+        ::unlink(temp.c_str());
         return false;
     }
     if (!WriteAll(fd, bytes)) {
@@ -108,6 +115,11 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
     }
     ::close(fd);
     return ReadResult::Ok;
+}
+
+bool IsTemporaryFile(std::string_view name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    return mark != std::string_view::npos && mark > 0 && name.size() == mark + std::strlen(kTemporaryMark) + 6;
 }
 
 bool FileExists(const std::string& path) {

@@ -10,7 +10,12 @@
 namespace engine {
 
 // False with `error` set ("<path>: <reason>") when any step fails; the old file is then untouched.
+// The temporary file is "<path>.tmp-" and six random characters, unique for every write.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+inline constexpr const char* kTemporaryMark = ".tmp-";
+// Whether a file name is one of WriteFileAtomically's temporary files (left behind by a kill).
+bool IsTemporaryFile(std::string_view name);
 
 enum class ReadResult { Ok, Missing, Failed };
 // Reads the whole file into `bytes`. Missing is not an error; Failed sets `error`.

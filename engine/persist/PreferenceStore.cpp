@@ -21,6 +21,7 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
         case ReadResult::Missing: return;
         case ReadResult::Failed:
             // Present but unreadable: never write over it; this store stays in memory only.
+            unreadable_ = "cannot read the preferences (" + error + "); nothing was renamed or overwritten";
             Debug::LogWarning("The preference file " + error + "; starting with default preferences");
             break;
         case ReadResult::Ok: {

@@ -37,6 +37,8 @@ public:
     bool Save();
     bool changed() const { return changed_; }
     const std::string& path() const { return path_; }
+    // Why the file could not be read at all (it exists); empty when it was read or is missing.
+    const std::string& unreadable() const { return unreadable_; }
     size_t size() const { return values_.size(); }
 
     // The file's text for these values (keys sorted, so equal stores give equal files).
@@ -48,6 +50,7 @@ private:
     bool Parse(const std::string& text, std::string& reason);
 
     std::string path_;
+    std::string unreadable_;
     std::map<std::string, Value, std::less<>> values_;
     bool changed_ = false;
     bool saveFailureLogged_ = false;

@@ -27,33 +27,42 @@ void GameDataManager::OnDisable() {
 }
 
 void GameDataManager::LoadOrCreateUserModel() {
-    if (SaveGameSystem::DoesSaveGameExist(_USERMODELSAVEPATH)) {
-        std::string reason;
-        if (std::optional<UserModel> loaded = SaveGameSystem::LoadGame(_USERMODELSAVEPATH, &reason)) {
-            userModel = std::move(*loaded);
+    SaveGameSystem::Loaded loaded = SaveGameSystem::ReadSaveGame(_USERMODELSAVEPATH);
+    const std::string from = SaveGameSystem::GetSavePath(_USERMODELSAVEPATH);
+    switch (loaded.status) {
+        case SaveGameSystem::Loaded::Record: {
+            userModel = std::move(*loaded.record);
             const std::string clamped = ClampUserModel(userModel, gameDataScriptable.get());
             if (!clamped.empty()) {
-                engine::Debug::LogWarning("SaveGame: " + SaveGameSystem::GetSavePath(_USERMODELSAVEPATH) +
-                                          " holds values the game never writes; clamped " + clamped);
+                engine::Debug::LogWarning("SaveGame: " + from + " holds values the game never writes; clamped " +
+                                          clamped);
                 UpdateUserModelINDB();
             }
             return;
         }
-        // Never overwrite what the player earned: keep the unreadable file beside the new record.
-        const std::string from = SaveGameSystem::GetSavePath(_USERMODELSAVEPATH);
-        std::string keptAs, moveError;
-        if (SaveGameSystem::SetAsideSaveGame(_USERMODELSAVEPATH, keptAs, moveError)) {
-            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason + "); kept it as " +
-                                    keptAs + " and started a new record");
-        } else {
-            engine::Debug::LogError("SaveGame cannot read " + from + " (" + reason +
-                                    ") and cannot keep it aside (" + moveError +
-                                    "); this session's progress is not saved");
+        case SaveGameSystem::Loaded::Unreadable:
+            // The bytes may be perfectly good: touch nothing, and let the start stop.
+            mStartError = "cannot read the saved progress (" + loaded.reason +
+                          "); nothing was renamed or overwritten. Fix the file's permissions or the disk and start again";
+            engine::Debug::LogError("SaveGame " + mStartError);
             mSaveRefused = true;
+            userModel = UserModel(1);
+            return;
+        case SaveGameSystem::Loaded::Damaged: {
+            // Never overwrite what the player earned: keep the damaged file beside the new record.
+            std::string keptAs, moveError;
+            if (SaveGameSystem::SetAsideSaveGame(_USERMODELSAVEPATH, keptAs, moveError)) {
+                engine::Debug::LogError("SaveGame cannot read " + from + " (" + loaded.reason + "); kept it as " +
+                                        keptAs + " and started a new record");
+            } else {
+                engine::Debug::LogError("SaveGame cannot read " + from + " (" + loaded.reason +
+                                        ") and cannot keep it aside (" + moveError +
+                                        "); this session's progress is not saved");
+                mSaveRefused = true;
+            }
+            break;
         }
-        userModel = UserModel(1);
-        UpdateUserModelINDB();
-        return;
+        case SaveGameSystem::Loaded::Missing: break;
     }
     userModel = UserModel(1);
     UpdateUserModelINDB();

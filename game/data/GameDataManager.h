@@ -4,6 +4,7 @@
 // record to the save store after every change.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Vector3.h"
@@ -36,6 +37,9 @@ class GameDataManager : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
 
+    // Why the game must not go on: the saved record exists but cannot be read. Empty otherwise.
+    const std::string& startError() const { return mStartError; }
+
     // One full write of the record; false when the save store failed (the record stays in memory).
     bool UpdateUserModelINDB();
     void CBOnCollectableCollectByBall(CollectablesType CollectablesType_);
@@ -59,4 +63,5 @@ class GameDataManager : public engine::Component {
     void ChangeWallet(int32_t& balance, int32_t delta);
 
     bool mSaveRefused = false;
+    std::string mStartError;
 };

@@ -53,26 +53,40 @@ bool SaveGameSystem::SaveGame(const UserModel& saveGame, const std::string& name
     return ok;
 }
 
-std::optional<UserModel> SaveGameSystem::LoadGame(const std::string& name, std::string* reason) {
-    std::string why;
-    std::optional<UserModel> record;
+SaveGameSystem::Loaded SaveGameSystem::ReadSaveGame(const std::string& name) {
+    Loaded out;
     if (!IsPlainName(name)) {
-        why = "not a plain file name";
-    } else if (InMemory()) {
-        const auto it = MemoryFiles().find(GetSavePath(name));
-        if (it == MemoryFiles().end())
-            why = "no file";
-        else
-            record = engine::DecodeRecord<UserModel>(it->second, kRecordType, why);
-    } else {
-        // The caller decides what happens to a file that does not decode.
-        auto loaded =
-            engine::LoadRecordFile<UserModel>(GetSavePath(name), kRecordType, engine::DamagedFile::Leave);
-        record = std::move(loaded.record);
-        why = loaded.status == engine::RecordLoad<UserModel>::Missing ? "no file" : loaded.reason;
+        out.status = Loaded::Unreadable;
+        out.reason = "not a plain file name";
+        return out;
     }
-    if (!record && reason) *reason = why;
-    return record;
+    if (InMemory()) {
+        const auto it = MemoryFiles().find(GetSavePath(name));
+        if (it == MemoryFiles().end()) {
+            out.reason = "no file";
+            return out;
+        }
+        out.record = engine::DecodeRecord<UserModel>(it->second, kRecordType, out.reason);
+        out.status = out.record ? Loaded::Record : Loaded::Damaged;
+        return out;
+    }
+    // The caller decides what happens to a file that does not decode.
+    auto loaded = engine::LoadRecordFile<UserModel>(GetSavePath(name), kRecordType, engine::DamagedFile::Leave);
+    out.record = std::move(loaded.record);
+    out.reason = loaded.reason;
+    switch (loaded.status) {
+        case engine::RecordLoad<UserModel>::Loaded: out.status = Loaded::Record; break;
+        case engine::RecordLoad<UserModel>::Missing: out.status = Loaded::Missing; out.reason = "no file"; break;
+        case engine::RecordLoad<UserModel>::Damaged: out.status = Loaded::Damaged; break;
+        case engine::RecordLoad<UserModel>::Unreadable: out.status = Loaded::Unreadable; break;
+    }
+    return out;
+}
+
+std::optional<UserModel> SaveGameSystem::LoadGame(const std::string& name, std::string* reason) {
+    Loaded loaded = ReadSaveGame(name);
+    if (!loaded.record && reason) *reason = loaded.reason;
+    return std::move(loaded.record);
 }
 
 bool SaveGameSystem::DoesSaveGameExist(const std::string& name) {

@@ -21,6 +21,15 @@ class SaveGameSystem {
     static bool SaveGame(const UserModel& saveGame, const std::string& name);
     // Nothing when there is no file or it holds no readable record; `reason` then says why.
     static std::optional<UserModel> LoadGame(const std::string& name, std::string* reason = nullptr);
+    // LoadGame that tells a file whose bytes are wrong (Damaged) from one that could not be read at
+    // all (Unreadable: permissions, a folder in its place, an I/O error), which must not be touched.
+    struct Loaded {
+        enum Status { Record, Missing, Damaged, Unreadable };
+        Status status = Missing;
+        std::optional<UserModel> record;
+        std::string reason;
+    };
+    static Loaded ReadSaveGame(const std::string& name);
     static bool DoesSaveGameExist(const std::string& name);
     // True also when there was nothing to delete.
     static bool DeleteSaveGame(const std::string& name);

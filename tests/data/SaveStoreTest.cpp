@@ -2,12 +2,16 @@
 // damaged files and refused names.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/persist/AtomicFile.h"
 #include "engine/persist/BinaryArchive.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
@@ -28,6 +32,28 @@ std::string ReadBytes(const fs::path& p) {
 void WriteBytes(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
 }
+
+// Writes beyond `bytes` fail (EFBIG) while it lives, as on a full disk; also for root.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 // A data directory of its own for every test.
 class SaveStoreFixture : public ::testing::Test {
@@ -132,17 +158,20 @@ TEST_F(SaveStoreFixture, ADiskErrorKeepsTheChangeInMemoryAndTheNextChangeWritesI
     GameDataManager::OnCoinDeducted.Remove(this);
     EXPECT_EQ(OnDisk().currCoin, 600);
     EXPECT_EQ(OnDisk().currDiamond, 26);
-    EXPECT_FALSE(fs::exists(dir / "USERMODEL.sav.tmp"));
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_FALSE(engine::IsTemporaryFile(entry.path().filename().string())) << entry.path();
 }
 
 TEST_F(SaveStoreFixture, AFailedWriteLeavesThePreviousWholeRecord) {
     auto game = StartGame();
     game->manager->AddCoinsInModel(1);
     const std::string before = ReadBytes(dir / "USERMODEL.sav");
-    // The temporary file's place is taken by a folder, so the new record cannot be written.
-    fs::create_directories(dir / "USERMODEL.sav.tmp");
+    // The disk fills up: the new record cannot be written.
     engine::ScopedLogCapture log;
-    EXPECT_FALSE(game->manager->UpdateUserModelINDB());
+    {
+        FileSizeLimit full(8);
+        EXPECT_FALSE(game->manager->UpdateUserModelINDB());
+    }
     EXPECT_TRUE(log.Contains("SaveGame Exception "));
     EXPECT_EQ(ReadBytes(dir / "USERMODEL.sav"), before);
 }
@@ -265,4 +294,17 @@ TEST_F(SaveStoreFixture, ImpossibleSavedValuesAreClampedWithOneLine) {
     engine::ScopedLogCapture again;
     EXPECT_EQ(StartGame()->manager->userModel, m);
     EXPECT_FALSE(again.Contains("SaveGame"));
+}
+
+TEST_F(SaveStoreFixture, ARecordThatCannotBeReadIsLeftAloneAndStopsTheStart) {
+    // A folder in the file's place cannot be read, as a file without permissions cannot.
+    fs::create_directories(dir / "USERMODEL.sav");
+    engine::ScopedLogCapture log;
+    auto game = StartGame();
+    EXPECT_NE(game->manager->startError().find("USERMODEL.sav: is a directory"), std::string::npos)
+        << game->manager->startError();
+    game->manager->AddCoinsInModel(5);  // nothing is written this session
+    EXPECT_TRUE(fs::is_directory(dir / "USERMODEL.sav"));
+    EXPECT_FALSE(fs::exists(dir / "USERMODEL.sav.damaged"));
+    EXPECT_EQ(log.Count("SaveGame"), 1);
 }

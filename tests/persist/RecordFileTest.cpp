@@ -93,6 +93,17 @@ TEST(RecordFile, SaveIntoMissingFolderFailsWithReasonAndKeepsNothingHalfDone) {
     EXPECT_NE(reason.find("no/such"), std::string::npos) << reason;
 }
 
+// Removes the temporary files a killed writer left in `dir`; how many there were.
+int RemoveTemporaryFiles(const std::string& dir) {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (!engine::IsTemporaryFile(entry.path().filename().string())) continue;
+        std::filesystem::remove(entry.path());
+        ++n;
+    }
+    return n;
+}
+
 // A writer killed at any instant leaves either the previous or the next whole record.
 TEST(RecordFile, KilledWriterNeverLeavesADamagedFile) {
     TempDir dir;
@@ -103,7 +114,6 @@ TEST(RecordFile, KilledWriterNeverLeavesADamagedFile) {
     int last = 0;
     int cutMidWrite = 0;  // rounds that killed the writer with its temporary file open
     for (int round = 0; round < 200; ++round) {
-        std::remove((path + ".tmp").c_str());
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -116,7 +126,7 @@ TEST(RecordFile, KilledWriterNeverLeavesADamagedFile) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (engine::FileExists(path + ".tmp")) ++cutMidWrite;
+        if (RemoveTemporaryFiles(dir.path) > 0) ++cutMidWrite;
         const auto loaded = engine::LoadRecordFile<Counter>(path, "Counter", engine::DamagedFile::Leave);
         ASSERT_EQ(loaded.status, engine::RecordLoad<Counter>::Loaded) << "round " << round << ": " << loaded.reason;
         ASSERT_TRUE(loaded.record->Whole()) << "round " << round;
