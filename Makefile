@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps build debug asan play test test-asan bench format clean
+.PHONY: deps build debug asan play test test-asan bench balance format clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +30,12 @@ test-asan: asan
 
 bench: build
 	@scripts/run-benchmarks build/release
+
+# A default balancing study (8 players x 200 rounds per skill); prints where the report is.
+BALANCE_ARGS ?= --players 8 --rounds 200 --skill perfect,good,casual,random --policy balanced --seed 1
+balance: build
+	@scripts/install-deps balance
+	@./build/release/sixer simulate $(BALANCE_ARGS) --out build/balance
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

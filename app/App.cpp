@@ -15,6 +15,7 @@
 #include "app/Script.h"
 #include "app/AutomaticRound.h"
 #include "app/ScriptRunner.h"
+#include "app/Simulate.h"
 #include "app/WindowRunner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -71,6 +72,7 @@ bool EnsureDataDir(const std::string& dir, std::string& error) {
 }  // namespace
 
 int RunApp(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "simulate") return RunSimulate({args.begin() + 1, args.end()});
     const ParseResult parsed = ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "sixer: %s\nRun 'sixer --help' for the options.\n", parsed.error.c_str());

@@ -47,7 +47,8 @@ std::string UsageText() {
            "      [--version]\n"
            "script lines (one per line, # starts a comment):\n"
            "  wait S | wait-frames N | wait-state NAME [TIMEOUT] | tap | click PATH | key NAME\n"
-           "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | quit\n";
+           "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | quit\n"
+           "sixer simulate [...]: a balancing study; see 'sixer simulate --help'\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

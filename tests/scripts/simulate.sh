@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# A tiny balancing study (2 players x 3 rounds): rounds.csv has its columns, every round's wallet
+# adds up (after = before + reward + pickups - spent), the summary is written, the same seed gives
+# the same rows on one core as on two, and a bad flag is refused.
+set -u
+sixer=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$sixer" simulate --players 2 --rounds 3 --seed 5 --policy cheapest --jobs 2 --out "$tmp/a" >"$tmp/out.txt" 2>&1 ||
+    { cat "$tmp/out.txt"; fail "the tiny study should run (exit $?)"; }
+grep -q "report in $tmp/a/report.html" "$tmp/out.txt" || { cat "$tmp/out.txt"; fail "the study should say where the report is"; }
+"$sixer" simulate --players 2 --rounds 3 --seed 5 --policy cheapest --jobs 1 --out "$tmp/b" --no-report >/dev/null 2>&1 ||
+    fail "the study on one core should run"
+cmp -s "$tmp/a/rounds.csv" "$tmp/b/rounds.csv" || fail "the same seed should give the same rounds on one core and on two"
+
+python3 - "$tmp/a" <<'PY' || exit 1
+import csv, json, os, sys
+d = sys.argv[1]
+rows = list(csv.DictReader(open(f"{d}/rounds.csv")))
+want = ["player", "round", "skill", "policy", "strength", "speed", "bounce", "offline", "main_level", "marker_angle",
+        "grade", "launch_speed", "distance", "bounces", "boosters", "coins_before", "diamonds_before", "spent_coins",
+        "pickup_coins", "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up"]
+if list(rows[0].keys()) != want:
+    sys.exit(f"FAIL: columns {list(rows[0].keys())}")
+if [(r["player"], r["round"]) for r in rows] != [(p, n) for p in "01" for n in "123"]:
+    sys.exit("FAIL: want rounds 1-3 of players 0 and 1 in order")
+prev = {}
+for r in rows:
+    n = {k: int(r[k]) for k in want if k not in ("skill", "policy", "grade", "marker_angle", "launch_speed")}
+    where = f"player {r['player']} round {r['round']}"
+    if n["player"] in prev and n["coins_before"] != prev[n["player"]]["coins_after"]:
+        sys.exit(f"FAIL: {where} starts with {n['coins_before']} coins, the round before ended with {prev[n['player']]['coins_after']}")
+    if n["coins_after"] != n["coins_before"] + n["reward"] + n["pickup_coins"] - n["spent_coins"]:
+        sys.exit(f"FAIL: {where}: the wallet does not add up: {r}")
+    if n["diamonds_after"] != n["diamonds_before"] + n["pickup_diamonds"]:
+        sys.exit(f"FAIL: {where}: the diamonds do not add up: {r}")
+    if n["distance"] <= 0 or n["reward"] <= 0 or float(r["launch_speed"]) <= 0:
+        sys.exit(f"FAIL: {where}: a shot without distance, reward or launch: {r}")
+    if r["grade"] not in ("perfect", "green", "yellow") or (r["skill"], r["policy"]) != ("good", "cheapest"):
+        sys.exit(f"FAIL: {where}: {r}")
+    prev[n["player"]] = n
+if rows[0]["coins_before"] != "500" or not any(int(r["spent_coins"]) > 0 for r in rows):
+    sys.exit("FAIL: a new player starts with 500 coins and the cheapest policy spends them")
+s = json.load(open(f"{d}/summary.json"))
+g = s["groups"][0]
+if s["rounds"] != 6 or (g["skill"], g["policy"], g["players"]) != ("good", "cheapest", 2):
+    sys.exit(f"FAIL: summary {s['rounds']} rounds, group {g['skill']}/{g['policy']}/{g['players']}")
+for key in ("distance_by_round", "rounds_to_level", "coins_per_player", "pickup_share_of_income",
+            "distance_by_grade", "upgrade_gain"):
+    if key not in g:
+        sys.exit(f"FAIL: summary lacks {key}")
+if not os.path.exists(f"{d}/report.html"):
+    sys.exit("FAIL: no report.html")
+PY
+
+# Plots only where the plotting package is installed.
+if /usr/bin/python3 -c "import matplotlib" 2>/dev/null; then
+    for png in distance_by_round rounds_to_level distance_by_upgrade distance_by_grade; do
+        [[ -s "$tmp/a/$png.png" ]] || fail "no $png.png"
+        grep -q "$png.png" "$tmp/a/report.html" || fail "the report does not show $png.png"
+    done
+fi
+
+"$sixer" simulate --skill expert --out "$tmp/c" 2>"$tmp/err.txt"
+[[ $? -eq 2 ]] || fail "an unknown skill should exit with 2"
+grep -q "expert" "$tmp/err.txt" || fail "the message should name the bad value"
+[[ ! -e "$tmp/c" ]] || fail "a refused study should write nothing"
+echo "ok"
