@@ -183,20 +183,22 @@ void BinaryReader::Field(std::vector<bool>& list) {
 
 // Envelope.
 
-std::string WrapRecord(std::string_view typeName, std::string_view payload) {
+std::string WrapRecord(std::string_view typeName, std::string_view payload, uint32_t recordVersion) {
     std::string out;
-    out.reserve(20 + typeName.size() + payload.size());
+    out.reserve(24 + typeName.size() + payload.size());
     out.append(kMagic, sizeof kMagic);
     AppendU32(out, kBinaryFormatVersion);
     AppendU32(out, static_cast<uint32_t>(typeName.size()));
     out.append(typeName);
+    AppendU32(out, recordVersion);
     AppendU32(out, static_cast<uint32_t>(payload.size()));
     out.append(payload);
     AppendU32(out, Crc32(out));
     return out;
 }
 
-bool UnwrapRecord(std::string_view bytes, std::string_view typeName, std::string_view& payload, std::string& reason) {
+bool UnwrapRecord(std::string_view bytes, std::string_view typeName, std::string_view& payload,
+                  uint32_t& recordVersion, std::string& reason) {
     if (bytes.empty()) {
         reason = "the file is empty";
         return false;
@@ -205,18 +207,22 @@ bool UnwrapRecord(std::string_view bytes, std::string_view typeName, std::string
         reason = "not a saved record (wrong header)";
         return false;
     }
-    const uint32_t version = ReadU32(bytes, 4);
-    if (version != kBinaryFormatVersion) {
-        reason = "format version " + std::to_string(version) + " is not " + std::to_string(kBinaryFormatVersion);
+    const uint32_t format = ReadU32(bytes, 4);
+    if (format != 1 && format != kBinaryFormatVersion) {
+        reason = "format version " + std::to_string(format) + " is not one this game reads (1 to " +
+                 std::to_string(kBinaryFormatVersion) + ")";
         return false;
     }
+    // Format 1 had no record version.
+    const size_t versionBytes = format == 1 ? 0 : 4;
     const uint32_t nameLength = ReadU32(bytes, 8);
-    if (nameLength > kMaxTypeName || bytes.size() < 20 + static_cast<size_t>(nameLength)) {
+    if (nameLength > kMaxTypeName || bytes.size() < 20 + versionBytes + static_cast<size_t>(nameLength)) {
         reason = "the header is cut short";
         return false;
     }
-    const size_t payloadAt = 16 + nameLength;
-    const uint32_t payloadLength = ReadU32(bytes, 12 + nameLength);
+    recordVersion = format == 1 ? 1 : ReadU32(bytes, 12 + nameLength);
+    const size_t payloadAt = 16 + versionBytes + nameLength;
+    const uint32_t payloadLength = ReadU32(bytes, payloadAt - 4);
     if (bytes.size() != payloadAt + payloadLength + 4) {
         reason = "the record is " + std::to_string(bytes.size()) + " bytes, its header says " +
                  std::to_string(payloadAt + static_cast<size_t>(payloadLength) + 4);

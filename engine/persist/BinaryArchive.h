@@ -13,12 +13,21 @@
 //   EncodeRecord(progress, "Progress", bytes, reason);
 //   std::optional<Progress> back = DecodeRecord<Progress>(bytes, "Progress", reason);
 //
-// Encoding: the magic "SXBN", the format version, the record's type name, the payload length, the
-// payload and a CRC-32 of everything before it. In the payload, integers are little-endian,
-// enumerations are their 32-bit values, bools one byte (0 or 1), floats their IEEE bits, texts and
-// lists a 32-bit count and then their bytes or elements, nested records their fields.
+// Encoding: the magic "SXBN", the format version (2), the record's type name, the record's own
+// version, the payload length, the payload and a CRC-32 of everything before it. Format 1 (the
+// first release) had no record version: it reads as record version 1. In the payload, integers are
+// little-endian, enumerations are their 32-bit values, bools one byte (0 or 1), floats their IEEE
+// bits, texts and lists a 32-bit count and then their bytes or elements, nested records their fields.
 //
-// Anything that does not decode exactly (wrong magic, version or type, short data, bad checksum,
+// Records evolve without losing saves:
+// - A field added at the end of a record reads with its default from a payload that ends before it.
+// - Any other change raises the record's `static constexpr uint32_t kRecordVersion` (1 when absent).
+//   Serialize may ask `a.version()` (the version being read, or the current one when writing) to
+//   read an older layout, and a member `void Migrate(uint32_t fromVersion)` is called after a record
+//   of an older version was read, to bring it up to date.
+// - A record of a newer version than the program knows is refused.
+//
+// Anything that does not decode exactly (wrong magic, format or type, short data, bad checksum,
 // absurd counts, bytes left over) decodes as nothing with a reason, never allocating more than the
 // data could hold.
 #include <concepts>
@@ -31,7 +40,7 @@
 
 namespace engine {
 
-inline constexpr uint32_t kBinaryFormatVersion = 1;
+inline constexpr uint32_t kBinaryFormatVersion = 2;
 // Longest text and longest list an encoded record may hold.
 inline constexpr uint32_t kBinaryMaxCount = 1u << 24;
 
@@ -76,6 +85,9 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     const std::string& payload() const { return out_; }
+    // The version of the record being written.
+    uint32_t version() const { return version_; }
+    void SetVersion(uint32_t version) { version_ = version; }
 
 private:
     bool Count(size_t n, const char* what);
@@ -84,13 +96,14 @@ private:
 
     std::string out_;
     std::string error_;
+    uint32_t version_ = 1;
 };
 
 // Reads fields from a payload. After the first failure every field keeps its value and error() says
 // what went wrong and where.
 class BinaryReader {
 public:
-    explicit BinaryReader(std::string_view payload) : in_(payload) {}
+    explicit BinaryReader(std::string_view payload, uint32_t version = 1) : in_(payload), version_(version) {}
 
     void Field(bool& v);
     void Field(int32_t& v);
@@ -129,6 +142,8 @@ public:
     const std::string& error() const { return error_; }
     bool atEnd() const { return pos_ == in_.size(); }
     size_t position() const { return pos_; }
+    // The version of the record being read.
+    uint32_t version() const { return version_; }
 
 private:
     // Fewest bytes one element can take, to refuse counts the remaining data cannot hold.
@@ -147,35 +162,72 @@ private:
     std::string_view in_;
     size_t pos_ = 0;
     std::string error_;
+    uint32_t version_ = 1;
 };
+
+// Reads the fields of the outermost record: once the payload has ended (between two fields), the
+// fields after it keep their defaults, as they were added after the file was written.
+class RecordReader {
+public:
+    explicit RecordReader(BinaryReader& reader) : r_(reader) {}
+    template <class T>
+    void Field(T& v) {
+        if (ended_ || (r_.ok() && r_.atEnd())) {
+            ended_ = true;
+            return;
+        }
+        r_.Field(v);
+    }
+    uint32_t version() const { return r_.version(); }
+
+private:
+    BinaryReader& r_;
+    bool ended_ = false;
+};
+
+template <class T>
+constexpr uint32_t RecordVersion() {
+    if constexpr (requires { T::kRecordVersion; }) return T::kRecordVersion;
+    else return 1;
+}
 
 // CRC-32 (the zlib polynomial).
 uint32_t Crc32(std::string_view bytes);
 
 // Wraps a payload in the header and checksum.
-std::string WrapRecord(std::string_view typeName, std::string_view payload);
-// Checks the header and checksum and hands back the payload; false with a reason otherwise.
-bool UnwrapRecord(std::string_view bytes, std::string_view typeName, std::string_view& payload, std::string& reason);
+std::string WrapRecord(std::string_view typeName, std::string_view payload, uint32_t recordVersion = 1);
+// Checks the header and checksum and hands back the payload and the record's version; false with a
+// reason otherwise.
+bool UnwrapRecord(std::string_view bytes, std::string_view typeName, std::string_view& payload,
+                  uint32_t& recordVersion, std::string& reason);
 
 template <SerializableRecord T>
 bool EncodeRecord(const T& record, std::string_view typeName, std::string& bytes, std::string& reason) {
     BinaryWriter w;
+    w.SetVersion(RecordVersion<T>());
     w.Field(record);
     if (!w.ok()) {
         reason = w.error();
         return false;
     }
-    bytes = WrapRecord(typeName, w.payload());
+    bytes = WrapRecord(typeName, w.payload(), RecordVersion<T>());
     return true;
 }
 
 template <SerializableRecord T>
 std::optional<T> DecodeRecord(std::string_view bytes, std::string_view typeName, std::string& reason) {
     std::string_view payload;
-    if (!UnwrapRecord(bytes, typeName, payload, reason)) return std::nullopt;
+    uint32_t version = 0;
+    if (!UnwrapRecord(bytes, typeName, payload, version, reason)) return std::nullopt;
+    if (version > RecordVersion<T>() || version == 0) {
+        reason = "the " + std::string(typeName) + " record is of version " + std::to_string(version) +
+                 ", which this game (version " + std::to_string(RecordVersion<T>()) + ") does not know";
+        return std::nullopt;
+    }
     T record{};
-    BinaryReader r(payload);
-    r.Field(record);
+    BinaryReader r(payload, version);
+    RecordReader top(r);
+    record.Serialize(top);
     if (!r.ok()) {
         reason = r.error();
         return std::nullopt;
@@ -184,6 +236,9 @@ std::optional<T> DecodeRecord(std::string_view bytes, std::string_view typeName,
         reason = std::to_string(payload.size() - r.position()) + " bytes left over after the " + std::string(typeName) +
                  " record";
         return std::nullopt;
+    }
+    if constexpr (requires { record.Migrate(version); }) {
+        if (version < RecordVersion<T>()) record.Migrate(version);
     }
     return record;
 }

@@ -30,7 +30,13 @@ struct UserModel {
 
     bool operator==(const UserModel&) const = default;
 
-    // The saved fields, in declaration order (the save file's layout).
+    // The save file's layout: the saved fields in declaration order. To change it without resetting
+    // anyone's progress, add new fields at the end (older files read them as their defaults); for
+    // any other change raise kRecordVersion, read the older layout where Serialize's a.version()
+    // says so, and bring old records up to date in a Migrate(uint32_t fromVersion) member.
+    // tests/data/fixtures/USERMODEL-0.1.0.sav, written by the first release, must always load.
+    static constexpr uint32_t kRecordVersion = 1;
+
     template <class Archive>
     void Serialize(Archive& a) {
         a.Field(mainLevel);

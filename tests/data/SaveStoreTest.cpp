@@ -187,6 +187,7 @@ TEST_F(SaveStoreFixture, AnUnreadableRecordIsKeptBesideANewOne) {
         ASSERT_TRUE(engine::EncodeRecord(UserModel(7), "UserModel", newer, reason));
         newer[4] = static_cast<char>(engine::kBinaryFormatVersion + 1);  // a later format
     }
+    const std::string laterRecord = engine::WrapRecord("UserModel", "", UserModel::kRecordVersion + 1);
     std::string foreign;
     {
         std::string reason;
@@ -196,6 +197,7 @@ TEST_F(SaveStoreFixture, AnUnreadableRecordIsKeptBesideANewOne) {
         {"random bytes", "\x13\x37 not a save at all \xff\xfe"},
         {"empty", ""},
         {"newer format", newer},
+        {"newer record version", laterRecord},
         {"another record", foreign},
     };
     for (const Case& c : cases) {
@@ -307,4 +309,30 @@ TEST_F(SaveStoreFixture, ARecordThatCannotBeReadIsLeftAloneAndStopsTheStart) {
     EXPECT_TRUE(fs::is_directory(dir / "USERMODEL.sav"));
     EXPECT_FALSE(fs::exists(dir / "USERMODEL.sav.damaged"));
     EXPECT_EQ(log.Count("SaveGame"), 1);
+}
+
+TEST_F(SaveStoreFixture, TheFirstReleasesSaveLoadsWhole) {
+    fs::copy_file(fs::path(SIXER_TEST_DIR) / "fixtures" / "USERMODEL-0.1.0.sav", dir / "USERMODEL.sav");
+    UserModel expected(1);
+    expected.mainLevel = 7;
+    expected.characterUnlockLevel = 6;
+    expected.bounceLevel = 4;
+    expected.speedLevel = 9;
+    expected.strngthLevel = 12;
+    expected.offlineLevel = 3;
+    expected.currCoin = 123456;
+    expected.currDiamond = 78;
+    expected.currSelectedWeapon = 5;
+    expected.currSelectedBallWeapon = 4;
+    expected.currSelectedAvatar = 2;
+    expected.purchaseAvatarId = {0, 2, 5};
+    expected.randomSlectedProps = {SlotType::BALL, SlotType::PLAYER};
+    engine::ScopedLogCapture log;
+    auto game = StartGame();
+    EXPECT_EQ(game->manager->userModel, expected);
+    EXPECT_FALSE(log.Contains("SaveGame"));
+    // The next change writes today's format, which reads back the same.
+    game->manager->AddCoinsInModel(1);
+    expected.currCoin += 1;
+    EXPECT_EQ(OnDisk(), expected);
 }

@@ -182,4 +182,84 @@ TEST(BinaryArchive, WriterRefusesListsBeyondTheLimit) {
     EXPECT_NE(reason.find("longer than"), std::string::npos) << reason;
 }
 
+// One record through three releases: release 1 saved {coins}; release 2 added {gems} at the end;
+// release 3 stores coins in hundreds (a change of meaning: version 3, with a migration).
+struct WalletV1 {
+    int32_t coins = 0;
+    template <class Archive>
+    void Serialize(Archive& a) {
+        a.Field(coins);
+    }
+};
+struct WalletV2 {
+    int32_t coins = 0;
+    int32_t gems = 5;
+    template <class Archive>
+    void Serialize(Archive& a) {
+        a.Field(coins);
+        a.Field(gems);
+    }
+};
+struct WalletV3 {
+    static constexpr uint32_t kRecordVersion = 3;
+    int32_t hundreds = 0;
+    int32_t gems = 5;
+    std::vector<int32_t> migratedFrom;
+    template <class Archive>
+    void Serialize(Archive& a) {
+        a.Field(hundreds);
+        a.Field(gems);
+    }
+    void Migrate(uint32_t fromVersion) {
+        migratedFrom.push_back(static_cast<int32_t>(fromVersion));
+        hundreds /= 100;  // versions 1 and 2 stored single coins here
+    }
+};
+
+template <class From, class To>
+std::optional<To> Upgrade(const From& old, std::string& reason) {
+    std::string bytes;
+    EXPECT_TRUE(engine::EncodeRecord(old, "Wallet", bytes, reason)) << reason;
+    return engine::DecodeRecord<To>(bytes, "Wallet", reason);
+}
+
+TEST(BinaryArchive, OlderRecordsReadWithDefaultsAndMigrations) {
+    std::string reason;
+    const auto v2 = Upgrade<WalletV1, WalletV2>(WalletV1{1234}, reason);
+    ASSERT_TRUE(v2) << reason;
+    EXPECT_EQ(v2->coins, 1234);
+    EXPECT_EQ(v2->gems, 5);  // added after the file was written
+
+    const auto fromV1 = Upgrade<WalletV1, WalletV3>(WalletV1{1234}, reason);
+    ASSERT_TRUE(fromV1) << reason;
+    EXPECT_EQ(fromV1->hundreds, 12);
+    EXPECT_EQ(fromV1->gems, 5);
+    EXPECT_EQ(fromV1->migratedFrom, std::vector<int32_t>{1});
+
+    const auto fromV2 = Upgrade<WalletV2, WalletV3>(WalletV2{500, 9}, reason);
+    ASSERT_TRUE(fromV2) << reason;
+    EXPECT_EQ(fromV2->hundreds, 5);
+    EXPECT_EQ(fromV2->gems, 9);
+
+    // The current version is read as it is, without a migration.
+    const auto same = Upgrade<WalletV3, WalletV3>(WalletV3{7, 1, {}}, reason);
+    ASSERT_TRUE(same) << reason;
+    EXPECT_EQ(same->hundreds, 7);
+    EXPECT_TRUE(same->migratedFrom.empty());
+
+    // A newer release's record is refused (and so kept aside by the callers), never misread.
+    EXPECT_FALSE((Upgrade<WalletV3, WalletV2>(WalletV3{7, 1, {}}, reason)));
+    EXPECT_NE(reason.find("version 3, which this game (version 1) does not know"), std::string::npos) << reason;
+}
+
+TEST(BinaryArchive, AFieldCutInHalfIsStillDamage) {
+    // Only a payload that ends between two fields stands for an older layout.
+    engine::BinaryWriter w;
+    w.Field(int32_t{1234});
+    const std::string halfGems = w.payload() + std::string(2, '\0');  // two of the four bytes of gems
+    std::string reason;
+    EXPECT_FALSE(engine::DecodeRecord<WalletV2>(engine::WrapRecord("Wallet", halfGems), "Wallet", reason));
+    EXPECT_NE(reason.find("ends early"), std::string::npos) << reason;
+}
+
 }  // namespace
