@@ -104,6 +104,8 @@ void DiamondSpwaner::SpawanColleatable(const Vector3& pos_, const engine::Templa
     if (!obj_) return;
     engine::GameObject* go = world().Instantiate(obj_, transform());
     go->transform()->SetPosition(pos_);
+    // The list holds the live pickups only: collected or cleared ones would pile up round after round.
+    std::erase_if(_SpwanedObject, [](const engine::Ref<engine::GameObject>& o) { return o.get() == nullptr; });
     _SpwanedObject.push_back(go);
 }
 

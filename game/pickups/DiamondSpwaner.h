@@ -18,7 +18,7 @@ public:
     engine::Template diamondPrefab;
     engine::Template coinPrefab;
     engine::Template tempTrampoline;
-    std::vector<engine::Ref<engine::GameObject>> _SpwanedObject;
+    std::vector<engine::Ref<engine::GameObject>> _SpwanedObject;  // the live coins and diamonds placed
     int _groundLayer = 0;
 
     void OnEnable() override;

@@ -120,6 +120,8 @@ TEST_F(SpawnerFixture, TenPickupsAtTwentyPercentAreTwoDiamondsWhateverTheDraws) 
     design->diamondInfo.diamondProb = 100;
     spawner->OnBallHit({0, 20, 30}, {0, -12, 0});
     EXPECT_EQ(Count(CollectablesType::DIAMOND), 10);
+    // The spawner's list keeps the ten live pickups, not the eighty destroyed before them.
+    EXPECT_EQ(spawner->_SpwanedObject.size(), 10u);
 }
 
 TEST(Spawner, BoostersKeepFifteenMetresApart) {
