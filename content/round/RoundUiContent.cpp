@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/hud/HudArt.h"
 #include "content/round/Curves.h"
 #include "content/round/PixelArt.h"
 #include "content/round/UiBuild.h"
@@ -37,10 +38,19 @@ const Color kDim(0.0f, 0.0f, 0.0f, 0.55f);
 std::shared_ptr<const engine::SpriteSheet> CoinSheet() {
     static const auto sheet = [] {
         auto s = std::make_shared<engine::SpriteSheet>();
-        s->sprites.push_back(content::MakeCoin());
+        // Drawn as big as the amount's 120-unit label shows it at 1080 x 1920.
+        s->sprites.push_back(hudart::Coin(128));
         return s;
     }();
     return sheet;
+}
+
+// A clear picture over the whole screen under a popup's content: while the popup is up, a tap
+// anywhere behind it reaches nothing. Its own group keeps it catching taps while the popup fades in.
+void Blocker(engine::World& world, engine::Transform* popup) {
+    engine::GameObject* blocker = Stretch(world, "Blocker", popup);
+    blocker->AddComponent<engine::CanvasGroup>()->SetIgnoreParentGroups(true);
+    Picture(blocker, Color(0, 0, 0, 0), true);
 }
 
 // A canvas of its own for an effect made at the scene root.
@@ -115,23 +125,24 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         engine::GameObject* popup = Stretch(world, "ResultPopup", &canvas);
         popup->AddComponent<engine::CanvasGroup>();
         Picture(popup, kDim, true);
+        Blocker(world, popup->transform());
         engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 60}, {860, 900});
         Picture(panel, kPanel);
         Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -110}, {800, 120}, "WELL PLAYED!", 84, kGold);
         Label(world, "Caption", panel->transform(), {0.5f, 1.0f}, {0, -230}, {800, 80}, "You earned", 52);
         engine::Text* amount =
             Label(world, "Amount", panel->transform(), kCentre, {0, 70}, {800, 160}, "", 120, Color::white());
-        Label(world, "DoubleCaption", panel->transform(), kCentre, {-140, -90}, {260, 80}, "Double:", 46,
+        Label(world, "DoubleCaption", panel->transform(), kCentre, {-100, -90}, {340, 80}, "Best distance:", 46,
               Color::FromBytes(170, 200, 240), false)
             ->SetAlignment(engine::TextAnchor::MiddleRight);
-        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {140, -90}, {260, 80}, "", 52,
+        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {180, -90}, {220, 80}, "", 52,
                                       Color::FromBytes(170, 200, 240), false);
         doubled->SetAlignment(engine::TextAnchor::MiddleLeft);
         engine::Button* collect =
-            ButtonAt(world, "CollectButton", panel->transform(), {0.5f, 0.0f}, {0, 150}, {560, 160}, Color::FromBytes(60, 190, 80));
+            ButtonAt(world, "CollectButton", panel->transform(), {0.5f, 0.0f}, {0, 150}, {660, 160}, Color::FromBytes(60, 190, 80));
         engine::Text* buttonAmount =
-            Label(world, "Amount", collect->transform(), kCentre, {0, 0}, {540, 140}, "", 64, Color::white());
-        for (engine::Text* t : {amount, doubled, buttonAmount}) t->SetSpriteSheet(CoinSheet());
+            Label(world, "Amount", collect->transform(), kCentre, {0, 0}, {640, 140}, "", 60, Color::white());
+        for (engine::Text* t : {amount, buttonAmount}) t->SetSpriteSheet(CoinSheet());
 
         auto* result = popup->AddComponent<UiResultPopup>();
         result->_Text_CollectAmount = amount;
@@ -165,12 +176,14 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
     // Level-up.
     {
         engine::GameObject* popup = Stretch(world, "LevelUpPopup", &canvas);
+        Picture(popup, Color(0, 0, 0, 0), true);  // the blocker: its content fades in
         engine::GameObject* content = Stretch(world, "Content", popup->transform());
         auto* group = content->AddComponent<engine::CanvasGroup>();
-        engine::GameObject* banner = Rect(world, "Banner", content->transform(), {0.5f, 0.78f}, {0, 0}, {900, 420});
+        // Between the "Reach N meters" pill and the bat list the level-up opens, over neither.
+        engine::GameObject* banner = Rect(world, "Banner", content->transform(), {0.5f, 1.0f}, {0, -615}, {860, 380});
         Picture(banner, Color(0.1f, 0.25f, 0.5f, 0.85f));
-        Label(world, "Title", banner->transform(), {0.5f, 1.0f}, {0, -80}, {860, 120}, "LEVEL UP!", 96, kGold);
-        engine::Text* number = Label(world, "Number", banner->transform(), kCentre, {0, -50}, {600, 220}, "1", 180);
+        Label(world, "Title", banner->transform(), {0.5f, 1.0f}, {0, -68}, {820, 116}, "LEVEL UP!", 92, kGold);
+        engine::Text* number = Label(world, "Number", banner->transform(), kCentre, {0, -62}, {600, 220}, "1", 170);
 
         auto clip = std::make_shared<engine::AnimationClip>("LevelUp");
         clip->SetLength(3.0f);
@@ -196,6 +209,7 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
     // Onboarding.
     {
         engine::GameObject* popup = Stretch(world, "OnboardingPopup", &canvas);
+        Picture(popup, Color(0, 0, 0, 0), true);  // the blocker, also while the new avatar is shown
         engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 80}, {860, 980});
         Picture(panel, kPanel, true);
         Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -100}, {820, 120}, "FREE AVATAR!", 84, kGold);

@@ -29,13 +29,13 @@ float CanvasGroup::AlphaAt(const GameObject* go) {
 
 bool CanvasGroup::InteractableAt(const GameObject* go) {
     bool v = true;
-    ForGroups(go, [&](const CanvasGroup& g) { v = v && g.interactable(); });
+    ForGroups(go, [&](const CanvasGroup& g) { v = v && g.interactable() && g.alpha() > 0.0f; });
     return v;
 }
 
 bool CanvasGroup::BlocksRaycastsAt(const GameObject* go) {
     bool v = true;
-    ForGroups(go, [&](const CanvasGroup& g) { v = v && g.blocksRaycasts(); });
+    ForGroups(go, [&](const CanvasGroup& g) { v = v && g.catchesTaps(); });
     return v;
 }
 

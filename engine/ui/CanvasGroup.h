@@ -2,7 +2,9 @@
 // Settings for a whole subtree of UI elements: an alpha that multiplies everything drawn under it,
 // whether the controls under it can be used, and whether its elements catch taps at all (with
 // blocksRaycasts off, a tap passes through them to whatever lies below). Nested groups multiply
-// their alphas and combine their flags, up to a group that ignores its parents.
+// their alphas and combine their flags, up to a group that ignores its parents. A group at alpha 0
+// is invisible, and what cannot be seen takes no taps: nothing under it is interactable or catches
+// taps (a child group that ignores its parents can still show and catch them).
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -17,6 +19,9 @@ public:
     void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
     void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+
+    // Not invisible, and letting taps reach the elements under it.
+    bool catchesTaps() const { return blocksRaycasts_ && alpha_ > 0.0f; }
 
     // The combined effect of the enabled groups on `go` and above.
     static float AlphaAt(const GameObject* go);

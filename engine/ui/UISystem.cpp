@@ -28,7 +28,7 @@ bool GroupsAllow(const GameObject& go, bool parentAllows) {
     for (const auto& c : go.components()) {
         auto* g = dynamic_cast<const CanvasGroup*>(c.get());
         if (!g || !g->enabled()) continue;
-        allow = (g->ignoreParentGroups() ? true : allow) && g->blocksRaycasts();
+        allow = (g->ignoreParentGroups() ? true : allow) && g->catchesTaps();
     }
     return allow;
 }

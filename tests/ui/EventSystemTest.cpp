@@ -53,6 +53,37 @@ TEST(EventSystemTest, NonInteractableButtonOrGroupIgnoresTaps) {
     EXPECT_EQ(clicks, 1);
 }
 
+// What cannot be seen takes no taps: a tap on an invisible group's button reaches what lies below,
+// and the button is not interactable; a child group that ignores its parents still catches them.
+TEST(EventSystemTest, AnInvisibleGroupTakesNoTaps) {
+    UIFixture ui;
+    int below = 0, above = 0, blocker = 0;
+    ui.MakeButton("Below", {0, 0}, {300, 100}, below);
+    RectTransform* group = ui.Element("Hud", {}, {600, 600});
+    auto* cg = group->gameObject()->AddComponent<CanvasGroup>();
+    Button* hidden = ui.MakeButton("Above", {0, 0}, {300, 100}, above, group);
+
+    cg->SetAlpha(0.0f);
+    EXPECT_FALSE(hidden->IsInteractable());
+    ui.Tap({540, 960});
+    EXPECT_EQ(above, 0);
+    EXPECT_EQ(below, 1);
+
+    cg->SetAlpha(0.01f);
+    EXPECT_TRUE(hidden->IsInteractable());
+    ui.Tap({540, 960});
+    EXPECT_EQ(above, 1);
+    EXPECT_EQ(below, 1);
+
+    cg->SetAlpha(0.0f);
+    Button* own = ui.MakeButton("Blocker", {0, 0}, {600, 600}, blocker, group);
+    auto* ownGroup = own->gameObject()->AddComponent<CanvasGroup>();
+    ownGroup->SetIgnoreParentGroups(true);
+    ui.Tap({540, 960});
+    EXPECT_EQ(blocker, 1);
+    EXPECT_EQ(below, 1);
+}
+
 TEST(EventSystemTest, DisabledDispatcherIgnoresTaps) {
     UIFixture ui;
     int clicks = 0;
