@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -253,9 +254,10 @@ engine::Sprite SoundOff() {
     });
 }
 
-engine::Sprite Coin() {
-    return Cached("Coin", [] {
-        return Paint(64, 64,
+engine::Sprite Coin(int pixels) {
+    const std::string name = pixels == 64 ? "Coin" : "Coin" + std::to_string(pixels);
+    return Cached(name.c_str(), [pixels] {
+        return Paint(pixels, pixels,
                      {{Circle(0.5f, 0.5f, 0.46f), Color(0.85f, 0.6f, 0.08f, 1.0f)},
                       {Circle(0.5f, 0.5f, 0.38f), Color(1.0f, 0.82f, 0.2f, 1.0f)},
                       {Box(0.44f, 0.28f, 0.56f, 0.72f), Color(0.85f, 0.6f, 0.08f, 1.0f)}},

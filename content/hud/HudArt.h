@@ -19,7 +19,8 @@ engine::Sprite Avatar();    // head and shoulders
 engine::Sprite Settings();  // a gear
 engine::Sprite SoundOn();   // a speaker with waves
 engine::Sprite SoundOff();  // a speaker, crossed out
-engine::Sprite Coin();
+// A coin `pixels` wide: draw it at about the size it is shown, so it stays smooth.
+engine::Sprite Coin(int pixels = 64);
 engine::Sprite Diamond();
 engine::Sprite Dice();   // the random choice
 engine::Sprite Burst();  // the bat-unlock flash

@@ -1,18 +1,29 @@
 #include "content/hud/HudDump.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <sstream>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/EnumNames.h"
 #include "game/ui/BatSelectionHUD.h"
 #include "game/ui/HudScreen.h"
 #include "game/ui/NumberValueUpdate.h"
+#include "game/round/GameManager.h"
 #include "game/ui/ScoreHud.h"
 #include "game/ui/UiButtonSelection.h"
+#include "game/ui/UiLvelUpgrade.h"
+#include "game/ui/UiOnboarding.h"
+#include "game/ui/UiResultPopup.h"
 
 namespace {
 
@@ -30,6 +41,113 @@ std::string TextOf(const engine::Text* t) {
 }
 const char* Bool(bool b) {
     return b ? "true" : "false";
+}
+
+// A screen rectangle in pixels, y up.
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    Box Clip(const Box& b) const {
+        return {std::max(x0, b.x0), std::max(y0, b.y0), std::min(x1, b.x1), std::min(y1, b.y1)};
+    }
+};
+
+Box ScreenBox(const engine::RectTransform& rt, const engine::Rect& local) {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    const std::array<engine::Vector3, 4> corners = {
+        engine::Vector3(local.xMin(), local.yMin(), 0), engine::Vector3(local.xMax(), local.yMin(), 0),
+        engine::Vector3(local.xMin(), local.yMax(), 0), engine::Vector3(local.xMax(), local.yMax(), 0)};
+    for (const engine::Vector3& c : corners) {
+        const engine::Vector3 p = rt.TransformPoint(c);
+        b = {std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+    }
+    return b;
+}
+
+Box ScreenBox(const engine::RectTransform& rt) { return ScreenBox(rt, rt.rect()); }
+
+std::string BoxJson(const Box& b) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "[%.1f, %.1f, %.1f, %.1f]", b.x0, b.y0, b.x1, b.y1);
+    return buf;
+}
+
+// What of a label is on screen: its glyphs' box, clipped by the masks above it; empty when the label
+// cannot be seen (inactive, transparent, squashed flat, or masked away).
+Box VisibleTextBox(const engine::Text& text) {
+    const engine::RectTransform* rt = engine::GetRectTransform(&text);
+    if (!rt || !text.isActiveAndEnabled() || text.text().empty()) return {};
+    if (text.color().a * engine::CanvasGroup::AlphaAt(text.gameObject()) <= 0.01f) return {};
+    const engine::Canvas* canvas = text.GetComponentInParent<engine::Canvas>();
+    if (!canvas || canvas->rootCanvas()->renderMode() != engine::RenderMode::ScreenSpaceOverlay) return {};
+    const engine::TextLayout& layout = text.layout();
+    if (layout.elements.empty()) return {};
+    engine::Rect glyphs = layout.elements.front().box;
+    for (const engine::TextElement& e : layout.elements) {
+        const float x0 = std::min(glyphs.xMin(), e.box.xMin()), y0 = std::min(glyphs.yMin(), e.box.yMin());
+        const float x1 = std::max(glyphs.xMax(), e.box.xMax()), y1 = std::max(glyphs.yMax(), e.box.yMax());
+        glyphs = engine::Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    Box box = ScreenBox(*rt, glyphs);
+    for (const engine::Transform* t = rt; t; t = t->parent()) {
+        const engine::GameObject* go = t->gameObject();
+        const auto* mask = go->GetComponent<engine::RectMask2D>();
+        if (mask && mask->enabled())
+            if (const engine::RectTransform* m = engine::GetRectTransform(go)) box = box.Clip(ScreenBox(*m));
+    }
+    return box.empty() ? Box{} : box;
+}
+
+// Every label a player can see, with its box on screen.
+std::string TextsJson(engine::World& world) {
+    std::string out = "[";
+    for (const engine::Text* text : world.FindObjectsOfType<engine::Text>(false)) {
+        const Box b = VisibleTextBox(*text);
+        if (b.empty()) continue;
+        if (out.size() > 1) out += ", ";
+        out += "{\"name\": " + Quoted(text->gameObject()->name) + ", \"text\": " + Quoted(text->text()) +
+               ", \"box\": " + BoxJson(b) + "}";
+    }
+    return out + "]";
+}
+
+// The shown item grids: how far their cells stand in from the left and right of the list's view.
+std::string GridsJson(engine::World& world) {
+    std::string out = "[";
+    for (const engine::GridLayoutGroup* grid : world.FindObjectsOfType<engine::GridLayoutGroup>(false)) {
+        const engine::Transform* view = grid->transform()->parent();
+        const engine::RectTransform* viewRect = view ? engine::GetRectTransform(view->gameObject()) : nullptr;
+        if (!viewRect || !grid->isActiveAndEnabled()) continue;
+        Box cells{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const engine::Transform* child : grid->transform()->children()) {
+            const engine::RectTransform* cell = engine::GetRectTransform(child->gameObject());
+            if (!cell || !child->gameObject()->activeSelf()) continue;
+            const Box b = ScreenBox(*cell);
+            cells = {std::min(cells.x0, b.x0), std::min(cells.y0, b.y0), std::max(cells.x1, b.x1),
+                     std::max(cells.y1, b.y1)};
+        }
+        if (cells.empty()) continue;
+        const Box v = ScreenBox(*viewRect);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "\"left\": %.1f, \"right\": %.1f", cells.x0 - v.x0, v.x1 - cells.x1);
+        if (out.size() > 1) out += ", ";
+        out += "{\"list\": " + Quoted(view->parent() ? view->parent()->gameObject()->name : "") + ", " + buf + "}";
+    }
+    return out + "]";
+}
+
+bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+std::string PopupsJson(engine::World& world) {
+    const auto* levelUp = world.FindObjectOfType<UiLvelUpgrade>(true);
+    const bool banner = Shown(levelUp) && levelUp->_CanvasGroupparent && levelUp->_CanvasGroupparent->alpha() > 0.0f;
+    const GameManager* gm = world.FindObjectOfType<GameManager>(true);
+    std::ostringstream o;
+    o << "{\"result\": " << Bool(Shown(world.FindObjectOfType<UiResultPopup>(true)))
+      << ", \"levelUp\": " << Bool(Shown(levelUp)) << ", \"levelUpBanner\": " << Bool(banner)
+      << ", \"onboarding\": " << Bool(Shown(world.FindObjectOfType<UiOnboarding>(true)))
+      << ", \"meterShown\": " << Bool(gm && gm->_MeterParent && gm->_MeterParent->activeInHierarchy()) << "}";
+    return o.str();
 }
 
 }  // namespace
@@ -50,6 +168,9 @@ std::string HudStateJson(engine::World& world) {
         o << ", \"listsActive\": " << Quoted(shown)
           << ", \"panelHeading\": " << TextOf(bar->_textPanelHeading)
           << ", \"soundText\": " << TextOf(bar->_textSound);
+        for (const UiButtonObjectContainer& entry : bar->_UiButtonObjectContainerList)
+            if (entry.slotType == SlotType::BAT && entry._ParentObject)
+                o << ", \"unlockHint\": " << TextOf(entry._ParentObject->headingLong);
     }
     o << ", \"upgrade\": {\"interactable\": "
       << Bool(hud->_ButtonUpgrade && hud->_ButtonUpgrade->interactable())
@@ -60,9 +181,12 @@ std::string HudStateJson(engine::World& world) {
     o << ", \"score\": {\"coins\": " << TextOf(score->scoreText ? score->scoreText->Text() : nullptr)
       << ", \"diamonds\": " << TextOf(score->textDiamond)
       << ", \"target\": " << TextOf(score->targetDistanceText)
+      << ", \"reach\": " << TextOf(score->targetDistanceLongText)
       << ", \"distance\": " << TextOf(score->currentDistance) << ", \"best\": " << TextOf(score->maxDistance)
       << ", \"bestShown\": "
       << Bool(score->maxDistanceSlider && score->maxDistanceSlider->gameObject()->activeSelf())
-      << ", \"bestFaded\": " << Bool(score->markerFaded()) << "}}";
+      << ", \"bestFaded\": " << Bool(score->markerFaded()) << "}";
+    o << ", \"popups\": " << PopupsJson(world) << ", \"grids\": " << GridsJson(world)
+      << ", \"texts\": " << TextsJson(world) << "}";
     return o.str();
 }

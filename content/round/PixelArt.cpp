@@ -87,15 +87,6 @@ engine::Sprite MakeIcon(IconShape shape, const Color& color, const Color& accent
     return engine::Sprite::Create(tex);
 }
 
-engine::Sprite MakeCoin() {
-    auto tex = NewTexture(32, 32, "Coin");
-    Disc(*tex, 16, 16, 15, Color::FromBytes(200, 140, 20));
-    Disc(*tex, 16, 16, 12, Color::FromBytes(255, 205, 50));
-    Box(*tex, 14, 9, 18, 23, Color::FromBytes(215, 150, 25));
-    tex->Apply();
-    return engine::Sprite::Create(tex);
-}
-
 engine::Sprite MakeWord(std::string_view word, const Color& fill, const Color& outline) {
     constexpr int kScale = 6;  // pixels per font dot
     constexpr int kPad = 2;    // outline width in font dots

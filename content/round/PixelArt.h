@@ -13,8 +13,6 @@ enum class IconShape { Bat, Ball, Avatar };
 
 // A 64 x 64 icon of `shape` in `color` (white icons pass white).
 engine::Sprite MakeIcon(IconShape shape, const engine::Color& color, const engine::Color& accent);
-// The coin drawn in labels by "<sprite=0>".
-engine::Sprite MakeCoin();
 // `word` in capitals, letters A-Z, '!' and ' ', outlined, as one sprite.
 engine::Sprite MakeWord(std::string_view word, const engine::Color& fill, const engine::Color& outline);
 

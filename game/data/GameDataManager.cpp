@@ -140,6 +140,14 @@ void GameDataManager::UpdateLevel() {
     UpdateUserModelINDB();
 }
 
+void GameDataManager::LevelUpForShot() {
+    userModel.mainLevel += 1;
+    userModel.currSelectedWeapon = userModel.mainLevel - 1;
+    userModel.currSelectedBallWeapon = userModel.mainLevel - 1;
+    levelUnlockToShow = userModel.mainLevel - 1;
+    UpdateUserModelINDB();
+}
+
 void GameDataManager::UpdateCurrwrntPropsSelction(SlotType SlotType_, int32_t levelNo_) {
     switch (SlotType_) {
         case SlotType::BAT:

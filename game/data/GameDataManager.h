@@ -32,6 +32,9 @@ class GameDataManager : public engine::Component {
     engine::Ref<PowerLogicScript> _powerLogicScript;
     static constexpr const char* _USERMODELSAVEPATH = "USERMODEL";
     MetertapType currMeterTye = MetertapType::PERFECT;
+    // The bat whose unlock the level-up has still to show, or -1. Not saved: the level and the bat
+    // are saved already, so a restart simply shows them unlocked.
+    int32_t levelUnlockToShow = -1;
 
     void Awake() override;
     void OnEnable() override;
@@ -51,6 +54,10 @@ class GameDataManager : public engine::Component {
     void PurchaseAvatar(int32_t avatar_);
     bool CheckForLevelUpdate(int32_t currDistance_) const;
     void UpdateLevel();
+    // A shot that reached the next level: the level rises and the new level's bat and ball are
+    // equipped in one write, before the level-up popup celebrates it, so no tap and no quit during
+    // the popup can lose it. The new bat's unlock is left to show.
+    void LevelUpForShot();
     bool IsMaxLevelAchived() const;
     // The shot's force; defined beside the shot force in game/round/.
     engine::Vector3 GetFinalForceVectorFromGameData(float meterPerc_, float meterpercIn0to100_);

@@ -88,6 +88,8 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
             Log("forcevector is :- " + force.ToString());
             _ballScript->HitBall(force);
             _CameraScript->FolowCamera(force);
+            // The meter rides with the camera; in flight the player watches the ground under it.
+            if (_MeterParent) _MeterParent->SetActive(false);
             _UpdateDelegate = &GameManager::UpdateDelegate_onballHit;
             if (audio) audio->PlaySFxSound(_IsPerfectShot ? SFXSoundNames::PERFECT_HIT : SFXSoundNames::NORMAL_HIT, false);
             if (OnBallHit.HasSubscribers()) OnBallHit.Raise(force, _ballScript->transform()->position());
@@ -112,8 +114,9 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
             HideDistanceMarker();
             Log("Previus Level " + LogNumber(mPreviousLevel));
             Log("upgraed  Level " + LogNumber(GetCurrentLevel()));
-            const int32_t mainLevel = _GameDataManager->userModel.mainLevel;
-            _UiLvelUpgrade->ShowLelelUpgrade(mainLevel - 1, mainLevel);
+            // The level is saved already: the popup shows the step from the one before it.
+            const int32_t level = GetCurrentLevel();
+            _UiLvelUpgrade->ShowLelelUpgrade(level - 1, level);
             break;
         }
         case State::ONBOARDING_UI:
@@ -216,9 +219,8 @@ bool GameManager::HandleCurrentLevelUpgeage() { return _GameDataManager->CheckFo
 
 void GameManager::OnResultUITap() {
     if (HandleCurrentLevelUpgeage()) {
-        UserModel& model = _GameDataManager->userModel;
-        model.currSelectedBallWeapon = GetCurrentLevel() + 1;
-        model.currSelectedWeapon = GetCurrentLevel() + 1;
+        mPreviousLevel = GetCurrentLevel();
+        _GameDataManager->LevelUpForShot();
         SetCurrentState(State::LEVEL_UPGRADE);
         return;
     }

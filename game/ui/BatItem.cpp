@@ -96,7 +96,10 @@ void BatItem::UpdateWeaponState(int32_t, SlotType slotType_) {
     switch (_SlotType) {
         case SlotType::BAT:
         case SlotType::BALL: {
-            if (_levelIndex > gm->GetCurrentLevel()) {
+            // The bat a level-up is about to unlock still looks locked until its unlock plays.
+            const bool unlockToShow =
+                _SlotType == SlotType::BAT && _levelIndex == gm->_GameDataManager->levelUnlockToShow;
+            if (_levelIndex > gm->GetCurrentLevel() || unlockToShow) {
                 if (_button) _button->SetInteractable(false);
                 showIcon(_whiteSprite, design.orangeSelctionColor);
                 if (levelIndexText) {
@@ -179,7 +182,7 @@ void BatItem::OnClickBat() {
 void BatItem::CbPlayLevelUpAnimation() {
     if (_SlotType != SlotType::BAT) return;
     GameManager* gm = GameManager::SharedInstance();
-    if (!gm || !gm->_GameDataManager || _levelIndex != gm->GetCurrentLevel() + 1) return;
+    if (!gm || !gm->_GameDataManager || _levelIndex != gm->_GameDataManager->levelUnlockToShow) return;
     if (auto* animator = GetComponent<engine::Animator>()) animator->Play("Unlock", 0, 0.0f);
 }
 
@@ -193,7 +196,8 @@ void BatItem::UnLockWeapon() {
         if (engine::RectTransform* rt = engine::GetRectTransform(effect))
             rt->SetAnchoredPosition({0.0f, 0.0f});
     }
-    data.UpdateLevel();
+    // The level itself was saved when the shot earned it.
+    if (_levelIndex == data.levelUnlockToShow) data.levelUnlockToShow = -1;
     OnClickBat();
     if (AudioHandler* audio = AudioHandler::SharedInstance())
         audio->PlaySFxSound(SFXSoundNames::BAT_UNLOCK, false);

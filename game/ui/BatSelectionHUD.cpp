@@ -39,6 +39,11 @@ void BatSelectionHUD::Start() {
 void BatSelectionHUD::WriteHeading() {
     GameManager* gm = GameManager::SharedInstance();
     if (!headingLong || !gm || !gm->_GameDataManager) return;
+    // There is no level past the top one to name.
+    if (gm->_GameDataManager->gameDataScriptable && gm->_GameDataManager->IsMaxLevelAchived()) {
+        headingLong->SetText("Everything is unlocked");
+        return;
+    }
     headingLong->SetText("Reach level " + std::to_string(gm->GetCurrentLevel() + 2) +
                          " to unlock next batch");
 }

@@ -160,6 +160,7 @@ void HudScreen::ClickOnOpenBatSelectionPanel() {
     }
     isBatselectionOpen = true;
     if (obstacleUI) obstacleUI->SetEnabled(true);
+    EnableMiddlePanel(false);  // the meter's hint does not sit over the batsman being dressed
     KillOnGoingAnimation();
     SlideY(batSelectionPanel, batSelectionPanel.openYPosition, batSelectionPanel.closeSlideTime,
            batSelectionPanel.easeType);
@@ -174,6 +175,9 @@ void HudScreen::ClickOnOpenBatSelectionPanel() {
 
 void HudScreen::CloseBatSelectionPanel() {
     isBatselectionOpen = false;
+    if (GameManager* gm = GameManager::SharedInstance();
+        gm && gm->_CurrentGamePlayState == GameManager::GamePlayState::METERTAP)
+        EnableMiddlePanel(true);
     KillOnGoingAnimation();
     SlideY(batSelectionPanel, batSelectionPanel.closeYPosition, batSelectionPanel.closeSlideTime,
            batSelectionPanel.easeType);
@@ -191,6 +195,8 @@ void HudScreen::ForClosePanel(bool withAnimation) {
     if (withAnimation) {
         if (isBatselectionOpen) CloseBatSelectionPanel();
     } else {
+        // Drawn closed, so held closed: the next bar tap opens it instead of closing it unseen.
+        isBatselectionOpen = false;
         if (batSelectionPanel.slidingPanel)
             batSelectionPanel.slidingPanel->SetAnchoredPosition({0.0f, batSelectionPanel.closeYPosition});
         if (batSelectionPanel_New.slidingPanel)
@@ -251,7 +257,8 @@ void HudScreen::OnGamePlayEvent(GameManager::GamePlayState GamePlayState_) {
             break;
         case S::LEVEL_UPGRADE:
             if (auto* group = GetComponent<engine::CanvasGroup>()) group->SetAlpha(0.0f);
-            EnableMiddlePanel(true);
+            // No meter runs, so its hint stays off (it would sit under the level-up banner).
+            EnableMiddlePanel(false);
             if (_UiButtonSelection) _UiButtonSelection->OpenBatanel();
             HideLowerPanel();
             break;

@@ -1,5 +1,6 @@
 #include "game/ui/ScoreHud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -64,13 +65,18 @@ void ScoreHud::SetSliderValue() {
     GameManager* gm = GameManager::SharedInstance();
     GameDataManager* data = Data();
     if (!gm || !data || !data->gameDataScriptable) return;
-    const int32_t target =
-        TargetMetres(data->gameDataScriptable->GetDistanceToAchiveByLevel(gm->GetCurrentLevel() + 2));
     const int32_t best = gm->GetPrefs(PlayerPrefKey::MAX_DISTANCE, 0);
+    // At the top level there is no next target ("2147483647m" would wrap under the diamonds): the
+    // bar runs to the best distance instead, which is what is left to beat.
+    const bool top = data->IsMaxLevelAchived();
+    const int32_t target =
+        top ? std::max(best, 1)
+            : TargetMetres(data->gameDataScriptable->GetDistanceToAchiveByLevel(gm->GetCurrentLevel() + 2));
 
-    if (targetDistanceText) targetDistanceText->SetText(Metres(target));
+    if (targetDistanceText) targetDistanceText->SetText(top ? std::string("MAX") : Metres(target));
     if (targetDistanceLongText)
-        targetDistanceLongText->SetText("Reach " + std::to_string(target) + " meters to level up");
+        targetDistanceLongText->SetText(top ? std::string("Top level reached")
+                                            : "Reach " + std::to_string(target) + " meters to level up");
     if (slider) {
         slider->SetMaxValue(static_cast<float>(target));
         slider->SetValue(0.0f);

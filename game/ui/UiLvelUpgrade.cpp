@@ -52,8 +52,7 @@ engine::Sequence UiLvelUpgrade::AniamateNumberCoroutine() {
     co_await engine::WaitForSeconds(5.0f);
     GameManager* gm = GameManager::SharedInstance();
     if (gm->_EventSystem) gm->_EventSystem->SetEnabled(true);
-    if (!gm->CheckForOnBoarding()) {
-        if (levelPodium) levelPodium->SetActive(false);
-        gameObject()->SetActive(false);
-    }
+    // The banner goes whichever state follows; an onboarding popup keeps the podium.
+    if (!gm->CheckForOnBoarding() && levelPodium) levelPodium->SetActive(false);
+    gameObject()->SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioHandler.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/PlayerPrefKey.h"
 #include "game/round/GameManager.h"
 #include "game/ui/DestroyMe.h"
 
@@ -43,8 +44,14 @@ engine::Sequence UiResultPopup::ShowResultUiCorotie() {
 void UiResultPopup::UpdateCoinText(int32_t currcoin) {
     currEarnedCoin = currcoin;
     if (_Text_CollectAmount) _Text_CollectAmount->SetText(CoinText(currcoin));
-    if (_Text_Button_CollectAmount) _Text_Button_CollectAmount->SetText(CoinText(currcoin));
-    if (_Text_Button_Total_CollectAmount) _Text_Button_Total_CollectAmount->SetText(CoinText(2 * currcoin));
+    if (_Text_Button_CollectAmount) _Text_Button_CollectAmount->SetText("COLLECT " + CoinText(currcoin));
+    // Nothing pays twice the amount, so the third label offers nothing: it shows the best distance,
+    // this shot's record included (set before the popup opens).
+    if (_Text_Button_Total_CollectAmount) {
+        const GameManager* gm = GameManager::SharedInstance();
+        const int32_t best = gm ? gm->GetPrefs(PlayerPrefKey::MAX_DISTANCE, 0) : 0;
+        _Text_Button_Total_CollectAmount->SetText(std::to_string(best) + "m");
+    }
 }
 
 void UiResultPopup::CbonCollectButton_Cliked() {

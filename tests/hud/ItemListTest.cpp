@@ -139,16 +139,17 @@ TEST_F(ItemList, ALevelUpShowsTheBatListAndUnlocksTheNewBat) {
     Build([](UserModel& m) { m.mainLevel = 5; });
     design->vfxParticleBatUnlock = BatUnlockEffectTemplate();
     engine::ScopedLogCapture log;
-    data->userModel.currSelectedWeapon = 5;  // the round equips the next level's items first
-    data->userModel.currSelectedBallWeapon = 5;
+    data->LevelUpForShot();  // the shot's level is saved, with the new bat and ball, before the popup
+    EXPECT_EQ(SaveGameSystem::LoadGame("USERMODEL")->mainLevel, 6);
     Enter(S::LEVEL_UPGRADE);
     Frames(3);
     auto* group = hud.hud->GetComponent<engine::CanvasGroup>();
     EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
     EXPECT_TRUE(Find(std::string(kLists) + "BatList")->activeSelf());
     EXPECT_FALSE(Find(std::string(kLists) + "BallList")->activeSelf());
-    EXPECT_TRUE(log.Contains("Scroll BAT list to y 270,"));  // the row of index 4
-    EXPECT_EQ(hud.bats->headingLong->text(), "Reach level 6 to unlock next batch");
+    EXPECT_TRUE(log.Contains("Scroll BAT list to y 270,"));  // the row of the new bat, index 5
+    EXPECT_EQ(hud.bats->headingLong->text(), "Reach level 7 to unlock next batch");  // the new level's
+    EXPECT_EQ(Label(Cell("BatList", 5)), "Level 6");  // locked until its unlock plays
 
     // The list the level-up opens is on screen, inside its view, with the new bat's cell.
     Seconds(0.5f);
@@ -162,10 +163,10 @@ TEST_F(ItemList, ALevelUpShowsTheBatListAndUnlocksTheNewBat) {
     EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
     BatItem* unlocked = Cell("BatList", 5);
     EXPECT_TRUE(unlocked->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo().IsName("Unlock"));
-    EXPECT_EQ(data->userModel.mainLevel, 5);  // not before the animation's event
     Seconds(0.5f);
-    EXPECT_EQ(data->userModel.mainLevel, 6);
+    EXPECT_EQ(data->userModel.mainLevel, 6);  // the unlock shows the level, it does not raise it again
     EXPECT_EQ(SaveGameSystem::LoadGame("USERMODEL")->mainLevel, 6);
+    EXPECT_EQ(data->levelUnlockToShow, -1);
     EXPECT_EQ(data->userModel.currSelectedWeapon, 5);
     EXPECT_EQ(Label(unlocked), "Equipped");
     EXPECT_TRUE(unlocked->button()->interactable());

@@ -57,10 +57,16 @@ TEST_F(ScoreStrip, WithoutABestDistanceTheMarkerIsHidden) {
     EXPECT_TRUE(score().markerFaded());
 }
 
-TEST_F(ScoreStrip, AtTheLastLevelTheTargetIsTheLargestInteger) {
+// No next target at the last level: the strip says so and the bar runs to the best distance.
+TEST_F(ScoreStrip, AtTheLastLevelTheStripShowsTheTopLevel) {
     Build([](UserModel& m) { m.mainLevel = 10; });
+    engine::PlayerPrefs::SetInt("MAX_DISTANCE", 240);
     Enter(S::METERTAP);
-    EXPECT_EQ(score().targetDistanceText->text(), std::to_string(std::numeric_limits<int32_t>::max()) + "m");
+    EXPECT_EQ(score().targetDistanceText->text(), "MAX");
+    EXPECT_EQ(score().targetDistanceLongText->text(), "Top level reached");
+    EXPECT_FLOAT_EQ(score().slider->maxValue(), 240.0f);
+    EXPECT_FLOAT_EQ(score().maxDistanceSlider->normalizedValue(), 1.0f);
+    EXPECT_EQ(score().maxDistance->text(), "240m");
 }
 
 TEST_F(ScoreStrip, TheWalletShowsDiamondsAtOnceAndCountsCoins) {

@@ -22,8 +22,10 @@ TEST_F(RoundFixture, TheResultPopupPaysOnceAndSavesBeforeItAnimates) {
     EXPECT_LT(popup._Parent->transform()->localScale().x, 0.05f);  // bounces in from nothing
     popup.UpdateCoinText(125);
     EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/Amount"), "<sprite=0> 125");
-    EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/CollectButton/Amount"), "<sprite=0> 125");
-    EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/DoubleAmount"), "<sprite=0> 250");
+    EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/CollectButton/Amount"), "COLLECT <sprite=0> 125");
+    // Nothing pays double: the third label shows the best distance, this shot's record included.
+    EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/DoubleAmount"),
+              std::to_string(Prefs(PlayerPrefKey::MAX_DISTANCE)) + "m");
     Run(0.6f);
     EXPECT_EQ(popup._Parent->transform()->localScale(), engine::Vector3::one());
     EXPECT_FLOAT_EQ(popup.GetComponent<engine::CanvasGroup>()->alpha(), 1.0f);
@@ -48,7 +50,7 @@ TEST_F(RoundFixture, TheResultPopupPaysOnceAndSavesBeforeItAnimates) {
 TEST_F(RoundFixture, ANothingRewardStillRunsTheWholeCollect) {
     Shot(-75.0f, 75.0f);
     gm->_UiResultPopup->UpdateCoinText(0);
-    EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/DoubleAmount"), "<sprite=0> 0");
+    EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/Amount"), "<sprite=0> 0");
     const int before = data->userModel.currCoin;
     Collect();
     EXPECT_EQ(data->userModel.currCoin, before);
@@ -58,6 +60,7 @@ TEST_F(RoundFixture, ANothingRewardStillRunsTheWholeCollect) {
 TEST_F(RoundFixture, ALevelUpShowsTheOldThenTheNewNumberAndHandsBack) {
     ASSERT_TRUE(RunUntil(State::METERTAP, 5.0f));
     data->userModel.mainLevel = 3;
+    data->LevelUpForShot();  // what a shot past level 4's target does before the popup
     int raised = 0;
     UiLvelUpgrade::PlayLevelUpAnimation.Add(this, [&] { ++raised; });
     const double start = world.time().time;
@@ -69,7 +72,7 @@ TEST_F(RoundFixture, ALevelUpShowsTheOldThenTheNewNumberAndHandsBack) {
     EXPECT_FALSE(gm->_EventSystem->enabled());
     EXPECT_EQ(TextAt(world, number), "3");
     EXPECT_TRUE(Sent("Level 4"));
-    EXPECT_TRUE(log.Contains("upgraed  Level 2"));
+    EXPECT_TRUE(log.Contains("upgraed  Level 3"));
     Run(2.0f);  // the animation's event has swapped the number
     EXPECT_EQ(TextAt(world, number), "4");
     EXPECT_EQ(raised, 0);
