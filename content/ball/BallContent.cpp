@@ -90,7 +90,7 @@ GameObject* ShadowProjector(engine::World& world) {
     r->receiveShadows = false;
     auto* shadow = projector->AddComponent<BlobShadow>();
     shadow->disc = disc;
-    shadow->groundMask = 1 << kGroundLayer;
+    shadow->groundMask = kGroundAndFloorMask;
     return projector;
 }
 
@@ -124,7 +124,7 @@ BallScript* BuildBall(engine::World& world, const BallSceneParts& parts) {
     ball->AddComponent<BallRotater>();
     auto* vfx = ball->AddComponent<BallHitVFX>();
     vfx->_vfxPrefab = ImpactTemplate();
-    vfx->_collisionLayer = 1 << kGroundLayer;
+    vfx->_collisionLayer = kGroundAndFloorMask;
     if (parts.canvas) {
         const BallUi ui = BuildBallUi(world, *parts.canvas);
         script->canvasRectT = parts.canvas;

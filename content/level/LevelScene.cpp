@@ -40,13 +40,13 @@ GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0,
     return go;
 }
 
-// Grass, the road band, grass: three slabs meeting edge to edge at the same height.
+// The road band at the near edge, then grass: one slab per surface, meeting edge to edge at the same
+// height (every seam is one a rolling ball has to cross).
 void BuildChunk(GameObject& root, bool first, const Color& grass) {
     root.AddComponent<Chunk>()->isFirstChunk = first;
     const float half = static_cast<float>(kChunkSize) / 2.0f;
-    Slab(root, "GrassNear", "Ground", -half, kRoadNearZ, grass);
-    Slab(root, "Road", "Road", kRoadNearZ, kRoadFarZ, kRoadColor);
-    Slab(root, "GrassFar", "Ground", kRoadFarZ, half, grass);
+    Slab(root, "Road", "Road", -half, -half + kRoadWidth, kRoadColor);
+    Slab(root, "Grass", "Ground", -half + kRoadWidth, half, grass);
     if (first) {
         // The pitch: painted on the grass, it is no surface of its own.
         GameObject* pitch = root.world().CreateGameObject("Pitch", root.transform());
@@ -62,7 +62,7 @@ void BuildChunk(GameObject& root, bool first, const Color& grass) {
 void BuildFloor(engine::World& world) {
     GameObject* go = world.CreateGameObject("GroundFloor");
     go->tag = "Ground";
-    go->layer = kGroundLayer;
+    go->layer = kFloorLayer;
     go->transform()->SetPosition(Vector3(0.0f, kGroundHeight - kFloorDrop, 0.0f));
     go->AddComponent<engine::PlaneCollider>();
 }
@@ -92,7 +92,8 @@ ChunkManager* BuildLevelScene(engine::World& world) {
     manager->chunkSizeZ = kChunkSize;
     manager->chunkCount = kChunkCount;
     manager->useQueue = true;
-    manager->chunkLoadIntervalInQueue = 0.1f;
+    // One queued cell every frame: even at 10 frames a second the streamer keeps up with the camera.
+    manager->chunkLoadIntervalInQueue = 0.0f;
     manager->poolManger = pool;
     manager->_intialPositionvector = Vector3(0.0f, kGroundHeight, 0.0f);
     return manager;
@@ -100,6 +101,7 @@ ChunkManager* BuildLevelScene(engine::World& world) {
 
 void RegisterLevelScene(engine::World& world) {
     engine::LayerMask::SetLayerName(kGroundLayer, "Ground");
+    engine::LayerMask::SetLayerName(kFloorLayer, "Floor");
     world.GetService<engine::SceneLoader>().Register(kLevelSceneName,
                                                      [](engine::World& w) { BuildLevelScene(w); });
 }

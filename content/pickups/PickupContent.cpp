@@ -149,6 +149,6 @@ DiamondSpwaner* BuildDiamondSpwaner(World& world, Transform* parent) {
     spawner->diamondPrefab = DiamondTemplate();
     spawner->coinPrefab = CoinTemplate();
     spawner->tempTrampoline = TrampolineTemplate();
-    spawner->_groundLayer = 1 << kGroundLayer;
+    spawner->_groundLayer = kGroundAndFloorMask;
     return spawner;
 }

@@ -52,7 +52,7 @@ TEST_F(LevelSceneTest, EveryChunkIsGroundAndRoadWithItsTopAtTheGroundHeight) {
             ASSERT_NE(r, nullptr);
             EXPECT_NEAR(r->bounds().max().y, kGroundHeight, 1e-4f) << chunk->name << "/" << go->name;
         }
-        EXPECT_EQ(ground, 2) << chunk->name;
+        EXPECT_EQ(ground, 1) << chunk->name;
         EXPECT_EQ(road, 1) << chunk->name;
     }
 }
@@ -78,7 +78,7 @@ TEST_F(LevelSceneTest, GroundStreamsAheadOfAFastMarkerWithoutGaps) {
 
 // Under the chunks an endless floor, tagged and layered like the grass, catches what finds no chunk.
 TEST_F(LevelSceneTest, AnEndlessFloorLiesJustUnderTheChunks) {
-    const int ground = 1 << kGroundLayer;
+    const int ground = kGroundAndFloorMask;
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(Vector3(3, 50, 10), Vector3::down(), hit, 100.0f, ground));
     EXPECT_NEAR(hit.point.y, kGroundHeight, 1e-4f);

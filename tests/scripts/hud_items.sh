@@ -30,6 +30,10 @@ SCRIPT
 
 # The random bat at level 5: every round draws one of the five unlocked bats.
 "$seed" "$tmp/random" mainLevel=5 || fail "seeding the record failed"
+# The onboarding reward long claimed, so a new best distance in these rounds opens no popup.
+cat >"$tmp/random/preferences.json" <<'JSON'
+{"format": "sixer-preferences", "version": 1, "int": {"ONBOARDING": 2}, "float": {}, "string": {}}
+JSON
 {
   echo "wait-state METERTAP 10"
   echo "wait 1"
