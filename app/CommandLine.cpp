@@ -44,7 +44,7 @@ std::string UsageText() {
     return "usage:\n"
            "sixer [--headless] [--frames-per-second N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
            "      [--script FILE|-] [--log FILE] [--max-seconds S] [--screenshot FILE] [--quiet] [--help]\n"
-           "      [--version]\n"
+           "      [--window-size WxH] [--fullscreen] [--msaa N] [--render-scale F] [--fps-log] [--version]\n"
            "script lines (one per line, # starts a comment):\n"
            "  wait S | wait-frames N | wait-state NAME [TIMEOUT] | tap | click PATH | key NAME\n"
            "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | quit\n"
@@ -105,6 +105,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(i, a, v)) break;
             if (v.empty()) r.error = "--screenshot needs a file name";
             o.screenshotPath = v;
+        } else if (a == "--window-size") {
+            if (!value(i, a, v)) break;
+            const size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 1, 16384, w) || !ParseInt(v.substr(x + 1), 1, 16384, h))
+                r.error = "--window-size takes WIDTHxHEIGHT in points from 1 to 16384, not '" + v + "'";
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--fps-log") {
+            o.fpsLog = true;
+        } else if (a == "--msaa") {
+            if (!value(i, a, v)) break;
+            if (!ParseInt(v, 0, 16, n) || (n & (n - 1)) != 0)
+                r.error = "--msaa takes 0 (off), 1, 2, 4, 8 or 16 samples, not '" + v + "'";
+            o.msaa = static_cast<int>(n);
+        } else if (a == "--render-scale") {
+            if (!value(i, a, v)) break;
+            double f = 0.0;
+            if (!ParseSeconds(v, f) || f < 0.25 || f > 1.0)
+                r.error = "--render-scale takes a number from 0.25 to 1, not '" + v + "'";
+            o.renderScale = static_cast<float>(f);
         } else if (a == "--max-seconds") {
             if (!value(i, a, v)) break;
             if (!ParseSeconds(v, o.maxSeconds)) r.error = "--max-seconds takes a number of seconds, not '" + v + "'";

@@ -1,72 +1,181 @@
 #include "app/WindowRunner.h"
 
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/window/FramePainter.h"
 #include "engine/window/PngFile.h"
-#include "engine/window/RenderTarget.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/particles/ParticleSystemManager.h"
-#include "engine/window/audio/SdlAudio.h"
-#include "engine/window/ParticleRenderer.h"
-#include "engine/window/UiRenderer.h"
 #include "engine/window/Window.h"
-#include "engine/window/WorldRenderer.h"
+#include "engine/window/audio/SdlAudio.h"
 
 namespace app {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Multisampling smooths the edges of the world's surfaces.
-constexpr int kSamples = 4;
 
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Resident memory of the whole process (the driver's code and buffers included), in bytes.
+long long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// From the kernel's start time of the process (in clock ticks since boot) to now.
+double MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    // After the name: the state is field 3, the start time field 22.
+    for (int i = 3; i < 22 && fields >> field;) ++i;
+    unsigned long long ticks = 0;
+    if (!(fields >> ticks)) return 0.0;
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double nowMs = static_cast<double>(boot.tv_sec) * 1000.0 + static_cast<double>(boot.tv_nsec) / 1e6;
+    return nowMs - static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Frames, mean and worst frame time (start to start, so waits count) and the mean time spent
+// working on a frame, logged once a second.
+class FrameTimeLog {
+public:
+    void Start(Clock::time_point now) { since_ = now; }
+    void Add(double frameMs, double busyMs) {
+        ++frames_;
+        total_ += frameMs;
+        busy_ += busyMs;
+        worst_ = std::max(worst_, frameMs);
+    }
+    bool Due(Clock::time_point now) const { return now - since_ >= std::chrono::seconds(1); }
+    void Write(Clock::time_point now, long long heapBytes, long long uploadedBytes) {
+        if (frames_ > 0) {
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "fps: %d frames, mean %.1f ms, worst %.1f ms, busy %.1f ms; memory: heap %.1f MB, "
+                          "uploaded %.1f MB, process %.1f MB",
+                          frames_, total_ / frames_, worst_, busy_ / frames_, static_cast<double>(heapBytes) / 1048576.0,
+                          static_cast<double>(uploadedBytes) / 1048576.0,
+                          static_cast<double>(ResidentBytes()) / 1048576.0);
+            engine::Debug::Log(line);
+        }
+        frames_ = 0;
+        total_ = busy_ = worst_ = 0.0;
+        since_ = now;
+    }
+
+private:
+    int frames_ = 0;
+    double total_ = 0.0, busy_ = 0.0, worst_ = 0.0;
+    Clock::time_point since_;
+};
 
 }  // namespace
+
+engine::gl::DrawChoice ChooseDrawing(const Options& o, bool software) {
+    engine::gl::DrawChoice c;
+    // A software renderer pays for every sample and every pixel: no multisampling, the 3D view at
+    // most about 540 x 960 pixels (scaled up, the UI still drawn sharp at full size), and one
+    // shadow lookup a pixel in a smaller map.
+    c.samples = o.msaa >= 0 ? o.msaa : (software ? 0 : 4);
+    c.renderScale = o.renderScale > 0.0f ? o.renderScale : 1.0f;
+    c.limitViewPixels = o.renderScale <= 0.0f && software;
+    if (software) {
+        c.shadowMapSize = 1024;
+        c.oneShadowTap = true;
+    }
+    return c;
+}
 
 struct WindowSession::State {
     const Options* options = nullptr;
     engine::Window window;
-    engine::gl::RenderTarget target;
+    std::unique_ptr<engine::gl::FramePainter> painter;
     std::vector<uint8_t> pixels;
-    engine::gl::WorldRenderer renderer;
-    engine::gl::ParticleRenderer particles;
-    engine::gl::UiRenderer ui;
     bool drawn = false;
     std::unique_ptr<ScreenshotHost> host;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<ScriptRunner> runner;
-    Clock::time_point last;
+    Clock::time_point last, next;
     bool first = true;
+    double busyMs = 0.0;
+    FrameTimeLog fpsLog;
 
-    void FitTarget() {
+    void Fit() {
         const engine::Rect r = window.gameRect();
         const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
-        if (w != target.width() || h != target.height()) target.Resize(w, h, kSamples);
         world->input().SetScreenSize(w, h);
+        if (w != painter->width() || h != painter->height()) painter->Fit(w, h);
+    }
+
+    // The window's picture is gone after the swap: a screenshot draws the same frame again.
+    bool Capture(const std::string& file, std::string& err) {
+        if (!painter->Capture(*world, pixels, err)) {
+            err = "screenshot: " + err;
+            return false;
+        }
+        return engine::WritePng(file, painter->width(), painter->height(), pixels, err);
     }
 
     bool Frame() {
         if (!window.PollEvents(world->input())) return false;
-        FitTarget();
+        Fit();
         const int fps = world->time().targetFrameRate > 0 ? world->time().targetFrameRate : 60;
-        const auto budget = std::chrono::duration<double>(1.0 / fps);
+        const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        // Faster than the target (or without vsync): wait for the frame's start on a fixed schedule,
+        // so an oversleep is made up next frame. A late frame starts at once, and one more than a
+        // frame behind starts the schedule again instead of rushing to catch up.
         Clock::time_point now = Clock::now();
-        // Without vsync (or faster than the target) wait out the rest of the frame.
-        if (now - last < budget) {
-            std::this_thread::sleep_for(budget - (now - last));
+        if (now < next) {
+            std::this_thread::sleep_until(next);
             now = Clock::now();
         }
+        next = (now - next > budget ? now : next) + budget;
         const float dt = first ? 1.0f / static_cast<float>(fps) : std::chrono::duration<float>(now - last).count();
+        if (first)
+            fpsLog.Start(now);
+        else
+            fpsLog.Add(Milliseconds(now - last), busyMs);
+        const bool wasFirst = first;
         first = false;
         last = now;
         world->Tick(dt);  // the world cuts a stall to its maximum frame time
-        window.Present(target);
+        window.SwapBuffers();
+        busyMs = Milliseconds(Clock::now() - now);
+        if (options->fpsLog) {
+            if (wasFirst) {
+                char line[80];
+                std::snprintf(line, sizeof line, "first frame drawn %.0f ms after the process started",
+                              MillisecondsSinceProcessStart());
+                engine::Debug::Log(line);
+            }
+            if (fpsLog.Due(now)) {
+                // The heap holds what the game allocates, and with a software renderer the driver's
+                // pictures and buffers too; uploaded is what the game handed the driver.
+                const struct mallinfo2 heap = mallinfo2();
+                fpsLog.Write(now, static_cast<long long>(heap.uordblks + heap.hblkhd), painter->uploadedBytes());
+            }
+        }
         return true;
     }
 };
@@ -81,31 +190,30 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
     State& s = *s_;
     s.options = &o;
     engine::WindowSettings settings;
+    if (o.windowWidth > 0) settings.width = o.windowWidth;
+    if (o.windowHeight > 0) settings.height = o.windowHeight;
+    settings.fullscreen = o.fullscreen;
     if (!s.window.Open(settings, result.error)) {
         result.notOpened = true;
         return false;
     }
+    const std::string rendererName = s.window.rendererName();
+    const bool software = engine::IsSoftwareRenderer(rendererName);
+    s.painter = std::make_unique<engine::gl::FramePainter>(ChooseDrawing(o, software));
+    engine::Debug::Log("drawing with " + rendererName + (software ? " (software)" : "") + ": " +
+                       s.painter->choice().Describe());
     std::string error;
-    if (!s.renderer.Init(error) || !s.particles.Init(error) || !s.ui.Init(error)) {
+    if (!s.painter->Init(error)) {
         result.notOpened = true;
         result.error = "cannot draw: " + error;
         return false;
     }
-    // Over the world: the particles, the UI canvases, then the immediate-mode labels (the last two
-    // come in the UI's list in that order).
-    s.renderer.AddOverlay([&s](const engine::gl::OverlayContext& ctx) {
-        if (const auto* ps = ctx.world.FindService<engine::ParticleSystemManager>())
-            s.particles.Draw(ctx, ps->systems());
-    });
-    s.renderer.AddOverlay([&s](const engine::gl::OverlayContext& ctx) { s.ui.Draw(ctx); });
     auto shoot = [&s](const std::string& file, std::string& err) {
         if (!s.drawn) {
             err = "screenshot: nothing has been drawn yet";
             return HostResult::Failed;
         }
-        s.target.ReadPixels(s.pixels);
-        if (!engine::WritePng(file, s.target.width(), s.target.height(), s.pixels, err)) return HostResult::Failed;
-        return HostResult::Ok;
+        return s.Capture(file, err) ? HostResult::Ok : HostResult::Failed;
     };
     s.host = std::make_unique<ScreenshotHost>(host, shoot);
 
@@ -113,11 +221,14 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
     engine::World& world = *s.world;
     // Sound through the sound card (or silence, said once, when there is none).
     world.GetService<engine::AudioSystem>().SetBackend(engine::CreateSdlAudioBackend());
-    s.FitTarget();
+    s.Fit();
+    // Drawn straight into the window (through an off-screen view only when it is multisampled or
+    // scaled), so presenting is a swap.
     world.AddPhaseHook(engine::FramePhase::Draw, [&s] {
-        s.target.Bind();
-        s.renderer.Draw(*s.world, s.target.width(), s.target.height());
-        s.target.Resolve();
+        s.window.BindFramebuffer();
+        const engine::Rect r = s.window.gameRect();
+        s.painter->Draw(*s.world, s.window.drawableWidth(), s.window.drawableHeight(), static_cast<int>(r.x),
+                        static_cast<int>(r.y));
         s.drawn = true;
     });
     if (!s.host->Boot(world, o, error)) {
@@ -129,7 +240,7 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
     RunnerConfig config;
     config.script = script;
     config.maxSeconds = o.maxSeconds;
-    s.last = Clock::now();
+    s.last = s.next = Clock::now();
     s.runner = std::make_unique<ScriptRunner>(world, *s.host, config, [&s] { return s.Frame(); });
     return true;
 }
@@ -143,14 +254,11 @@ WindowRun WindowSession::Finish() {
     const Options& o = *s.options;
     if (!o.screenshotPath.empty()) {
         std::string error;
-        if (s.drawn) {
-            s.target.ReadPixels(s.pixels);
-            if (!engine::WritePng(o.screenshotPath, s.target.width(), s.target.height(), s.pixels, error)) {
-                std::fprintf(stderr, "sixer: %s\n", error.c_str());
-                if (result.exitCode == kExitOk) result.exitCode = kExitBadInput;
-            }
-        } else {
+        if (!s.drawn) {
             std::fprintf(stderr, "sixer: no screenshot written: no frame was drawn\n");
+            if (result.exitCode == kExitOk) result.exitCode = kExitBadInput;
+        } else if (!s.Capture(o.screenshotPath, error)) {
+            std::fprintf(stderr, "sixer: %s\n", error.c_str());
             if (result.exitCode == kExitOk) result.exitCode = kExitBadInput;
         }
     }

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/Script.h"
+#include "engine/window/DrawChoice.h"
 
 namespace app {
 
@@ -41,6 +42,11 @@ struct WindowRun {
     bool notOpened = false;
     std::string error;
 };
+
+// The flags' multisampling and render scale, or the renderer's defaults: on hardware 4x
+// multisampling at full size; on a software renderer none, the 3D view kept to a phone's pixels
+// and cheaper shadows.
+engine::gl::DrawChoice ChooseDrawing(const Options& options, bool softwareRenderer);
 
 // The game in a window, one frame per Step, so the loop can belong to the caller (a browser calls
 // back once per displayed frame).

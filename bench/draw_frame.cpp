@@ -1,156 +1,228 @@
-// Drawing one frame of a busy scene at phone resolution (1080 x 1920) with OpenGL, off-screen in a
-// hidden window: 150 boxes, 40 small meshes, the sun's shadows, sky and fog, 200 particles and a
-// full HUD (panels, icons, a filled bar and labels). Under Xvfb this measures Mesa's software
-// renderer.
+// Drawing one frame of the real game in the window: the start and level scenes at a moment of a shot
+// in flight (the ball over the streamed ground, pickups, particles, the score strip), drawn and
+// presented as the window does, at phone size (1080 x 1920) and at the default window's size
+// (540 x 960). Beside it, the floor at the same size in the same run: one full-screen textured quad
+// cleared, drawn and presented. Under Xvfb this measures Mesa's software renderer; run it pinned to
+// two cores (LP_NUM_THREADS=2 taskset -c 0,1) to match the reference machine.
 #include <benchmark/benchmark.h>
+#include "engine/window/Gl.h"
+#include <sys/resource.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "engine/core/Random.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/particles/ParticleSystemManager.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "app/CommandLine.h"
+#include "app/WindowRunner.h"
+#include "content/data/DesignData.h"
+#include "content/scenes/StartScene.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/window/ParticleRenderer.h"
-#include "engine/window/UiRenderer.h"
-#include "engine/window/RenderTarget.h"
+#include "engine/window/FramePainter.h"
+#include "engine/window/GlShader.h"
 #include "engine/window/Window.h"
-#include "engine/window/WorldRenderer.h"
+#include "game/round/GameManager.h"
 
 namespace {
 
-using namespace engine;
+using Clock = std::chrono::steady_clock;
+using State = GameManager::GamePlayState;
 
-constexpr int kWidth = 1080, kHeight = 1920;
+// Processor time of every thread of the process (the renderer's threads too), in milliseconds: on a
+// shared machine it moves less than the wall clock.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
 
-void BuildScene(World& world) {
-    world.MakeCurrent();
-    world.input().SetScreenSize(kWidth, kHeight);
-    GameObject* cam = world.CreateGameObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->AddComponent<Camera>()->farClipPlane = 500.0f;
-    cam->transform()->SetPosition({0, 6, -12});
-    cam->transform()->SetRotation(Quaternion::Euler(15, 0, 0));
-    world.CreateGameObject("Sun")->AddComponent<Light>()->transform()->SetRotation(Quaternion::Euler(50, 30, 0));
+// Frame time of the floor by screen size, for the game's ratio to it.
+std::map<std::pair<int, int>, double>& Floors() {
+    static std::map<std::pair<int, int>, double> floors;
+    return floors;
+}
 
-    GameObject* ground = world.CreateGameObject("Ground");
-    ground->AddComponent<MeshFilter>(Mesh::Box({80, 1, 400}));
-    ground->AddComponent<MeshRenderer>(Material(Color::FromBytes(70, 160, 70)));
-    ground->transform()->SetPosition({0, -0.5f, 150});
-
-    // One shared mesh per shape, as scenery built from templates shares them.
-    const auto box = Mesh::Box();
-    const std::shared_ptr<Mesh> small[4] = {Mesh::Sphere(0.5f), Mesh::Cylinder(0.3f, 1.0f), Mesh::Cone(0.4f, 1.0f), Mesh::Capsule(0.3f, 1.2f)};
-    Random::InitState(7);
-    for (int i = 0; i < 150; ++i) {
-        GameObject* go = world.CreateGameObject("Box");
-        go->AddComponent<MeshFilter>(box);
-        go->AddComponent<MeshRenderer>(Material(Color(Random::Range(0.3f, 1.0f), Random::Range(0.3f, 1.0f), 0.6f)));
-        go->transform()->SetPosition({Random::Range(-30.0f, 30.0f), 1.0f, Random::Range(0.0f, 300.0f)});
-        go->transform()->SetLocalScale({Random::Range(1.0f, 4.0f), Random::Range(1.0f, 6.0f), Random::Range(1.0f, 4.0f)});
+bool OpenWindow(engine::Window& window, int w, int h, benchmark::State& state) {
+    engine::WindowSettings s;
+    s.width = w;
+    s.height = h;
+    s.resizable = false;
+    s.vsync = false;
+    std::string error;
+    if (!window.Open(s, error)) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return false;
     }
-    for (int i = 0; i < 40; ++i) {
-        GameObject* go = world.CreateGameObject("Prop");
-        go->AddComponent<MeshFilter>(small[i % 4]);
-        go->AddComponent<MeshRenderer>(Material(Color::FromBytes(240, 200, 60)));
-        go->transform()->SetPosition({Random::Range(-8.0f, 8.0f), 0.6f, Random::Range(0.0f, 40.0f)});
+    if (window.drawableWidth() != w || window.drawableHeight() != h) {
+        state.SkipWithError("the display is too small for the window (run under xvfb-run -s '-screen 0 1280x2048x24')");
+        return false;
+    }
+    return true;
+}
+
+// A full-screen textured quad: the least a frame can cost.
+class Floor {
+public:
+    bool Init(std::string& error) {
+        static const char* vs = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+        static const char* fs = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() { oColor = texture(uTexture, vUv); }
+)";
+        if (!program_.Build("floor", vs, fs, error)) return false;
+        std::vector<uint8_t> px(256 * 256 * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 7);
+        glGenTextures(1, &texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenVertexArrays(1, &vao_);
+        return true;
+    }
+    void Draw(int w, int h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        program_.Use();
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    ~Floor() {
+        if (texture_) glDeleteTextures(1, &texture_);
+        if (vao_) glDeleteVertexArrays(1, &vao_);
+    }
+
+private:
+    engine::gl::ShaderProgram program_;
+    unsigned texture_ = 0, vao_ = 0;
+};
+
+void BM_Floor(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    engine::Window window;
+    if (!OpenWindow(window, w, h, state)) return;
+    std::string error;
+    {
+        Floor floor;
+        if (!floor.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const Clock::time_point start = Clock::now();
+        const double cpu = ProcessCpuMs();
+        for (auto _ : state) {
+            floor.Draw(w, h);
+            window.SwapBuffers();
+            glFinish();
+        }
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                          static_cast<double>(state.iterations());
+        Floors()[{w, h}] = ms;
+        state.counters["fps"] = 1000.0 / ms;
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
     }
 }
 
-void BuildEffectsAndHud(World& world) {
-    GameObject* fx = world.CreateGameObject("Sparks");
-    auto* ps = fx->AddComponent<ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->startSpeed = 0.0f;
-    ps->startLifetime = 1000.0f;
-    ps->startSize = ParticleRange(0.2f, 0.6f);
-    ps->shape = ParticleSystemShape::Sphere;
-    ps->shapeRadius = 3.0f;
-    ps->simulationSpace = ParticleSystemSimulationSpace::World;
-    fx->transform()->SetPosition({0, 2, 6});
-    ps->Emit(200);
+// The start scene with a shot 1.5 s into its flight, as the window draws it.
+class Flight {
+public:
+    explicit Flight(int w, int h) {
+        char dir[] = "/tmp/sixer-bench-draw-XXXXXX";
+        if (!mkdtemp(dir)) std::abort();
+        dataDir_ = dir;
+        engine::Application::SetPersistentDataPath(dataDir_);
+        world_.input().SetScreenSize(w, h);
+        std::string error;
+        auto design = LoadDesignData(app::DefaultContentDir(), error);
+        if (!design || !BuildStartScene(world_, std::move(design), error)) {
+            engine::Debug::LogError("bench_draw_frame: " + error);
+            std::abort();
+        }
+        gm_ = GameManager::SharedInstance();
+        RunUntil(State::METERTAP, 10.0f);
+        Run(1.2f);
+        gm_->SetCurrentState(State::BallCOME);
+        RunUntil(State::BALLHIT, 10.0f);
+        Run(1.5f);
+    }
+    ~Flight() { std::filesystem::remove_all(dataDir_); }
+    engine::World& world() { return world_; }
+    bool inFlight() const { return gm_->_CurrentGamePlayState == State::BALLHIT; }
 
-    GameObject* canvas = world.CreateGameObject<RectTransform>("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<CanvasScaler>();
-    auto element = [&](const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
-        GameObject* go = world.CreateGameObject<RectTransform>(name, canvas->transform());
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetAnchors(anchor, anchor);
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(pos);
-        return go;
-    };
-    // The upper strip: wallet, distance bar and labels; the lower bar: six buttons with icons.
-    element("Top", {0.5f, 1}, {0, -120}, {1080, 240})->AddComponent<Image>()->SetColor(Color(0, 0, 0, 0.4f));
-    Image* bar = element("Bar", {0.5f, 1}, {0, -200}, {800, 40})->AddComponent<Image>();
-    bar->SetType(Image::Type::Filled);
-    bar->SetFillAmount(0.6f);
-    for (int i = 0; i < 6; ++i) {
-        const float x = -450.0f + 180.0f * static_cast<float>(i);
-        element("Button", {0.5f, 0}, {x, 120}, {160, 160})->AddComponent<Image>()->SetColor(Color(0.2f, 0.4f, 0.9f));
-        element("Icon", {0.5f, 0}, {x, 130}, {90, 90})->AddComponent<Image>();
-        Text* t = element("Caption", {0.5f, 0}, {x, 60}, {160, 40})->AddComponent<Text>();
-        t->SetText("LEVEL " + std::to_string(i + 1));
-        t->SetFontSize(28);
-        t->SetAlignment(TextAnchor::MiddleCenter);
+private:
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) world_.Tick(1.0f / 60.0f);
     }
-    const char* labels[] = {"12500", "250m", "Reach 300 meters to level up", "BEST 212m", "x2"};
-    for (int i = 0; i < 5; ++i) {
-        Text* t = element("Label", {0.5f, 1}, {0, -60.0f - 60.0f * static_cast<float>(i)}, {900, 60})->AddComponent<Text>();
-        t->SetText(labels[i]);
-        t->SetFontSize(44);
-        t->SetAlignment(TextAnchor::MiddleCenter);
+    void RunUntil(State state, float limit) {
+        for (int i = 0; i < static_cast<int>(limit * 60.0f) && gm_->_CurrentGamePlayState != state; ++i)
+            world_.Tick(1.0f / 60.0f);
     }
-}
+
+    std::string dataDir_;
+    engine::World world_;
+    GameManager* gm_ = nullptr;
+};
 
 void BM_DrawFrame(benchmark::State& state) {
-    Window window;
-    WindowSettings settings;
-    settings.hidden = true;
-    settings.vsync = false;
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    engine::ScopedLogCapture quiet;
+    engine::Window window;
+    if (!OpenWindow(window, w, h, state)) return;
+    const bool software = engine::IsSoftwareRenderer(window.rendererName());
     std::string error;
-    if (!window.Open(settings, error)) {
-        state.SkipWithError(("no GL context: " + error).c_str());
-        return;
+    {
+        engine::gl::FramePainter painter(app::ChooseDrawing(app::Options{}, software));
+        if (!painter.Init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        Flight flight(w, h);
+        if (!flight.inFlight()) {
+            state.SkipWithError("the shot was not in flight");
+            return;
+        }
+        painter.Fit(w, h);
+        painter.Draw(flight.world(), w, h, 0, 0);  // uploads the meshes and textures once
+        glFinish();
+        const Clock::time_point start = Clock::now();
+        const double cpu = ProcessCpuMs();
+        for (auto _ : state) {
+            window.BindFramebuffer();
+            painter.Draw(flight.world(), w, h, 0, 0);
+            window.SwapBuffers();
+            glFinish();
+        }
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                          static_cast<double>(state.iterations());
+        state.counters["fps"] = 1000.0 / ms;
+        state.counters["cpu_ms"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
+        if (const auto floor = Floors().find({w, h}); floor != Floors().end())
+            state.counters["x_floor"] = ms / floor->second;
+        state.counters["draw_calls"] = painter.world().drawCalls() + painter.ui().drawCalls();
+        state.counters["view_scale"] = painter.choice().ViewScale(w, h);
     }
-    gl::RenderTarget target;
-    auto renderer = std::make_unique<gl::WorldRenderer>();
-    auto particles = std::make_unique<gl::ParticleRenderer>();
-    auto ui = std::make_unique<gl::UiRenderer>();
-    if (!renderer->Init(error) || !particles->Init(error) || !ui->Init(error) || !target.Resize(kWidth, kHeight)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    World world;
-    BuildScene(world);
-    BuildEffectsAndHud(world);
-    renderer->AddOverlay([&](const gl::OverlayContext& ctx) {
-        particles->Draw(ctx, world.GetService<ParticleSystemManager>().systems());
-    });
-    renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui->Draw(ctx); });
-    target.Bind();
-    renderer->Draw(world, kWidth, kHeight);  // uploads the meshes once
-    gl::RenderTarget::Finish();
-    for (auto _ : state) {
-        target.Bind();
-        renderer->Draw(world, kWidth, kHeight);
-        gl::RenderTarget::Finish();
-    }
-    state.counters["draw_calls"] = renderer->drawCalls() + ui->drawCalls() + 1;
-    state.counters["particles"] = particles->particlesDrawn();
-    ui.reset();
-    particles.reset();
-    renderer.reset();
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_Floor)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -34,7 +34,10 @@ GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0,
     go->transform()->SetLocalPosition(Vector3(0.0f, -kSlabDepth / 2.0f, (z0 + z1) / 2.0f));
     go->AddComponent<engine::MeshFilter>(
         engine::Mesh::Box(Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0)));
-    go->AddComponent<engine::MeshRenderer>(engine::Material(color));
+    // Flat ground meeting edge to edge shades nothing: drawing it into the shadow map would only
+    // cost the whole map's pixels every frame.
+    go->AddComponent<engine::MeshRenderer>(engine::Material(color))->shadowCastingMode =
+        engine::ShadowCastingMode::Off;
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->size = Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0);
     return go;

@@ -133,6 +133,7 @@ void DrawBatch::Flush() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
                     vertices_.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    uploaded_ = static_cast<long long>(vertices_.size() * sizeof(BatchVertex));
     ++drawCalls_;
     vertices_.clear();
 }

@@ -52,6 +52,7 @@ public:
 
     int drawCalls() const { return drawCalls_; }
     void ResetCounters() { drawCalls_ = 0; }
+    long long uploadedBytes() const { return uploaded_; }
 
 private:
     void Flush();
@@ -67,6 +68,7 @@ private:
     BatchBlend blend_ = BatchBlend::Alpha;
     int targetWidth_ = 0, targetHeight_ = 0;
     int drawCalls_ = 0;
+    long long uploaded_ = 0;
 };
 
 }  // namespace engine::gl

@@ -75,6 +75,7 @@ const GpuMesh* GpuCache::Get(const Mesh& mesh) {
     glBindVertexArray(0);
     g.version = mesh.version();
     g.lastUsedFrame = frame_;
+    g.bytes = static_cast<long long>(staging_.size() * sizeof(float) + indices.size() * sizeof(uint32_t));
     return &g;
 }
 
@@ -102,6 +103,7 @@ unsigned GpuCache::GetRgba(TextureKind kind, uint64_t id, unsigned version, int 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = version;
+    g.bytes = static_cast<long long>(width) * height * 4 * (mipmaps ? 4 : 3) / 3;
     return g.id;
 }
 
@@ -114,6 +116,13 @@ unsigned GpuCache::white() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return white_;
+}
+
+long long GpuCache::uploadedBytes() const {
+    long long n = 0;
+    for (const auto& [id, m] : meshes_) n += m.bytes;
+    for (const auto& [id, t] : textures_) n += t.bytes;
+    return n;
 }
 
 void GpuCache::Sweep(long frames) {

@@ -21,12 +21,14 @@ struct GpuMesh {
     };
     std::vector<Range> subMeshes;
     long lastUsedFrame = 0;
+    long long bytes = 0;
 };
 
 struct GpuTexture {
     unsigned id = 0;
     unsigned version = 0;
     long lastUsedFrame = 0;
+    long long bytes = 0;
 };
 
 class GpuCache {
@@ -49,6 +51,8 @@ public:
     // Frees entries not used for `frames` frames.
     void Sweep(long frames);
     void NextFrame() { ++frame_; }
+    // What the uploaded copies hold.
+    long long uploadedBytes() const;
 
 private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;

@@ -13,7 +13,7 @@
 namespace engine::gl {
 
 namespace {
-constexpr int kTextureSize = 64;
+constexpr int kTextureSize = 64;  // as uploadedBytes() counts it
 }
 
 ParticleRenderer::~ParticleRenderer() {
@@ -50,9 +50,7 @@ void ParticleRenderer::Draw(const OverlayContext& ctx, const std::vector<Particl
     const Transform& cam = *ctx.camera->transform();
     const Vector3 right = cam.right() * 0.5f, up = cam.up() * 0.5f;
     // In the camera's own rectangle of the screen, as the world was drawn.
-    const Rect area = ctx.camera->pixelRect();
-    glViewport(static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-               static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height)));
+    ctx.SetViewport(ctx.camera->pixelRect());
     batch_.Begin(ctx.projection * ctx.view, true, ctx.width, ctx.height);
     batch_.SetTexture(texture_);
     for (const ParticleSystem* ps : systems) {
@@ -66,7 +64,7 @@ void ParticleRenderer::Draw(const OverlayContext& ctx, const std::vector<Particl
         }
     }
     batch_.End();
-    glViewport(0, 0, ctx.width, ctx.height);
+    ctx.SetViewport(Rect(0, 0, static_cast<float>(ctx.width), static_cast<float>(ctx.height)));
 }
 
 }  // namespace engine::gl

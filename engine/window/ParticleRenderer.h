@@ -25,6 +25,8 @@ public:
     // Draws the particles of these systems with the overlay's camera.
     void Draw(const OverlayContext& ctx, const std::vector<ParticleSystem*>& systems);
     int particlesDrawn() const { return drawn_; }
+    // The disc picture and the vertices last handed to the driver.
+    long long uploadedBytes() const { return 64 * 64 * 4 + batch_.uploadedBytes(); }
 
 private:
     DrawBatch batch_;

@@ -101,18 +101,15 @@ void RenderTarget::ReadPixels(std::vector<uint8_t>& out) const {
     }
 }
 
-void RenderTarget::Present(const Rect& vp, int windowWidth, int windowHeight) const {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth, windowHeight);
+void RenderTarget::BlitTo(unsigned fbo, int x, int y, int w, int h) const {
+    Resolve();
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    const int x0 = static_cast<int>(vp.x), y0 = static_cast<int>(vp.y);
-    const int x1 = static_cast<int>(vp.x + vp.width), y1 = static_cast<int>(vp.y + vp.height);
-    const bool same = x1 - x0 == width_ && y1 - y0 == height_;
-    glBlitFramebuffer(0, 0, width_, height_, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    const bool same = w == width_ && h == height_;
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
 }  // namespace engine::gl

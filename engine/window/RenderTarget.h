@@ -1,7 +1,7 @@
 #pragma once
-// An off-screen picture with colour and depth that a frame is drawn into; the window shows it
-// inside its bars, screenshots read it back. With samples > 1 the frame is drawn multisampled
-// (smooth edges) and Resolve turns it into the picture that is shown and read.
+// An off-screen picture with colour and depth that a frame (or the 3D view of one) is drawn into;
+// screenshots and tests read it back. With samples > 1 it is drawn multisampled (smooth edges) and
+// Resolve turns it into the picture that is shown and read.
 #include <cstdint>
 #include <vector>
 
@@ -26,13 +26,16 @@ public:
     int samples() const { return samples_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Colour and depth of every sample.
+    long long bytes() const {
+        return fbo_ ? static_cast<long long>(width_) * height_ * 8 * (1 + (samples_ > 1 ? samples_ : 0)) : 0;
+    }
     // Waits until everything drawn so far is finished (for timing).
     static void Finish();
     // RGBA, rows from the top down (as image files store them).
     void ReadPixels(std::vector<uint8_t>& out) const;
-    // Copies the picture into the window's framebuffer at `viewport` (pixels, origin bottom-left)
-    // after clearing the window to black (the bars).
-    void Present(const Rect& viewport, int windowWidth, int windowHeight) const;
+    // Copies the picture (resolved first) into framebuffer `fbo` at (x, y), scaled to w x h.
+    void BlitTo(unsigned fbo, int x, int y, int w, int h) const;
 
 private:
     void Release();

@@ -50,9 +50,32 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
 void UiRenderer::Draw(const OverlayContext& ctx, const UIDrawList& list) {
     drawCalls_ = 0;
     if (list.commands.empty() || list.vertices.empty()) return;
-    program_->Use();
-    glUniform1i(uTexture_, 0);
-    glActiveTexture(GL_TEXTURE0);
+    Upload(list);
+    BeginPass();
+    DrawCommands(ctx, list, true);
+    DrawCommands(ctx, list, false);
+    EndPass();
+}
+
+void UiRenderer::DrawView(const OverlayContext& ctx) {
+    BuildUIDrawList(ctx.world, list_);
+    drawCalls_ = 0;
+    if (list_.commands.empty() || list_.vertices.empty()) return;
+    Upload(list_);
+    BeginPass();
+    DrawCommands(ctx, list_, true);
+    EndPass();
+}
+
+void UiRenderer::DrawScreen(const OverlayContext& ctx) {
+    if (list_.commands.empty() || list_.vertices.empty()) return;
+    BeginPass();
+    DrawCommands(ctx, list_, false);
+    EndPass();
+}
+
+void UiRenderer::Upload(const UIDrawList& list) {
+    uploaded_ = static_cast<long long>(list.vertices.size() * sizeof(UIVertex) + list.indices.size() * sizeof(uint32_t));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)), nullptr,
@@ -64,19 +87,20 @@ void UiRenderer::Draw(const OverlayContext& ctx, const UIDrawList& list) {
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                     list.indices.data());
+}
+
+void UiRenderer::BeginPass() {
+    program_->Use();
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (ctx.camera) {
-        // World-space canvases are drawn as the world was: in the camera's own rectangle.
-        const Rect r = ctx.camera->pixelRect();
-        glViewport(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
-                   static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
-        DrawCommands(ctx, list, true);
-        glViewport(0, 0, ctx.width, ctx.height);
-    }
-    DrawCommands(ctx, list, false);
+}
+
+void UiRenderer::EndPass() {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -85,6 +109,10 @@ void UiRenderer::Draw(const OverlayContext& ctx, const UIDrawList& list) {
 }
 
 void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list, bool worldSpace) {
+    const Rect screen(0, 0, static_cast<float>(ctx.width), static_cast<float>(ctx.height));
+    // World-space canvases are drawn as the world was: in the camera's own rectangle.
+    if (worldSpace && !ctx.camera) return;
+    ctx.SetViewport(worldSpace ? ctx.camera->pixelRect() : screen);
     const Matrix4x4 vp = worldSpace ? ctx.projection * ctx.view
                                     : Matrix4x4::Orthographic(0, static_cast<float>(ctx.width), 0,
                                                               static_cast<float>(ctx.height), -1, 1);
@@ -98,12 +126,8 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
     for (const UIDrawCommand& cmd : list.commands) {
         if (cmd.worldSpace != worldSpace || cmd.indexCount == 0 || !cmd.texture) continue;
         if (cmd.clip) {
-            const int x0 = static_cast<int>(std::floor(cmd.clipRect.x));
-            const int y0 = static_cast<int>(std::floor(cmd.clipRect.y));
-            const int x1 = static_cast<int>(std::ceil(cmd.clipRect.xMax()));
-            const int y1 = static_cast<int>(std::ceil(cmd.clipRect.yMax()));
             glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
+            ctx.SetScissor(cmd.clipRect);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -114,6 +138,7 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
         ++drawCalls_;
     }
+    ctx.SetViewport(screen);
 }
 
 }  // namespace engine::gl

@@ -24,11 +24,20 @@ public:
     void Draw(const OverlayContext& ctx);
     // Draws a list already built.
     void Draw(const OverlayContext& ctx, const UIDrawList& list);
+    // The same in two steps for a frame whose 3D view is drawn apart from the screen: builds the
+    // list and draws its world-space canvases (in the view's layer), then draws the rest over the
+    // screen (in the screen's layer).
+    void DrawView(const OverlayContext& ctx);
+    void DrawScreen(const OverlayContext& ctx);
 
     const UIDrawList& lastList() const { return list_; }
     int drawCalls() const { return drawCalls_; }
+    long long uploadedBytes() const { return uploaded_; }
 
 private:
+    void Upload(const UIDrawList& list);
+    void BeginPass();
+    void EndPass();
     void DrawCommands(const OverlayContext& ctx, const UIDrawList& list, bool worldSpace);
 
     std::unique_ptr<ShaderProgram> program_;
@@ -36,6 +45,7 @@ private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     UIDrawList list_;
     int drawCalls_ = 0;
+    long long uploaded_ = 0;
 };
 
 }  // namespace engine::gl

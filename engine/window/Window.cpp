@@ -8,7 +8,6 @@
 
 #include "engine/window/GlShader.h"
 #include "engine/window/Letterbox.h"
-#include "engine/window/RenderTarget.h"
 
 // The GL driver and the desktop bus that SDL opens keep a few allocations for the life of the
 // process; sanitizer builds' leak checker is told to leave them out of its report.
@@ -48,6 +47,14 @@ bool HasDisplayVariable() {
 
 }  // namespace
 
+bool IsSoftwareRenderer(const std::string& glRenderer) {
+    std::string r = glRenderer;
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "gdi generic", "swrast"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
 Window::~Window() { Close(); }
 
 bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) {
@@ -78,6 +85,8 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullscreen_ = s.fullscreen;
     flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
     if (!window_) {
@@ -264,9 +273,13 @@ void Window::SimulateFinger(int64_t fingerId, Vector2 p, TouchPhase phase) {
     SDL_PushEvent(&e);
 }
 
-void Window::Present(const gl::RenderTarget& frame) {
-    frame.Present(game_, drawableW_, drawableH_);
-    SDL_GL_SwapWindow(Sdl(window_));
+std::string Window::rendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
+
+void Window::BindFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(Sdl(window_)); }
 
 }  // namespace engine

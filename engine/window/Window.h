@@ -13,10 +13,6 @@
 
 namespace engine {
 
-namespace gl {
-class RenderTarget;
-}
-
 struct WindowSettings {
     std::string title = "Sixer";
     int width = 540;
@@ -25,7 +21,12 @@ struct WindowSettings {
     // A hidden window still has a GL context (tests, benchmarks, screenshots).
     bool hidden = false;
     bool vsync = true;
+    bool fullscreen = false;
 };
+
+// Mesa's llvmpipe and softpipe, SwiftShader, Microsoft's and Apple's software rasterisers: by the
+// GL_RENDERER string. They draw on the processor, where every sample and every copy costs.
+bool IsSoftwareRenderer(const std::string& glRenderer);
 
 class Window {
 public:
@@ -61,8 +62,13 @@ public:
     void SimulateKey(const std::string& name, bool down);
     void SimulateFinger(int64_t fingerId, Vector2 windowPoint, TouchPhase phase);
 
-    // Shows the frame inside its bars and swaps buffers.
-    void Present(const gl::RenderTarget& frame);
+    // The driver's GL_RENDERER string.
+    std::string rendererName() const;
+
+    // Binds the window's own framebuffer to draw into.
+    void BindFramebuffer();
+    // Shows what was drawn into the window's framebuffer.
+    void SwapBuffers();
 
 private:
     void UpdateSize();

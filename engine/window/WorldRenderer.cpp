@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/GpuCache.h"
+#include "engine/window/RenderTarget.h"
 #include "engine/window/WorldShaders.h"
 
 namespace engine::gl {
@@ -76,7 +77,10 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::Init(std::string& error) {
-    if (!surface_->Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error)) return false;
+    shadowSize_ = shadowQuality_.mapSize;
+    const std::string surfaceFragment =
+        std::string(shadowQuality_.oneTap ? "#define ONE_SHADOW_TAP\n" : "") + shaders::kSurfaceFragment;
+    if (!surface_->Build("surface", shaders::kSurfaceVertex, surfaceFragment.c_str(), error)) return false;
     if (!shadow_->Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!sky_->Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     const ShaderProgram& s = *surface_;
@@ -119,40 +123,102 @@ bool WorldRenderer::Init(std::string& error) {
     return true;
 }
 
+void OverlayContext::ToTarget(const Rect& r, int& x, int& y, int& w, int& h) const {
+    x = originX + static_cast<int>(std::lround(r.x * scale));
+    y = originY + static_cast<int>(std::lround(r.y * scale));
+    w = static_cast<int>(std::lround(r.xMax() * scale)) - static_cast<int>(std::lround(r.x * scale));
+    h = static_cast<int>(std::lround(r.yMax() * scale)) - static_cast<int>(std::lround(r.y * scale));
+}
+
+void OverlayContext::SetViewport(const Rect& r) const {
+    int x = 0, y = 0, w = 0, h = 0;
+    ToTarget(r, x, y, w, h);
+    glViewport(x, y, w, h);
+}
+
+void OverlayContext::SetScissor(const Rect& r) const {
+    // Outward to whole pixels, so a clip never cuts into what it holds.
+    const int x0 = static_cast<int>(std::floor(r.x * scale)), y0 = static_cast<int>(std::floor(r.y * scale));
+    const int x1 = static_cast<int>(std::ceil(r.xMax() * scale)), y1 = static_cast<int>(std::ceil(r.yMax() * scale));
+    glScissor(originX + x0, originY + y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
+}
+
+long long WorldRenderer::uploadedBytes() const {
+    return cache_->uploadedBytes() + static_cast<long long>(shadowSize_) * shadowSize_ * 4;
+}
+
 void WorldRenderer::Draw(World& world, int width, int height) {
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    FrameLayout layout;
+    layout.width = layout.framebufferWidth = width;
+    layout.height = layout.framebufferHeight = height;
+    Draw(world, layout);
+}
+
+void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto target = static_cast<unsigned>(bound);
     drawCalls_ = 0;
     cache_->NextFrame();
-    glFrontFace(GL_CW);  // our triangles are clockwise seen from the front
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, layout.framebufferWidth, layout.framebufferHeight);
     glClearColor(0, 0, 0, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const Camera* main = Camera::main();
+    OverlayContext ctx{world, layout.width, layout.height, main, main ? main->worldToCameraMatrix() : Matrix4x4(),
+                       main ? main->projectionMatrix() : Matrix4x4(), *cache_};
+    if (layout.view) {
+        RenderTarget& view = *layout.view;
+        view.Bind();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        OverlayContext inView = ctx;
+        inView.scale = layout.width > 0 ? static_cast<float>(view.width()) / static_cast<float>(layout.width) : 1.0f;
+        DrawView(world, inView, view.width(), view.height());
+        view.BlitTo(target, layout.originX, layout.originY, layout.width, layout.height);
+    } else {
+        ctx.originX = layout.originX;
+        ctx.originY = layout.originY;
+        DrawView(world, ctx, layout.framebufferWidth, layout.framebufferHeight);
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    ctx.originX = layout.originX;
+    ctx.originY = layout.originY;
+    ctx.scale = 1.0f;
+    ctx.SetViewport(Rect(0, 0, static_cast<float>(layout.width), static_cast<float>(layout.height)));
+    glDisable(GL_SCISSOR_TEST);
+    for (const Overlay& o : screenOverlays_) o(ctx);
+    if (world.time().frameCount % 600 == 0) cache_->Sweep(600);
+}
+
+void WorldRenderer::DrawView(World& world, const OverlayContext& ctx, int targetWidth, int targetHeight) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glFrontFace(GL_CW);  // our triangles are clockwise seen from the front
     cameras_.clear();
     if (const RenderScene* scene = world.FindService<RenderScene>()) cameras_ = scene->cameras();
     // Insertion sort: stable, and it allocates nothing (std::stable_sort may).
     for (size_t i = 1; i < cameras_.size(); ++i)
         for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
-    for (const Camera* cam : cameras_) DrawCamera(world, *cam, static_cast<unsigned>(target), width, height);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(target));
-    glViewport(0, 0, width, height);
+    for (const Camera* cam : cameras_) {
+        DrawCamera(world, *cam, ctx, targetWidth, targetHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(bound));
+    }
+    ctx.SetViewport(Rect(0, 0, static_cast<float>(ctx.width), static_cast<float>(ctx.height)));
     glDisable(GL_SCISSOR_TEST);
-    const Camera* main = Camera::main();
-    OverlayContext ctx{world, width, height, main, main ? main->worldToCameraMatrix() : Matrix4x4(),
-                       main ? main->projectionMatrix() : Matrix4x4(), *cache_};
     for (const Overlay& o : overlays_) o(ctx);
-    if (world.time().frameCount % 600 == 0) cache_->Sweep(600);
 }
 
-void WorldRenderer::DrawCamera(World& world, const Camera& cam, unsigned targetFbo, int width, int height) {
-    const Rect r = cam.pixelRect();
-    const int vx = static_cast<int>(std::lround(r.x)), vy = static_cast<int>(std::lround(r.y));
-    const int vw = static_cast<int>(std::lround(r.width)), vh = static_cast<int>(std::lround(r.height));
-    if (vw <= 0 || vh <= 0 || vx >= width || vy >= height) return;
+void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayContext& ctx, int targetWidth,
+                               int targetHeight) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto targetFbo = static_cast<unsigned>(bound);
+    int vx = 0, vy = 0, vw = 0, vh = 0;
+    ctx.ToTarget(cam.pixelRect(), vx, vy, vw, vh);
+    if (vw <= 0 || vh <= 0 || vx >= targetWidth || vy >= targetHeight) return;
 
     const RenderSettings& look = world.GetService<RenderSettings>();
     const RenderScene& scene = world.GetService<RenderScene>();
@@ -188,13 +254,14 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, unsigned targetF
     glScissor(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+    // The sky is drawn after the opaque surfaces, only where they left the far depth: its pixels
+    // under the ground are never shaded.
+    const bool sky = cam.clearFlags != CameraClearFlags::SolidColor;
+    if (sky)
+        glClearColor(look.skyHorizonColor.r, look.skyHorizonColor.g, look.skyHorizonColor.b, 1.0f);
+    else
         glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(cam, viewProjection, world);
-    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     opaque_.clear();
     transparent_.clear();
@@ -205,10 +272,16 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, unsigned targetF
         const Matrix4x4 model = rd->transform()->localToWorldMatrix();
         const Bounds b = mesh->bounds().Transformed(model);
         if (!frustum.Sees(b)) continue;
-        bool blended = false;
-        for (const Material& m : rd->materials) blended = blended || m.transparent();
-        (blended ? transparent_ : opaque_).push_back({rd, mesh, model, (b.center - camPos).sqrMagnitude()});
+        // A renderer with both kinds of material is drawn in both passes, each with its own.
+        bool blended = false, solid = rd->materials.empty();
+        for (const Material& m : rd->materials) (m.transparent() ? blended : solid) = true;
+        const Item item{rd, mesh, model, (b.center - camPos).sqrMagnitude()};
+        if (solid) opaque_.push_back(item);
+        if (blended) transparent_.push_back(item);
     }
+    // Opaque surfaces near to far, so the depth test skips shading what they hide; see-through
+    // ones far to near, so each blends over what is behind it.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     surface_->Use();
@@ -242,7 +315,13 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, unsigned targetF
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    boundTexture_ = 0;
     for (const Item& it : opaque_) DrawItem(it, false);
+    if (sky) {
+        DrawSky(cam, viewProjection, world);
+        surface_->Use();
+        glEnable(GL_CULL_FACE);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -281,7 +360,9 @@ void WorldRenderer::DrawItem(const Item& it, bool blended) {
         glUniform4f(u.textureScaleOffset, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
                     m.mainTextureOffset.y);
         glUniform1f(u.unlit, m.unlit ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, m.mainTexture ? cache_->Get(*m.mainTexture) : cache_->white());
+        const unsigned texture = m.mainTexture ? cache_->Get(*m.mainTexture) : cache_->white();
+        if (texture != boundTexture_) glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
         glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
         ++drawCalls_;
@@ -328,9 +409,11 @@ void WorldRenderer::DrawShadowMap(const RenderScene& scene, const Matrix4x4& lig
 void WorldRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProjection, World& world) {
     const RenderSettings& look = world.GetService<RenderSettings>();
     const Vector3 p = cam.transform()->position();
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     sky_->Use();
     SetMatrix(skyInverseVp_, viewProjection.inverse());
     glUniform3f(skyCamera_, p.x, p.y, p.z);
@@ -339,7 +422,6 @@ void WorldRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProjection, 
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     ++drawCalls_;
 }
 

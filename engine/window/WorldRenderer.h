@@ -1,7 +1,10 @@
 #pragma once
 // Draws a world's frame with OpenGL: for every enabled camera in depth order, the sky, the shadow
 // map of the sun, the opaque surfaces, then the transparent ones back to front; then the layers
-// added with AddOverlay (particles, the UI canvas, the immediate-mode labels) in the order added.
+// added with AddOverlay in the order added: first the view's (particles, world-space canvases, which
+// share the world's depth), then the screen's (screen-space canvases, the immediate-mode labels).
+// The 3D view can go through an off-screen target (multisampled, or smaller than the screen and
+// scaled up); the screen's layers are always drawn at full size.
 // Needs a current GL context; uses only what OpenGL ES 3.0 also has.
 #include <functional>
 #include <memory>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Matrix4x4.h"
+#include "engine/core/Rect.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -21,15 +25,38 @@ class RenderScene;
 namespace engine::gl {
 
 class GpuCache;
+class RenderTarget;
 class ShaderProgram;
 
-// What an overlay gets to draw with: the target's size and the camera matrices of the main camera.
+// What an overlay gets to draw with: the screen's size and the camera matrices of the main camera,
+// and where the screen lies in the bound framebuffer (its lower-left corner and the framebuffer's
+// pixels per screen pixel).
 struct OverlayContext {
     World& world;
     int width = 0, height = 0;
     const Camera* camera = nullptr;  // the main camera, may be absent
     Matrix4x4 view, projection;
     GpuCache& cache;
+    int originX = 0, originY = 0;
+    float scale = 1.0f;
+
+    // A rectangle in screen pixels as framebuffer pixels, rounded to whole pixels.
+    void ToTarget(const Rect& screen, int& x, int& y, int& w, int& h) const;
+    // Sets the viewport (and the scissor box) to a rectangle of the screen.
+    void SetViewport(const Rect& screen) const;
+    void SetScissor(const Rect& screen) const;
+};
+
+enum class OverlayLayer { View, Screen };
+
+// Where one frame goes: the game's screen at (originX, originY) of the bound framebuffer, whose
+// whole size is cleared to black first (the bars), and the target the 3D view is drawn into when
+// it is not drawn straight into the framebuffer.
+struct FrameLayout {
+    int width = 0, height = 0;
+    int originX = 0, originY = 0;
+    int framebufferWidth = 0, framebufferHeight = 0;
+    RenderTarget* view = nullptr;
 };
 
 class WorldRenderer {
@@ -39,18 +66,31 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
+    // What the shadows may cost: the map's size in texels a side, and one filtered lookup per pixel
+    // instead of four (softer edges for a quarter of the work). Set before Init.
+    struct ShadowQuality {
+        int mapSize = 2048;
+        bool oneTap = false;
+    };
+    void SetShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
+
     // Compiles the shaders; false with the reason.
     bool Init(std::string& error);
     // Draws into the bound framebuffer, `width` x `height` pixels (the game's screen).
     void Draw(World& world, int width, int height);
+    void Draw(World& world, const FrameLayout& layout);
 
     using Overlay = std::function<void(const OverlayContext&)>;
-    void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+    void AddOverlay(Overlay overlay, OverlayLayer layer = OverlayLayer::View) {
+        (layer == OverlayLayer::View ? overlays_ : screenOverlays_).push_back(std::move(overlay));
+    }
 
     GpuCache& cache() { return *cache_; }
     int shadowMapSize() const { return shadowSize_; }
     // Counts of the last frame, for tests and benchmarks.
     int drawCalls() const { return drawCalls_; }
+    // The meshes, textures and shadow map handed to the driver.
+    long long uploadedBytes() const;
 
 private:
     struct Item {
@@ -61,7 +101,9 @@ private:
     };
     struct SurfaceUniforms;
 
-    void DrawCamera(World& world, const Camera& cam, unsigned targetFbo, int width, int height);
+    void DrawView(World& world, const OverlayContext& placement, int targetWidth, int targetHeight);
+    void DrawCamera(World& world, const Camera& cam, const OverlayContext& placement, int targetWidth,
+                    int targetHeight);
     void DrawShadowMap(const RenderScene& scene, const Matrix4x4& lightViewProjection);
     void DrawItem(const Item& item, bool blended);
     void DrawSky(const Camera& cam, const Matrix4x4& viewProjection, World& world);
@@ -73,10 +115,12 @@ private:
     int skyInverseVp_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, emptyVao_ = 0;
     int shadowSize_ = 2048;
+    ShadowQuality shadowQuality_;
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_, transparent_;
-    std::vector<Overlay> overlays_;
+    std::vector<Overlay> overlays_, screenOverlays_;
     int drawCalls_ = 0;
+    unsigned boundTexture_ = 0;
 };
 
 }  // namespace engine::gl

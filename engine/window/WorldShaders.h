@@ -52,20 +52,25 @@ out vec4 oColor;
 float Lit() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float z = p.z - uShadowBias;
+#ifdef ONE_SHADOW_TAP
+    // The filtered lookup alone already blends four texels.
+    return texture(uShadowMap, vec3(p.xy, z));
+#else
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, z));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, z));
     return s * 0.25;
+#endif
 }
 
 void main() {
     vec4 base = uColor * texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
     float facing = max(dot(n, -uLightDirection), 0.0);
-    float shade = uReceiveShadows > 0.5 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
+    float shade = uReceiveShadows > 0.5 && uShadowStrength > 0.0 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
     vec3 lit = base.rgb * (uAmbient + uLightColor * facing * shade);
     vec3 c = mix(lit, base.rgb, uUnlit);
     float d = distance(vWorld, uCameraPosition);

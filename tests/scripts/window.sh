@@ -34,6 +34,14 @@ grep -q "shot.txt:2: screenshot: headless runs draw nothing" <<<"$out" || fail "
 out=$("$sixer" --headless --screenshot "$tmp/flag.png" 2>&1); rc=$?
 [ $rc -eq 2 ] || fail "--screenshot with --headless should exit 2, not $rc"
 
+# The window's flags: a bad value is refused with the flag and the value.
+for bad in "--window-size 540" "--window-size 0x960" "--window-size 540x960x2" "--msaa 3" "--msaa -1" \
+  "--render-scale 0.1" "--render-scale 2" "--render-scale half"; do
+  out=$("$sixer" --headless $bad 2>&1); rc=$?
+  [ $rc -eq 2 ] || fail "'$bad' should exit 2, not $rc"
+  grep -q -- "${bad%% *} takes .*'${bad#* }'" <<<"$out" || fail "the message should name '$bad': $out"
+done
+
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "window: no display, window checks skipped (run under xvfb-run)"
   exit 0
@@ -44,4 +52,16 @@ LIBGL_ALWAYS_SOFTWARE=1 "$sixer" --data-dir "$tmp/data" --script "$tmp/shot.txt"
 for f in shot last; do
   head -c 8 "$tmp/$f.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$f.png should be a PNG file"
 done
+# A window of a given size, its 3D view scaled and multisampled: the frame-time log once a second,
+# the start-up time, and screenshots at the game's size.
+png_size() { od -An -j16 -N8 -tu1 "$1" | awk '{print $3*256+$4 "x" $7*256+$8}'; }
+printf 'wait 2.2\nscreenshot %s/small.png\n' "$tmp" >"$tmp/small.txt"
+LIBGL_ALWAYS_SOFTWARE=1 "$sixer" --data-dir "$tmp/data" --script "$tmp/small.txt" --window-size 270x480 \
+  --render-scale 0.5 --msaa 2 --fps-log --log "$tmp/fps.log" --quiet || fail "a window with its flags should exit 0"
+[ "$(png_size "$tmp/small.png")" = 270x480 ] || fail "the screenshot should be 270x480, not $(png_size "$tmp/small.png")"
+[ "$(grep -Ec '^.*fps: [0-9]+ frames, mean [0-9.]+ ms, worst [0-9.]+ ms, busy [0-9.]+ ms; memory: ' "$tmp/fps.log")" -ge 2 ] ||
+  fail "--fps-log should log the frame times once a second: $(cat "$tmp/fps.log")"
+grep -q "first frame drawn [0-9]* ms after the process started" "$tmp/fps.log" || fail "the start-up time should be logged"
+grep -q "drawing with .*: 2x multisampling, 3D view at 0.50 of the screen" "$tmp/fps.log" ||
+  fail "the log should say how frames are drawn: $(cat "$tmp/fps.log")"
 echo "window: all checks passed"

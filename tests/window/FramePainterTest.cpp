@@ -1,0 +1,117 @@
+// How the window draws its frames: the renderer's defaults and the flags that override them, and a
+// frame drawn through a smaller 3D view into a framebuffer with bars, its UI still at full size.
+#include <string>
+#include <vector>
+
+#include "app/WindowRunner.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/window/FramePainter.h"
+#include "tests/window/DrawTestScene.h"
+
+using namespace engine;
+
+TEST(DrawChoice, SoftwareRenderersAreKnownByName) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                 {"softpipe", true},
+                 {"Google SwiftShader", true},
+                 {"Apple Software Renderer", false},
+                 {"Software Rasterizer", true},
+                 {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                 {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+                 {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsSoftwareRenderer(c.name), c.software) << c.name;
+}
+
+TEST(DrawChoice, TheRendererChoosesUnlessAFlagSays) {
+    app::Options o;
+    const gl::DrawChoice hardware = app::ChooseDrawing(o, false);
+    EXPECT_EQ(hardware.samples, 4);
+    EXPECT_FLOAT_EQ(hardware.ViewScale(1080, 1920), 1.0f);
+    const gl::DrawChoice software = app::ChooseDrawing(o, true);
+    EXPECT_EQ(software.samples, 0);
+    EXPECT_FLOAT_EQ(software.ViewScale(540, 960), 1.0f);
+    EXPECT_FLOAT_EQ(software.ViewScale(1080, 1920), 0.5f) << "the view is kept to 540 x 960 pixels";
+    EXPECT_FLOAT_EQ(software.ViewScale(270, 480), 1.0f) << "a small screen is never scaled up";
+
+    o.msaa = 2;
+    o.renderScale = 0.75f;
+    for (bool sw : {false, true}) {
+        const gl::DrawChoice asked = app::ChooseDrawing(o, sw);
+        EXPECT_EQ(asked.samples, 2);
+        EXPECT_FLOAT_EQ(asked.ViewScale(1080, 1920), 0.75f) << "the flag's scale holds on any renderer";
+    }
+    o.msaa = 0;
+    EXPECT_EQ(app::ChooseDrawing(o, false).samples, 0) << "--msaa 0 turns multisampling off on hardware";
+}
+
+namespace {
+
+class FramePainterTest : public drawtest::DrawingTest {};
+
+// Framebuffer pixels of a picture `w` wide, origin bottom-left.
+drawtest::Pixel PixelAt(const std::vector<uint8_t>& px, int w, int h, int x, int y) {
+    const size_t i = (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+}
+
+}  // namespace
+
+TEST_F(FramePainterTest, AScaledViewInsideBarsKeepsTheUiSharpAndItsClipInPlace) {
+    BuildScene();
+    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();  // one canvas unit per pixel
+    auto element = [&](const char* name, Transform* parent, Vector2 pos, Vector2 size) {
+        auto* rt = static_cast<RectTransform*>(world.CreateGameObject<RectTransform>(name, parent)->transform());
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(pos);
+        return rt;
+    };
+    // A mask over x from cx - 50 to cx + 50, and a red square from cx - 100 to cx + 1 (an odd edge,
+    // which a half-size picture could not draw sharp) that the mask cuts on the left.
+    RectTransform* mask = element("Mask", canvasObject->transform(), {0, 0}, {100, 100});
+    mask->gameObject()->AddComponent<RectMask2D>();
+    element("Red", mask, {-49.5f, 0}, {101, 100})->gameObject()->AddComponent<Image>()->SetColor(Color::red());
+
+    // The screen sits 40 pixels in from the left and 20 up in a framebuffer with bars.
+    constexpr int kBarX = 40, kBarY = 20, kW = drawtest::kWidth + 2 * kBarX, kH = drawtest::kHeight + 2 * kBarY;
+    gl::DrawChoice choice;
+    choice.renderScale = 0.5f;
+    gl::FramePainter painter(choice);
+    std::string error;
+    ASSERT_TRUE(painter.Init(error)) << error;
+    painter.Fit(drawtest::kWidth, drawtest::kHeight);
+    EXPECT_TRUE(painter.drawsThroughView());
+    gl::RenderTarget frame;
+    ASSERT_TRUE(frame.Resize(kW, kH));
+    frame.Bind();
+    painter.Draw(world, kW, kH, kBarX, kBarY);
+    frame.ReadPixels(pixels);
+
+    auto at = [&](int x, int y) { return PixelAt(pixels, kW, kH, x, y); };
+    for (const auto& [x, y] : {std::pair{5, 5}, {kBarX - 1, kH / 2}, {kW - 5, kH - 5}, {kW / 2, kBarY - 1}}) {
+        const drawtest::Pixel bar = at(x, y);
+        EXPECT_EQ(bar.r + bar.g + bar.b, 0) << "the bars are black at " << x << "," << y;
+    }
+    const drawtest::Pixel sky = at(kW / 2, kH - kBarY - 5), ground = at(kW / 2, kBarY + 5);
+    EXPECT_GT(sky.b, sky.g) << "sky at the top of the screen";
+    EXPECT_GT(ground.g, ground.r + 40) << "ground at its bottom";
+
+    const int cx = kBarX + drawtest::kWidth / 2, cy = kBarY + drawtest::kHeight / 2;
+    EXPECT_EQ(at(cx - 50, cy).r, 255);
+    EXPECT_LT(at(cx - 51, cy).r, 200) << "the clip follows the screen into the bars' frame";
+    EXPECT_EQ(at(cx, cy).r, 255);
+    EXPECT_LT(at(cx + 1, cy).r, 200) << "the UI's edge is sharp at full size";
+
+    std::vector<uint8_t> shot;
+    ASSERT_TRUE(painter.Capture(world, shot, error)) << error;
+    ASSERT_EQ(shot.size(), static_cast<size_t>(drawtest::kWidth) * drawtest::kHeight * 4);
+    const drawtest::Pixel shotRed = PixelAt(shot, drawtest::kWidth, drawtest::kHeight, drawtest::kWidth / 2,
+                                            drawtest::kHeight / 2);
+    EXPECT_EQ(shotRed.r, 255) << "a screenshot is the same frame without the bars";
+}
