@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
 VoiceMixer::VoiceMixer(int outputRate, float rampSeconds)
-    : rate_(outputRate), fadeStep_(1.0f / std::max(1.0f, rampSeconds * static_cast<float>(outputRate))) {
+    : rate_(outputRate),
+      fadeStep_(1.0f / std::max(1.0f, rampSeconds * static_cast<float>(outputRate))),
+      limiter_(outputRate) {
     slots_.resize(kMaxVoices);
 }
 
@@ -69,12 +72,42 @@ void VoiceMixer::Update(std::span<const VoiceState> voices) {
         if (s.used && !s.seen) s.wantPlaying = false;
 }
 
+int VoiceMixer::RenderSteady(Slot& s, float* out, int i, int frames) const {
+    const AudioClip& c = *s.clip;
+    const int ch = c.channels();
+    const float* d = c.data().data();
+    const double last = static_cast<double>(c.samples()) - 1.0;
+    const double step = static_cast<double>(c.frequency()) / rate_;
+    const float k = s.gain;
+    double read = s.read;
+    for (; i < frames && read < last; ++i) {
+        const int f0 = static_cast<int>(read);
+        const float frac = static_cast<float>(read - f0);
+        const float* a = d + static_cast<ptrdiff_t>(f0) * ch;
+        const float* b = a + ch;
+        const float l = a[0] + (b[0] - a[0]) * frac;
+        const float r = ch == 1 ? l : a[1] + (b[1] - a[1]) * frac;
+        out[2 * i] += l * k;
+        out[2 * i + 1] += r * k;
+        read += step;
+    }
+    s.read = read;
+    return i;
+}
+
 void VoiceMixer::Render(float* out, int frames) {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
     for (Slot& s : slots_) {
         if (!s.used) continue;
         for (int i = 0; i < frames; ++i) {
             const bool audible = s.wantPlaying && !s.finished && !s.restartPending && s.clip;
+            // The common case, a voice playing at full fade and steady volume away from the clip's
+            // end, runs in a tight loop; everything else takes the careful path below, sample by sample.
+            if (audible && s.fade >= 1.0f && std::fabs(s.targetGain - s.gain) <= fadeStep_) {
+                s.gain = s.targetGain;
+                i = RenderSteady(s, out, i, frames);
+                if (i == frames) break;
+            }
             if (audible) {
                 s.fade = std::min(1.0f, s.fade + fadeStep_);
             } else {
@@ -119,7 +152,7 @@ void VoiceMixer::Render(float* out, int frames) {
             }
         }
     }
-    for (size_t i = 0; i < static_cast<size_t>(frames) * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limiter_.Process(out, frames);
 }
 
 }  // namespace engine

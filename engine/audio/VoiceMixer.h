@@ -1,13 +1,15 @@
 #pragma once
 // Renders the frame states of the players (VoiceState) into stereo float samples at the device's
 // rate: resampling, looping, and short ramps wherever a sound starts, stops, restarts or changes
-// volume, so nothing clicks. Used by the SDL backend on its audio thread; it never allocates after
-// construction.
+// volume, so nothing clicks. The voices are summed in float and the sum goes through a look-ahead
+// limiter (Limiter.h), so however many overlap no sample reaches full scale. Used by the SDL
+// backend on its audio thread; it never allocates after construction.
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/Limiter.h"
 
 namespace engine {
 
@@ -24,6 +26,7 @@ public:
     void Render(float* out, int frames);
 
     int outputRate() const { return rate_; }
+    const Limiter& limiter() const { return limiter_; }
     int activeVoices() const;
 
 private:
@@ -47,11 +50,15 @@ private:
     };
 
     Slot* Find(uint32_t id);
+    // Mixes a steadily playing voice from frame `i` until the buffer or the clip's last frame
+    // ends; returns where it stopped.
+    int RenderSteady(Slot& s, float* out, int i, int frames) const;
     Slot* FreeSlot();
 
     int rate_;
     float fadeStep_;
     std::vector<Slot> slots_;
+    Limiter limiter_;
 };
 
 }  // namespace engine
