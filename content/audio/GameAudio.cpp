@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/SoundLevels.h"
 #include "content/audio/SynthesizedSounds.h"
+#include "engine/audio/ClipSynth.h"
 
 namespace {
 
+// At the sound's level from the table.
 std::shared_ptr<engine::AudioClip> MakeClip(const std::string& name, const std::vector<float>& samples) {
     auto clip = engine::AudioClip::Create(name, static_cast<int>(samples.size()), 1, sounds::kSampleRate);
     clip->SetData(samples);
+    engine::Synth::Normalize(*clip, sounds::PeakFor(name));
     return clip;
 }
 

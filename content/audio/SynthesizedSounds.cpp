@@ -27,6 +27,13 @@ std::vector<float> Silence(float seconds, int rate) {
     return std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.0f);
 }
 
+void NormalizePeak(std::vector<float>& s) {
+    float max = 0.0f;
+    for (float v : s) max = std::max(max, std::fabs(v));
+    if (max > 0.0f)
+        for (float& v : s) v /= max;
+}
+
 // Attack in seconds, then exponential decay with the given time constant.
 float Envelope(float t, float attack, float decay) {
     if (t < attack) return t / attack;
@@ -67,12 +74,10 @@ void AddNoise(std::vector<float>& out, int rate, float start, float seconds, flo
     }
 }
 
-// Keeps the peak at `peak` and fades the last few milliseconds so a clip never ends with a click.
-std::vector<float> Finish(std::vector<float> s, int rate, float peak = 0.8f) {
-    float max = 0.0f;
-    for (float v : s) max = std::max(max, std::fabs(v));
-    if (max > 0.0f)
-        for (float& v : s) v *= peak / max;
+// Brings the peak to full scale (the game sets each sound's level, SoundLevels.h) and fades the
+// last few milliseconds so a clip never ends with a click.
+std::vector<float> Finish(std::vector<float> s, int rate) {
+    NormalizePeak(s);
     const size_t fade = std::min(s.size(), static_cast<size_t>(rate / 200));
     for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     return s;
@@ -88,7 +93,7 @@ std::vector<float> BatHit(int rate) {
     auto s = Silence(0.25f, rate);
     AddNoise(s, rate, 0.0f, 0.25f, 3500.0f, 1.0f, 0.001f, 0.03f, 11);
     AddGlide(s, rate, 0.0f, 0.25f, 220.0f, 110.0f, 0.7f, 0.002f, 0.06f);
-    return Finish(s, rate, 0.75f);
+    return Finish(s, rate);
 }
 
 std::vector<float> PerfectHit(int rate) {
@@ -97,14 +102,14 @@ std::vector<float> PerfectHit(int rate) {
     AddGlide(s, rate, 0.0f, 0.3f, 260.0f, 120.0f, 0.8f, 0.002f, 0.08f);
     AddTone(s, rate, 0.0f, 0.6f, 1250.0f, 0.35f, 0.002f, 0.18f);
     AddTone(s, rate, 0.0f, 0.6f, 1875.0f, 0.2f, 0.002f, 0.12f);
-    return Finish(s, rate, 0.9f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Bounce(int rate) {
     auto s = Silence(0.15f, rate);
     AddGlide(s, rate, 0.0f, 0.15f, 140.0f, 70.0f, 1.0f, 0.002f, 0.04f);
     AddNoise(s, rate, 0.0f, 0.05f, 1200.0f, 0.4f, 0.001f, 0.01f, 13);
-    return Finish(s, rate, 0.6f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Coin(int rate) {
@@ -112,13 +117,13 @@ std::vector<float> Coin(int rate) {
     AddTone(s, rate, 0.0f, 0.08f, Note(14), 0.6f, 0.002f, 0.05f);   // B5
     AddTone(s, rate, 0.07f, 0.33f, Note(19), 0.6f, 0.002f, 0.12f);  // E6
     AddTone(s, rate, 0.07f, 0.33f, Note(31), 0.15f, 0.002f, 0.08f);
-    return Finish(s, rate, 0.6f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Pickup(int rate) {
     auto s = Silence(0.12f, rate);
     AddGlide(s, rate, 0.0f, 0.12f, 800.0f, 1600.0f, 1.0f, 0.003f, 0.05f);
-    return Finish(s, rate, 0.5f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Unlock(int rate) {
@@ -128,28 +133,28 @@ std::vector<float> Unlock(int rate) {
         AddTone(s, rate, 0.1f * static_cast<float>(i), 0.9f - 0.1f * static_cast<float>(i), Note(steps[i]),
                 0.5f, 0.004f, 0.25f);
     AddNoise(s, rate, 0.3f, 0.6f, 9000.0f, 0.08f, 0.05f, 0.2f, 14);
-    return Finish(s, rate, 0.7f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Button(int rate) {
     auto s = Silence(0.05f, rate);
     AddTone(s, rate, 0.0f, 0.05f, 2000.0f, 1.0f, 0.0005f, 0.008f);
     AddNoise(s, rate, 0.0f, 0.02f, 5000.0f, 0.3f, 0.0005f, 0.004f, 15);
-    return Finish(s, rate, 0.45f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Upgrade(int rate) {
     auto s = Silence(0.35f, rate);
     AddGlide(s, rate, 0.0f, 0.25f, 400.0f, 900.0f, 0.8f, 0.005f, 0.12f);
     AddTone(s, rate, 0.18f, 0.17f, Note(24), 0.3f, 0.002f, 0.06f);  // A6 sparkle
-    return Finish(s, rate, 0.6f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Popup(int rate) {
     auto s = Silence(0.3f, rate);
     AddNoise(s, rate, 0.0f, 0.3f, 1800.0f, 0.6f, 0.08f, 0.06f, 16);
     AddGlide(s, rate, 0.05f, 0.25f, 500.0f, 660.0f, 0.5f, 0.01f, 0.08f);
-    return Finish(s, rate, 0.55f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Distance(int rate) {
@@ -157,7 +162,7 @@ std::vector<float> Distance(int rate) {
     AddTone(s, rate, 0.0f, 0.7f, 880.0f, 0.6f, 0.003f, 0.22f);
     AddTone(s, rate, 0.0f, 0.7f, 1320.0f, 0.35f, 0.003f, 0.16f);
     AddTone(s, rate, 0.0f, 0.7f, 2640.0f, 0.1f, 0.003f, 0.08f);
-    return Finish(s, rate, 0.6f);
+    return Finish(s, rate);
 }
 
 std::vector<float> LevelUpMusic(int rate) {
@@ -176,7 +181,7 @@ std::vector<float> LevelUpMusic(int rate) {
         AddTone(s, rate, 4.0f * beat * static_cast<float>(i), 4.0f * beat, Note(bass[i]), 0.4f, 0.01f, 0.5f);
     for (int i = 0; i < 16; i += 2)
         AddNoise(s, rate, beat * static_cast<float>(i), 0.1f, 8000.0f, 0.12f, 0.001f, 0.02f, 17);
-    return Finish(s, rate, 0.6f);
+    return Finish(s, rate);
 }
 
 std::vector<float> Crowd(int rate) {
@@ -200,9 +205,7 @@ std::vector<float> Crowd(int rate) {
         s[i] = s[i] * w + s[s.size() - fade + i] * (1.0f - w);
     }
     s.resize(s.size() - fade);
-    float max = 0.0f;
-    for (float v : s) max = std::max(max, std::fabs(v));
-    for (float& v : s) v *= 0.35f / max;
+    NormalizePeak(s);
     return s;
 }
 

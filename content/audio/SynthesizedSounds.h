@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds, made by code: short tones and noise shaped by envelopes. Each function gives
-// mono samples in -1..1 at the given rate; the same call always gives the same samples.
+// mono samples at the given rate peaking at full scale (the game plays each at its own level,
+// SoundLevels.h); the same call always gives the same samples.
 #include <vector>
 
 namespace sounds {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/audio/SoundLevels.h"
 #include "content/level/LevelScene.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/audio/AudioHandler.h"
 #include "game/ball/BoosterTrampoline.h"
 #include "game/pickups/Collectables.h"
 #include "game/pickups/DiamondSpwaner.h"
@@ -69,6 +71,7 @@ std::shared_ptr<AudioClip> BoingClip() {
     static const std::shared_ptr<AudioClip> clip = [] {
         auto c = Synth::Sweep("TRAMPOLINE", 220.0f, 660.0f, 0.35f, Synth::Wave::Triangle, 0.6f);
         Synth::Envelope(*c, 0.005f, 0.08f, 0.6f, 0.15f);
+        Synth::Normalize(*c, sounds::PeakFor(c->name()));
         return c;
     }();
     return clip;
@@ -91,6 +94,8 @@ Template Trampoline(const char* name, float strength, float radius, const Color&
         auto* sound = root.AddComponent<AudioSource>();
         sound->playOnAwake = false;
         sound->clip = BoingClip();
+        // Through the effects group, so the master volume (the sound toggle) silences it too.
+        if (AudioHandler* audio = AudioHandler::SharedInstance()) sound->outputAudioMixerGroup = audio->_SFXAudioMixerGroup;
         auto* t = root.AddComponent<BoosterTrampoline>();
         t->strength = strength;
         t->forceangle = -45.0f;
