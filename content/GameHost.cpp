@@ -11,6 +11,7 @@
 #include "content/hud/HudDump.h"
 #include "content/pickups/PickupContent.h"
 #include "content/scenes/StartScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ball/BallScript.h"
@@ -140,6 +141,8 @@ public:
         o << "  \"time\": " << Json(world.time().time) << ",\n";
         o << "  \"unscaledTime\": " << Json(world.time().unscaledTime) << ",\n";
         o << "  \"frame\": " << world.time().frameCount << ",\n";
+        // Where a recording of the sound output is at this moment (0 without a sound device).
+        o << "  \"audioFrames\": " << world.GetService<engine::AudioSystem>().backend().framesPlayed() << ",\n";
         o << "  \"progress\": " << ProgressJson(gm->_GameDataManager->userModel) << ",\n";
         o << "  \"hud\": " << HudStateJson(world) << ",\n";
         o << "  \"prefs\": {";

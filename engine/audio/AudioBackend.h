@@ -27,6 +27,9 @@ public:
     virtual const char* name() const = 0;
     // Every frame, the players that exist. Players missing from the list are gone.
     virtual void Submit(std::span<const VoiceState> voices) = 0;
+    // Sample frames handed to the device since it opened (0 for a backend that plays nothing): where
+    // a recording of the output is now.
+    virtual int64_t framesPlayed() const { return 0; }
 };
 
 class NullAudioBackend final : public AudioBackend {

@@ -71,39 +71,38 @@ on = load("on")
 top = peak(on, 0, len(on) / 2 / RATE)
 if top >= 1.0 or top > 0.8901:
     fail(f"the mix should stay under the limiter's ceiling (0.89), its peak is {top:.4f}")
-# Where the hit lands in the recording: the first loud sound near the clock time of the hit.
+# The dumps say where the recording was at each moment (the frames handed to the device).
 dumps = [json.load(open(f)) for f in sorted(glob.glob(f"{tmp}/flight*.json"))]
-hit = dumps[0]["unscaledTime"]
-onset = next((i / 100 for i in range(int((hit - 1.5) * 100), int((hit + 1.5) * 100)) if peak(on, i / 100, i / 100 + 0.01) > 0.3), None)
-if onset is None:
-    fail(f"the hit should be heard near {hit:.2f} s")
-lag = onset - hit
+at = lambda d: d["audioFrames"] / RATE
+hit = at(dumps[0])
+level = peak(on, hit - 0.3, hit + 0.3)
+if level < 0.3:
+    fail(f"the hit should be heard at {hit:.2f} s of the recording (peak {level:.3f})")
 # Every stretch of the flight in which something was picked up has sound in it.
 picked = 0
 for a, b in zip(dumps, dumps[1:]):
     got = lambda d: d["pickups"]["coinsCollected"] + d["pickups"]["diamondsCollected"]
     if got(b) > got(a):
         picked += 1
-        level = peak(on, a["unscaledTime"] + lag - 0.05, b["unscaledTime"] + lag + 0.1)
+        level = peak(on, at(a) - 0.05, at(b) + 0.15)
         if level < 0.1:
-            fail(f"pickups between {a['unscaledTime']:.2f} and {b['unscaledTime']:.2f} s should be heard (peak {level:.3f})")
+            fail(f"pickups between {at(a):.2f} and {at(b):.2f} s should be heard (peak {level:.3f})")
 if picked == 0:
     fail("the dumps should see pickups during the flight")
 
 off = load("off")
-muted = json.load(open(f"{tmp}/muted.json"))["unscaledTime"]
-offhit = json.load(open(f"{tmp}/offhit.json"))["unscaledTime"]
+muted = json.load(open(f"{tmp}/muted.json"))["audioFrames"] / RATE
+offhit = json.load(open(f"{tmp}/offhit.json"))["audioFrames"] / RATE
 end = len(off) / 2 / RATE
 if end < offhit + 1.0:
     fail(f"the muted recording should run past the hit ({end:.2f} s against {offhit:.2f} s)")
-# The recording may trail the clock by a fraction of a second (the hit showed by how much); the
-# click that switched the sound off is 1.5 s before the dump.
-level = peak(off, muted + 0.5, end)
+# The click that switched the sound off is 1.5 s before the dump; a device buffer is 21 ms.
+level = peak(off, muted + 0.05, end)
 if level != 0.0:
     fail(f"after the sound is switched off the game should be silent, peak {level:.5f}")
 level = peak(load("restart"), 0, 1e9)
 if level != 0.0:
     fail(f"a restart with the sound off should be silent, peak {level:.5f}")
-print(f"sound: hit heard {lag:+.2f} s from its clock time, {picked} stretches of pickups heard, peak {top:.3f}, silent when off")
+print(f"sound: hit heard at {hit:.2f} s, {picked} stretches of pickups heard, peak {top:.3f}, silent when off")
 PY
 echo "sound: all checks passed"

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
 
 #include "engine/audio/VoiceMixer.h"
@@ -52,15 +53,20 @@ public:
         SDL_UnlockAudioDevice(device_);
     }
 
+    int64_t framesPlayed() const override { return played_.load(std::memory_order_relaxed); }
+
 private:
     static void Callback(void* user, Uint8* stream, int bytes) {
         auto* self = static_cast<SdlAudioBackend*>(user);
-        self->mixer_.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+        const int frames = bytes / static_cast<int>(2 * sizeof(float));
+        self->mixer_.Render(reinterpret_cast<float*>(stream), frames);
+        self->played_.fetch_add(frames, std::memory_order_relaxed);
     }
 
     SDL_AudioDeviceID device_ = 0;
     bool ownsSubsystem_ = false;
     VoiceMixer mixer_{48000};
+    std::atomic<int64_t> played_{0};
 };
 
 }  // namespace
