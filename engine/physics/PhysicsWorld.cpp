@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/InternalEdges.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/ShapeQueries.h"
 #include "engine/physics/SphereCollider.h"
@@ -1211,6 +1212,7 @@ void PhysicsWorld::Step(float dt) {
     m.Apply(dt);
     m.IntegrateVelocities(dt, gravity_);
     m.world.DetectContacts(dt);
+    SmoothInternalEdges(m.world);
     m.GatherPairs();
     m.BuildEvents();
     m.inCallbacks = true;

@@ -6,7 +6,8 @@
 // One step, in order:
 //   1. Game changes are taken in: moved transforms, changed settings, new and removed colliders.
 //   2. Velocities gain gravity, the forces added since the last step, and lose drag.
-//   3. Contacts are found where the last step left the bodies. For every pair that starts touching, OnCollisionEnter goes to the
+//   3. Contacts are found where the last step left the bodies; a contact on the seam of two flush
+//      static boxes gets the normal of the face they share (InternalEdges.h). For every pair that starts touching, OnCollisionEnter goes to the
 //      components of both objects before the contact is resolved, so a body's velocity read there
 //      is the one it arrived with. If the callback sets that body's velocity, the pair is left out
 //      of this step's contact response and the body leaves with the velocity it was given;
