@@ -47,6 +47,7 @@ const Color kGold(1.0f, 0.82f, 0.2f, 1.0f);
 constexpr int kColumns = 4;
 const Vector2 kCellSize{225.0f, 250.0f};
 const Vector2 kCellSpacing{20.0f, 20.0f};
+constexpr int kGridPadding = 5;
 
 // An element of `size` whose pivot (its centre unless given) sits at `position` from the anchor
 // point `anchor` (0..1 of the parent).
@@ -251,12 +252,14 @@ BatSelectionHUD* BuildList(World& world, Transform* lists, const ListKind& shape
         Rect(world, "Viewport", listRect, {0.5f, 1.0f}, {0.0f, 0.0f}, {1060.0f, 610.0f}, {0.5f, 1.0f});
     viewport->gameObject()->AddComponent<engine::RectMask2D>();
     Picture(viewport, {}, Color(0.0f, 0.0f, 0.0f, 0.0f), true);  // catches the drags between cells
+    // Exactly as wide as its columns, so the cells stand centred in the view.
+    const float gridWidth = kColumns * kCellSize.x + (kColumns - 1) * kCellSpacing.x + 2 * kGridPadding;
     RectTransform* grid =
-        Rect(world, "Grid", viewport, {0.5f, 1.0f}, {0.0f, 0.0f}, {1000.0f, 600.0f}, {0.5f, 1.0f});
+        Rect(world, "Grid", viewport, {0.5f, 1.0f}, {0.0f, 0.0f}, {gridWidth, 600.0f}, {0.5f, 1.0f});
     auto* layout = grid->gameObject()->AddComponent<engine::GridLayoutGroup>();
     layout->SetCellSize(kCellSize);
     layout->SetSpacing(kCellSpacing);
-    layout->SetPadding({5, 5, 10, 10});
+    layout->SetPadding({kGridPadding, kGridPadding, 10, 10});
     layout->SetConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
     layout->SetConstraintCount(kColumns);
     auto* fitter = grid->gameObject()->AddComponent<engine::ContentSizeFitter>();

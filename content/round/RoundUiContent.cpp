@@ -132,12 +132,9 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         Label(world, "Caption", panel->transform(), {0.5f, 1.0f}, {0, -230}, {800, 80}, "You earned", 52);
         engine::Text* amount =
             Label(world, "Amount", panel->transform(), kCentre, {0, 70}, {800, 160}, "", 120, Color::white());
-        Label(world, "DoubleCaption", panel->transform(), kCentre, {-100, -90}, {340, 80}, "Best distance:", 46,
-              Color::FromBytes(170, 200, 240), false)
-            ->SetAlignment(engine::TextAnchor::MiddleRight);
-        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {180, -90}, {220, 80}, "", 52,
+        // The shot's distance and the best one.
+        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {0, -90}, {800, 80}, "", 46,
                                       Color::FromBytes(170, 200, 240), false);
-        doubled->SetAlignment(engine::TextAnchor::MiddleLeft);
         engine::Button* collect =
             ButtonAt(world, "CollectButton", panel->transform(), {0.5f, 0.0f}, {0, 150}, {660, 160}, Color::FromBytes(60, 190, 80));
         engine::Text* buttonAmount =

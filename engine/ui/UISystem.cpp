@@ -152,6 +152,10 @@ void UISystem::UpdateCanvases() {
 }
 
 GameObject* UISystem::Raycast(const Vector2& screenPoint) const {
+    // Off the screen nothing can be touched, whatever has moved out there.
+    const auto w = static_cast<float>(world_.input().screenWidth());
+    const auto h = static_cast<float>(world_.input().screenHeight());
+    if (screenPoint.x < 0.0f || screenPoint.y < 0.0f || screenPoint.x > w || screenPoint.y > h) return nullptr;
     for (size_t i = sortedCanvases_.size(); i-- > 0;) {
         Canvas* canvas = sortedCanvases_[i];
         if (canvas->renderMode() != RenderMode::ScreenSpaceOverlay || !canvas->isActiveAndEnabled()) continue;

@@ -33,7 +33,8 @@ public:
     const std::vector<Canvas*>& canvases() const { return sortedCanvases_; }
     EventSystem* currentEventSystem() const;
 
-    // The topmost element catching taps at a screen point (screen-space canvases only).
+    // The topmost element catching taps at a screen point (screen-space canvases only); nothing
+    // for a point off the screen.
     GameObject* Raycast(const Vector2& screenPoint) const;
 
     // The immediate-mode pass: runs every enabled OnGUI and keeps the labels they drew.

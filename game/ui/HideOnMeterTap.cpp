@@ -11,5 +11,6 @@ void HideOnMeterTap::OnDisable() {
 }
 
 void HideOnMeterTap::CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_) {
-    if (GamePlayState_ == GameManager::GamePlayState::METERTAP) gameObject()->SetActive(false);
+    using S = GameManager::GamePlayState;
+    if (GamePlayState_ == S::RESULTUI || GamePlayState_ == S::METERTAP) gameObject()->SetActive(false);
 }

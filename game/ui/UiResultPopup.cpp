@@ -16,6 +16,12 @@
 namespace {
 std::string CoinText(int32_t amount) { return std::string(GameDataScriptable::COIN_PREFIX) + " " + std::to_string(amount); }
 
+std::string DistanceText(const GameManager& gm) {
+    const std::string shot = "Distance " + std::to_string(gm.currDistanceMeter()) + "m, ";
+    if (gm._ShowMaxDistance) return shot + "a new best!";
+    return shot + "best " + std::to_string(gm.GetPrefs(PlayerPrefKey::MAX_DISTANCE, 0)) + "m";
+}
+
 void PlaySfx(SFXSoundNames sound) {
     if (AudioHandler* audio = AudioHandler::SharedInstance()) audio->PlaySFxSound(sound, false);
 }
@@ -45,12 +51,11 @@ void UiResultPopup::UpdateCoinText(int32_t currcoin) {
     currEarnedCoin = currcoin;
     if (_Text_CollectAmount) _Text_CollectAmount->SetText(CoinText(currcoin));
     if (_Text_Button_CollectAmount) _Text_Button_CollectAmount->SetText("COLLECT " + CoinText(currcoin));
-    // Nothing pays twice the amount, so the third label offers nothing: it shows the best distance,
-    // this shot's record included (set before the popup opens).
+    // Nothing pays twice the amount, so the third label tells the shot's distance and the best one
+    // (the record is set before the popup opens).
     if (_Text_Button_Total_CollectAmount) {
         const GameManager* gm = GameManager::SharedInstance();
-        const int32_t best = gm ? gm->GetPrefs(PlayerPrefKey::MAX_DISTANCE, 0) : 0;
-        _Text_Button_Total_CollectAmount->SetText(std::to_string(best) + "m");
+        if (gm) _Text_Button_Total_CollectAmount->SetText(DistanceText(*gm));
     }
 }
 

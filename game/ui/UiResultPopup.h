@@ -16,7 +16,7 @@ class UiResultPopup : public engine::Component {
 public:
     engine::Ref<engine::Text> _Text_CollectAmount;
     engine::Ref<engine::Text> _Text_Button_CollectAmount;
-    engine::Ref<engine::Text> _Text_Button_Total_CollectAmount;  // the best distance
+    engine::Ref<engine::Text> _Text_Button_Total_CollectAmount;  // the shot's and the best distance
     engine::Ref<engine::GameObject> _Parent;                     // scaled in and out
     engine::Template _coinParticlePrefab;                        // carries a DestroyMe
     // What the collect button pays.

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "game/ui/UiLvelUpgrade.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -110,6 +111,31 @@ TEST_F(Panels, ThePanelsFollowTheRound) {
     Enter(S::METERTAP);
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(Y(screen().lowerHudPanel), screen().lowerHudPanel.openYPosition);
+}
+
+// The meter's hint shows only while the meter runs and no list is open; a panel a popup closed at
+// once is held closed, so the next bar tap opens it.
+TEST_F(Panels, TheHintAndThePanelStateFollowWhatIsShown) {
+    Build();
+    auto hint = [&] { return screen()._MiddlePanelParent->activeSelf(); };
+    Enter(S::METERTAP);
+    EXPECT_TRUE(hint());
+    Press("BatsButton");
+    EXPECT_FALSE(hint());
+    Press("BatsButton");
+    EXPECT_TRUE(hint());
+    Enter(S::LEVEL_UPGRADE);
+    EXPECT_FALSE(hint());
+    UiLvelUpgrade::PlayLevelUpAnimation.Raise();
+
+    Enter(S::METERTAP);
+    Press("AvatarsButton");
+    Enter(S::ONBOARDING_UI);  // the onboarding popup closes the panel at once
+    EXPECT_FALSE(screen().isBatselectionOpen);
+    Enter(S::METERTAP);
+    Press("BatsButton");
+    EXPECT_TRUE(screen().isBatselectionOpen);
+    EXPECT_FLOAT_EQ(Y(screen().batSelectionPanel), screen().batSelectionPanel.openYPosition);
 }
 
 TEST_F(Panels, BatAndBallHeadingsNameTheNextLevel) {

@@ -23,9 +23,11 @@ TEST_F(RoundFixture, TheResultPopupPaysOnceAndSavesBeforeItAnimates) {
     popup.UpdateCoinText(125);
     EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/Amount"), "<sprite=0> 125");
     EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/CollectButton/Amount"), "COLLECT <sprite=0> 125");
-    // Nothing pays double: the third label shows the best distance, this shot's record included.
+    // Nothing pays double: the third label tells the shot's distance and the best one.
+    const std::string shot = "Distance " + std::to_string(gm->currDistanceMeter()) + "m, ";
     EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/DoubleAmount"),
-              std::to_string(Prefs(PlayerPrefKey::MAX_DISTANCE)) + "m");
+              gm->_ShowMaxDistance ? shot + "a new best!"
+                                   : shot + "best " + std::to_string(Prefs(PlayerPrefKey::MAX_DISTANCE)) + "m");
     Run(0.6f);
     EXPECT_EQ(popup._Parent->transform()->localScale(), engine::Vector3::one());
     EXPECT_FLOAT_EQ(popup.GetComponent<engine::CanvasGroup>()->alpha(), 1.0f);

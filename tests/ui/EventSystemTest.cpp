@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UISystem.h"
 #include "tests/ui/UIFixture.h"
 
 namespace engine::test {
@@ -82,6 +83,18 @@ TEST(EventSystemTest, AnInvisibleGroupTakesNoTaps) {
     ui.Tap({540, 960});
     EXPECT_EQ(blocker, 1);
     EXPECT_EQ(below, 1);
+}
+
+// A panel slid off the screen cannot be touched there.
+TEST(EventSystemTest, NothingOffTheScreenTakesATap) {
+    UIFixture ui;
+    int clicks = 0;
+    Button* b = ui.MakeButton("SlidAway", {0, -1400}, {300, 100}, clicks);
+    const Vector2 at = GetRectTransform(b)->screenCenter();
+    ASSERT_LT(at.y, 0.0f);
+    EXPECT_EQ(ui.world.GetService<UISystem>().Raycast(at), nullptr);
+    ui.Tap(at);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST(EventSystemTest, DisabledDispatcherIgnoresTaps) {
