@@ -13,6 +13,7 @@ struct DrawChoice {
     static constexpr int kViewPixels = 540 * 960;
     int shadowMapSize = 2048;
     bool oneShadowTap = false;
+    bool perVertexLight = false;
 
     // The scale the 3D view of a screen of w x h pixels is drawn at.
     float ViewScale(int w, int h) const;

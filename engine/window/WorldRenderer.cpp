@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Mathf.h"
 #include "engine/render/Camera.h"
@@ -20,9 +21,8 @@
 namespace engine::gl {
 
 struct WorldRenderer::SurfaceUniforms {
-    int model, viewProjection, normalMatrix, lightViewProjection, textureScaleOffset, color, texture, shadowMap,
-        lightDirection, lightColor, ambient, shadowStrength, shadowBias, shadowNormalOffset, receiveShadows, unlit, cameraPosition, fogColor,
-        fogRange;
+    int viewProjection, lightViewProjection, texture, shadowMap, lightDirection, lightColor, ambient, shadowStrength,
+        shadowBias, shadowNormalOffset, cameraPosition, fogColor, fogRange;
 };
 
 namespace {
@@ -51,12 +51,12 @@ struct Frustum {
 
 void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]); }
 
-void SetNormalMatrix(int location, const Matrix4x4& model) {
-    const Matrix4x4 n = model.inverse().transpose();
-    float m3[9];
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) m3[c * 3 + r] = n.at(r, c);
-    glUniformMatrix3fv(location, 1, GL_FALSE, m3);
+// A mirrored object (negative scale on an odd number of axes) turns its triangles over.
+bool Mirrored(const Matrix4x4& m) {
+    const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+                      m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+                      m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+    return det < 0.0f;
 }
 
 void SetColor3(int location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
@@ -74,23 +74,24 @@ WorldRenderer::~WorldRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool WorldRenderer::Init(std::string& error) {
-    shadowSize_ = shadowQuality_.mapSize;
-    const std::string surfaceFragment =
-        std::string(shadowQuality_.oneTap ? "#define ONE_SHADOW_TAP\n" : "") + shaders::kSurfaceFragment;
-    if (!surface_->Build("surface", shaders::kSurfaceVertex, surfaceFragment.c_str(), error)) return false;
+    shadowSize_ = quality_.shadowMapSize;
+    const std::string defines = std::string(quality_.oneShadowTap ? "#define ONE_SHADOW_TAP\n" : "") +
+                                (quality_.perVertexLight ? "#define PER_VERTEX_LIGHT\n" : "");
+    const std::string surfaceVertex = defines + shaders::kSurfaceVertex;
+    const std::string surfaceFragment = defines + shaders::kSurfaceFragment;
+    if (!surface_->Build("surface", surfaceVertex.c_str(), surfaceFragment.c_str(), error)) return false;
     if (!shadow_->Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!sky_->Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     const ShaderProgram& s = *surface_;
-    *u_ = {s.Uniform("uModel"),          s.Uniform("uViewProjection"),  s.Uniform("uNormalMatrix"),
-           s.Uniform("uLightViewProjection"), s.Uniform("uTextureScaleOffset"), s.Uniform("uColor"),
-           s.Uniform("uTexture"),        s.Uniform("uShadowMap"),       s.Uniform("uLightDirection"),
-           s.Uniform("uLightColor"),     s.Uniform("uAmbient"),         s.Uniform("uShadowStrength"),  s.Uniform("uShadowBias"), s.Uniform("uShadowNormalOffset"),
-           s.Uniform("uReceiveShadows"), s.Uniform("uUnlit"),           s.Uniform("uCameraPosition"),
-           s.Uniform("uFogColor"),       s.Uniform("uFogRange")};
-    shadowModel_ = shadow_->Uniform("uModel");
+    *u_ = {s.Uniform("uViewProjection"), s.Uniform("uLightViewProjection"), s.Uniform("uTexture"),
+           s.Uniform("uShadowMap"),      s.Uniform("uLightDirection"),      s.Uniform("uLightColor"),
+           s.Uniform("uAmbient"),        s.Uniform("uShadowStrength"),      s.Uniform("uShadowBias"),
+           s.Uniform("uShadowNormalOffset"), s.Uniform("uCameraPosition"),  s.Uniform("uFogColor"),
+           s.Uniform("uFogRange")};
     shadowLightVp_ = shadow_->Uniform("uLightViewProjection");
     skyInverseVp_ = sky_->Uniform("uInverseViewProjection");
     skyCamera_ = sky_->Uniform("uCameraPosition");
@@ -98,6 +99,7 @@ bool WorldRenderer::Init(std::string& error) {
     skyHorizon_ = sky_->Uniform("uHorizonColor");
 
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
@@ -315,8 +317,9 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    boundTexture_ = 0;
-    for (const Item& it : opaque_) DrawItem(it, false);
+    CollectPieces(opaque_, false);
+    MakeBatches(true);
+    DrawBatches();
     if (sky) {
         DrawSky(cam, viewProjection, world);
         surface_->Use();
@@ -325,7 +328,9 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& it : transparent_) DrawItem(it, true);
+    CollectPieces(transparent_, true);
+    MakeBatches(false);
+    DrawBatches();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -333,38 +338,103 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     glBindVertexArray(0);
 }
 
-void WorldRenderer::DrawItem(const Item& it, bool blended) {
-    const GpuMesh* g = cache_->Get(*it.mesh);
-    if (!g) return;
-    const SurfaceUniforms& u = *u_;
-    SetMatrix(u.model, it.model);
-    SetNormalMatrix(u.normalMatrix, it.model);
-    glUniform1f(u.receiveShadows, it.renderer->receiveShadows ? 1.0f : 0.0f);
-    glBindVertexArray(g->vao);
-    // A mirrored object (negative scale on an odd number of axes) turns its triangles over.
-    const Matrix4x4& m4 = it.model;
-    const float det = m4.at(0, 0) * (m4.at(1, 1) * m4.at(2, 2) - m4.at(1, 2) * m4.at(2, 1)) -
-                      m4.at(0, 1) * (m4.at(1, 0) * m4.at(2, 2) - m4.at(1, 2) * m4.at(2, 0)) +
-                      m4.at(0, 2) * (m4.at(1, 0) * m4.at(2, 1) - m4.at(1, 1) * m4.at(2, 0));
-    glFrontFace(det < 0.0f ? GL_CCW : GL_CW);
+void WorldRenderer::CollectPieces(const std::vector<Item>& items, bool blended) {
     static const Material kDefault;
-    const auto& mats = it.renderer->materials;
-    for (size_t s = 0; s < g->subMeshes.size(); ++s) {
-        if (!mats.empty() && s >= mats.size()) break;  // sub-meshes without a material are not drawn
-        const Material& m = mats.empty() ? kDefault : mats[s];
-        // In the blended pass only the see-through materials of a renderer are drawn, and the reverse.
-        if (blended != m.transparent() && !mats.empty()) continue;
-        const auto& range = g->subMeshes[s];
-        if (range.count == 0) continue;
-        glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(u.textureScaleOffset, m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
-                    m.mainTextureOffset.y);
-        glUniform1f(u.unlit, m.unlit ? 1.0f : 0.0f);
-        const unsigned texture = m.mainTexture ? cache_->Get(*m.mainTexture) : cache_->white();
-        if (texture != boundTexture_) glBindTexture(GL_TEXTURE_2D, texture);
-        boundTexture_ = texture;
-        glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+    pieces_.clear();
+    for (const Item& it : items) {
+        const GpuMesh* g = cache_->Get(*it.mesh);
+        if (!g) continue;
+        Piece p;
+        p.batch.mesh = g;
+        p.batch.mirrored = Mirrored(it.model);
+        p.batch.distance = it.distance;
+        Instance& in = p.instance;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) in.model[c * 4 + r] = it.model.at(r, c);
+        const Matrix4x4 n = it.model.inverse().transpose();
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r) in.normal[c * 3 + r] = n.at(r, c);
+        in.flags[1] = it.renderer->receiveShadows ? 1.0f : 0.0f;
+        const auto& mats = it.renderer->materials;
+        for (size_t s = 0; s < g->subMeshes.size(); ++s) {
+            if (!mats.empty() && s >= mats.size()) break;  // sub-meshes without a material are not drawn
+            const Material& m = mats.empty() ? kDefault : mats[s];
+            // In the blended pass only the see-through materials of a renderer are drawn, and the reverse.
+            if (blended != m.transparent() && !mats.empty()) continue;
+            const auto& range = g->subMeshes[s];
+            if (range.count == 0) continue;
+            p.batch.first = range.first;
+            p.batch.count = range.count;
+            p.batch.texture = m.mainTexture ? cache_->Get(*m.mainTexture) : cache_->white();
+            const float color[4] = {m.color.r, m.color.g, m.color.b, m.color.a};
+            const float placement[4] = {m.mainTextureScale.x, m.mainTextureScale.y, m.mainTextureOffset.x,
+                                        m.mainTextureOffset.y};
+            std::copy(color, color + 4, in.color);
+            std::copy(placement, placement + 4, in.textureScaleOffset);
+            in.flags[0] = m.unlit ? 1.0f : 0.0f;
+            in.flags[2] = m.mainTexture ? 1.0f : 0.0f;
+            pieces_.push_back(p);
+        }
+    }
+}
+
+void WorldRenderer::MakeBatches(bool merge) {
+    auto sameRun = [](const Batch& a, const Batch& b) {
+        return a.mesh == b.mesh && a.first == b.first && a.count == b.count && a.texture == b.texture &&
+               a.mirrored == b.mirrored;
+    };
+    if (merge)
+        std::sort(pieces_.begin(), pieces_.end(), [](const Piece& x, const Piece& y) {
+            const Batch &a = x.batch, &b = y.batch;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.first != b.first) return a.first < b.first;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+            return a.distance < b.distance;
+        });
+    batches_.clear();
+    instances_.clear();
+    for (const Piece& p : pieces_) {
+        if (batches_.empty() || !sameRun(batches_.back(), p.batch)) {
+            batches_.push_back(p.batch);
+            batches_.back().instanceFirst = instances_.size();
+            batches_.back().instanceCount = 0;
+        }
+        ++batches_.back().instanceCount;
+        instances_.push_back(p.instance);
+    }
+    // Each batch is as near as its nearest copy.
+    if (merge)
+        std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+}
+
+void WorldRenderer::DrawBatches() {
+    if (batches_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto bytes = static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphaned: no wait for the last frame's
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+    unsigned boundTexture = 0;
+    for (const Batch& b : batches_) {
+        glBindVertexArray(b.mesh->vao);
+        const size_t base = b.instanceFirst * sizeof(Instance);
+        const auto attribute = [&](int location, int floats, size_t offset) {
+            glEnableVertexAttribArray(static_cast<GLuint>(location));
+            glVertexAttribPointer(static_cast<GLuint>(location), floats, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(base + offset));
+            glVertexAttribDivisor(static_cast<GLuint>(location), 1);
+        };
+        for (int c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + static_cast<size_t>(c) * 16);
+        for (int c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + static_cast<size_t>(c) * 12);
+        attribute(10, 4, offsetof(Instance, color));
+        attribute(11, 4, offsetof(Instance, textureScaleOffset));
+        attribute(12, 3, offsetof(Instance, flags));
+        if (b.texture && b.texture != boundTexture) glBindTexture(GL_TEXTURE_2D, b.texture);
+        boundTexture = b.texture;
+        glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, b.count, GL_UNSIGNED_INT,
+                                reinterpret_cast<void*>(static_cast<uintptr_t>(b.first) * sizeof(uint32_t)),
+                                static_cast<GLsizei>(b.instanceCount));
         ++drawCalls_;
     }
     glFrontFace(GL_CW);
@@ -383,25 +453,28 @@ void WorldRenderer::DrawShadowMap(const RenderScene& scene, const Matrix4x4& lig
     glPolygonOffset(1.5f, 2.0f);
     shadow_->Use();
     SetMatrix(shadowLightVp_, lightViewProjection);
-    {
-        const Frustum box(lightViewProjection);
-        for (const Renderer* rd : scene.renderers()) {
-            if (!rd->castsShadows()) continue;
-            const Mesh* mesh = rd->mesh();
-            if (!mesh) continue;
-            const Matrix4x4 model = rd->transform()->localToWorldMatrix();
-            if (!box.Sees(mesh->bounds().Transformed(model))) continue;
-            const GpuMesh* g = cache_->Get(*mesh);
-            if (!g) continue;
-            SetMatrix(shadowModel_, model);
-            glBindVertexArray(g->vao);
-            for (const auto& range : g->subMeshes)
-                if (range.count > 0)
-                    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                                   reinterpret_cast<void*>(static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
-            ++drawCalls_;
-        }
+    // Every caster whole (all its sub-meshes in one range), copies of a mesh in one call.
+    const Frustum box(lightViewProjection);
+    pieces_.clear();
+    for (const Renderer* rd : scene.renderers()) {
+        if (!rd->castsShadows()) continue;
+        const Mesh* mesh = rd->mesh();
+        if (!mesh) continue;
+        const Matrix4x4 model = rd->transform()->localToWorldMatrix();
+        if (!box.Sees(mesh->bounds().Transformed(model))) continue;
+        const GpuMesh* g = cache_->Get(*mesh);
+        if (!g || g->subMeshes.empty()) continue;
+        Piece p;
+        p.batch.mesh = g;
+        p.batch.first = g->subMeshes.front().first;
+        p.batch.count = g->subMeshes.back().first + g->subMeshes.back().count - p.batch.first;
+        if (p.batch.count <= 0) continue;
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) p.instance.model[c * 4 + r] = model.at(r, c);
+        pieces_.push_back(p);
     }
+    MakeBatches(true);
+    DrawBatches();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
 }

@@ -25,6 +25,7 @@ class RenderScene;
 namespace engine::gl {
 
 class GpuCache;
+struct GpuMesh;
 class RenderTarget;
 class ShaderProgram;
 
@@ -66,13 +67,15 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    // What the shadows may cost: the map's size in texels a side, and one filtered lookup per pixel
-    // instead of four (softer edges for a quarter of the work). Set before Init.
-    struct ShadowQuality {
-        int mapSize = 2048;
-        bool oneTap = false;
+    // What a pixel may cost: the shadow map's size in texels a side, one filtered shadow lookup
+    // instead of four (harder edges for a quarter of the work), and the sun's angle and the fog
+    // worked out per vertex instead of per pixel. Set before Init.
+    struct Quality {
+        int shadowMapSize = 2048;
+        bool oneShadowTap = false;
+        bool perVertexLight = false;
     };
-    void SetShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
+    void SetQuality(Quality quality) { quality_ = quality; }
 
     // Compiles the shaders; false with the reason.
     bool Init(std::string& error);
@@ -100,27 +103,54 @@ private:
         float distance;
     };
     struct SurfaceUniforms;
+    // One copy of a mesh as the shaders read it per instance.
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float textureScaleOffset[4];
+        float flags[3];  // unlit, receives shadows, textured
+    };
+    // A run of copies of one mesh's index range drawn with one texture in one call.
+    struct Batch {
+        const GpuMesh* mesh = nullptr;
+        int first = 0, count = 0;  // index range
+        unsigned texture = 0;
+        bool mirrored = false;
+        size_t instanceFirst = 0, instanceCount = 0;
+        float distance = 0.0f;
+    };
+    struct Piece {
+        Batch batch;
+        Instance instance;
+    };
 
     void DrawView(World& world, const OverlayContext& placement, int targetWidth, int targetHeight);
     void DrawCamera(World& world, const Camera& cam, const OverlayContext& placement, int targetWidth,
                     int targetHeight);
+    // Turns the items into batches: with `merge`, copies of the same mesh, range and texture become
+    // one batch, and the batches go near to far; without it, the items' order is kept.
+    void CollectPieces(const std::vector<Item>& items, bool blended);
+    void MakeBatches(bool merge);
+    void DrawBatches();
     void DrawShadowMap(const RenderScene& scene, const Matrix4x4& lightViewProjection);
-    void DrawItem(const Item& item, bool blended);
     void DrawSky(const Camera& cam, const Matrix4x4& viewProjection, World& world);
 
     std::unique_ptr<GpuCache> cache_;
     std::unique_ptr<ShaderProgram> surface_, shadow_, sky_;
     std::unique_ptr<SurfaceUniforms> u_;
-    int shadowModel_ = -1, shadowLightVp_ = -1;
+    int shadowLightVp_ = -1;
     int skyInverseVp_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
-    unsigned shadowFbo_ = 0, shadowTexture_ = 0, emptyVao_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
     int shadowSize_ = 2048;
-    ShadowQuality shadowQuality_;
+    Quality quality_;
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_, transparent_;
+    std::vector<Piece> pieces_;
+    std::vector<Batch> batches_;
+    std::vector<Instance> instances_;
     std::vector<Overlay> overlays_, screenOverlays_;
     int drawCalls_ = 0;
-    unsigned boundTexture_ = 0;
 };
 
 }  // namespace engine::gl

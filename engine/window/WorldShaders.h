@@ -2,29 +2,55 @@
 // GLSL sources of the world pass, without their version line (see GlShader.h).
 namespace engine::gl::shaders {
 
-// Lit, textured, shadowed and fogged surfaces.
+// Lit, textured, shadowed and fogged surfaces, drawn instanced: every copy brings its own model
+// and normal matrices, colour, texture placement and flags (unlit, receives shadows, textured).
+// With PER_VERTEX_LIGHT the sun's angle and the fog are worked out at the corners and blended
+// across (the same on flat faces, close on the rest), leaving a pixel little more than the shadow.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aTextureScaleOffset;
+layout(location = 12) in vec3 aFlags;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
-uniform vec4 uTextureScaleOffset;
 uniform float uShadowNormalOffset;
+#ifdef PER_VERTEX_LIGHT
+uniform vec3 uLightDirection;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
+out float vFacing;
+out float vFog;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLight;
+out vec4 vColor;
+flat out vec3 vFlags;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv * uTextureScaleOffset.xy + uTextureScaleOffset.zw;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vUv = aUv * aTextureScaleOffset.xy + aTextureScaleOffset.zw;
+    vColor = aColor;
+    vFlags = aFlags;
     // Looking the shadow up a little off the surface keeps curved surfaces free of speckles.
     vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
     vLight = uLightViewProjection * (world + vec4(n * uShadowNormalOffset, 0.0));
+#ifdef PER_VERTEX_LIGHT
+    vFacing = max(dot(n, -uLightDirection), 0.0);
+    float d = distance(world.xyz, uCameraPosition);
+    vFog = uFogRange.y > uFogRange.x ? clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -34,7 +60,12 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLight;
-uniform vec4 uColor;
+in vec4 vColor;
+flat in vec3 vFlags;  // unlit, receives shadows, textured
+#ifdef PER_VERTEX_LIGHT
+in float vFacing;
+in float vFog;
+#endif
 uniform sampler2D uTexture;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
@@ -42,8 +73,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowBias;
-uniform float uReceiveShadows;
-uniform float uUnlit;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -67,24 +96,33 @@ float Lit() {
 }
 
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = vColor;
+    if (vFlags.z > 0.5) base *= texture(uTexture, vUv);
+#ifdef PER_VERTEX_LIGHT
+    float facing = vFacing;
+    float fog = vFog;
+#else
     vec3 n = normalize(vNormal);
     float facing = max(dot(n, -uLightDirection), 0.0);
-    float shade = uReceiveShadows > 0.5 && uShadowStrength > 0.0 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
-    vec3 lit = base.rgb * (uAmbient + uLightColor * facing * shade);
-    vec3 c = mix(lit, base.rgb, uUnlit);
     float d = distance(vWorld, uCameraPosition);
     float fog = uFogRange.y > uFogRange.x ? clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0) : 0.0;
+#endif
+    float shade = vFlags.y > 0.5 && uShadowStrength > 0.0 && facing > 0.0 ? mix(1.0, Lit(), uShadowStrength) : 1.0;
+    vec3 lit = base.rgb * (uAmbient + uLightColor * facing * shade);
+    vec3 c = mix(lit, base.rgb, vFlags.x);
     oColor = vec4(mix(c, uFogColor, fog), base.a);
 }
 )";
 
-// Depth only, from the light.
+// Depth only, from the light; instanced like the surfaces.
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0); }
 )";
 
 inline constexpr const char* kShadowFragment = R"(
