@@ -1,5 +1,7 @@
 // The UI over the world in a real frame, checked in the PNG it was saved to: the image where its
 // rectangle is, the label's text inside its rectangle, the world around them.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -49,7 +51,9 @@ TEST_F(DrawingTest, TheTestSceneWithItsUiSavedAsAPicture) {
     renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
     Draw();
 
-    const std::string file = (std::filesystem::temp_directory_path() / "sixer-ui-scene.png").string();
+    // A name of its own: other test runs on the machine write theirs at the same time.
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("sixer-ui-scene-" + std::to_string(getpid()) + ".png")).string();
     ASSERT_TRUE(WritePng(file, drawtest::kWidth, drawtest::kHeight, pixels, error)) << error;
     int w = 0, h = 0;
     ASSERT_TRUE(ReadPng(file, w, h, pixels, error)) << error;
