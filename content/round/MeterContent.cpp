@@ -17,15 +17,21 @@ namespace {
 constexpr float kRadius = 0.42f;
 // Band edges on the absolute angle, degrees.
 constexpr float kPerfect = 11.0f;
+constexpr float kNiceEnd = 25.0f;
 constexpr float kGreenEnd = 40.0f;
 constexpr float kEnd = 75.0f;
 
-Color BandColor(float absAngle) {
-    if (absAngle <= kPerfect) return Color::FromBytes(40, 220, 70);
-    if (absAngle <= 25.0f) return Color::FromBytes(120, 210, 60);
-    if (absAngle <= kGreenEnd) return Color::FromBytes(170, 215, 70);
-    return Color::FromBytes(250, 200, 40);
-}
+// The bands as graded, from the centre out, each drawn in its own colour.
+struct Band {
+    float from, to;
+    Color color;
+};
+const Band kBands[] = {{0.0f, kPerfect, Color::FromBytes(40, 220, 70)},
+                       {kPerfect, kNiceEnd, Color::FromBytes(120, 210, 60)},
+                       {kNiceEnd, kGreenEnd, Color::FromBytes(170, 215, 70)},
+                       {kGreenEnd, kEnd, Color::FromBytes(250, 200, 40)}};
+// The longest piece of arc one straight segment draws.
+constexpr float kStep = 2.5f;
 
 }  // namespace
 
@@ -35,15 +41,21 @@ void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm
     engine::GameObject* meter = Node(world, "Meter", camera, {0.0f, -1.22f, 3.0f}, {-90.0f, 0.0f, 0.0f});
     Shape(world, "Back", meter->transform(), Mesh::Disc(kRadius + 0.09f, 48), Color(0.05f, 0.08f, 0.1f, 0.4f),
           {0, -0.01f, 0.0f}, {0, 0, 0}, true);
-    constexpr float kStep = 2.5f;
-    for (float a = -kEnd; a < kEnd - 0.01f; a += kStep) {
-        const float mid = a + kStep * 0.5f;
-        const float rad = mid * engine::Mathf::Deg2Rad;
-        Shape(world, "Band", meter->transform(), Mesh::Box({0.03f, 0.01f, 0.08f}), BandColor(std::fabs(mid)),
-              {std::sin(rad) * kRadius, 0.0f, std::cos(rad) * kRadius}, {0, mid, 0}, true)
-            ->transform()
-            ->SetLocalScale({kStep * engine::Mathf::Deg2Rad * kRadius / 0.03f, 1.0f, 1.0f});
-    }
+    // Every band is cut into equal segments that end exactly on its edges, on both sides of the
+    // centre, so what the meter shows is what the grading reads.
+    for (const Band& band : kBands)
+        for (const float side : {-1.0f, 1.0f}) {
+            const int pieces = static_cast<int>(std::ceil((band.to - band.from) / kStep - 1e-4f));
+            const float width = (band.to - band.from) / static_cast<float>(pieces);
+            for (int i = 0; i < pieces; ++i) {
+                const float mid = side * (band.from + width * (static_cast<float>(i) + 0.5f));
+                const float rad = mid * engine::Mathf::Deg2Rad;
+                Shape(world, "Band", meter->transform(), Mesh::Box({0.03f, 0.01f, 0.08f}), band.color,
+                      {std::sin(rad) * kRadius, 0.0f, std::cos(rad) * kRadius}, {0, mid, 0}, true)
+                    ->transform()
+                    ->SetLocalScale({width * engine::Mathf::Deg2Rad * kRadius / 0.03f, 1.0f, 1.0f});
+            }
+        }
     engine::GameObject* marker = Node(world, "Marker", meter->transform());
     Shape(world, "Needle", marker->transform(), Mesh::Box({0.025f, 0.02f, kRadius + 0.08f}), Color::white(),
           {0, 0.01f, (kRadius + 0.08f) * 0.5f}, {0, 0, 0}, true);
@@ -62,8 +74,8 @@ void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm
     gm.minYellowRot = kGreenEnd;
     gm.maxYellowRot = kEnd;
     gm.darkGreenRot = {0.0f, kPerfect};
-    gm.midGreenRot = {kPerfect, 25.0f};
-    gm.lightGreenRot = {25.0f, kGreenEnd};
+    gm.midGreenRot = {kPerfect, kNiceEnd};
+    gm.lightGreenRot = {kNiceEnd, kGreenEnd};
     gm.yellowRot = {kGreenEnd, kEnd};
     gm.meterSpeedTime = 1.2f;
     // Slows a little at the ends, where the marker turns.

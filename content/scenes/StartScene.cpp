@@ -145,8 +145,9 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
         gm->_LevelToLoad = kLevelSceneName;
         gm->_EventSystem = events;
         gm->_LevelunlockContainerList = BuildLevelItems(batsman);
-        // Slow motion for a perfect tap: down to a third of real time while the ball comes in.
-        gm->_CameraTimeScaleCurve = content::Smooth({{0.0f, 1.0f}, {0.2f, 0.35f}, {0.85f, 0.3f}, {1.0f, 0.5f}});
+        // Slow motion for a perfect tap, a moment as the ball reaches the bat: full speed for most of
+        // the delivery, then down to a third; about 1.7 s of real time in all.
+        gm->_CameraTimeScaleCurve = content::Lines({{0.0f, 1.0f}, {0.62f, 1.0f}, {0.8f, 0.33f}, {1.0f, 0.4f}});
         gm->_PerfectPrefab = PerfectShotTemplate();
         gm->extraTextPrefab = ExtraTextTemplate();
         gm->_LoadingCanvas = ui.loadingCanvas;
