@@ -25,6 +25,8 @@ bool Contains(const std::vector<SlotType>& list, SlotType slot) {
 
 void BatSelectionHUD::OnEnable() {
     GameManager::OnGamePlayStateSetEvent.Add(this, &BatSelectionHUD::OnGamePlayEvent);
+    // A list that was hidden missed the level-up's heading; it catches up when it shows again.
+    WriteHeading();
 }
 
 void BatSelectionHUD::OnDisable() {

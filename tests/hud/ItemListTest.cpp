@@ -135,6 +135,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, ListScroll,
                                            // At most one row of children: M is -1 for every index.
                                            ScrollCase{3, 0, "Scroll BAT list to y -270,"}));
 
+// The bat list was hidden behind the ball list when the level rose: shown for the level-up, its hint
+// names the level after the new one.
+TEST_F(ItemList, AHiddenListShowsTheNewLevelsHintAtTheLevelUp) {
+    Build([](UserModel& m) { m.mainLevel = 2; });
+    Press("BatsButton");
+    Press("BallsButton");
+    EXPECT_EQ(hud.bats->headingLong->text(), "Reach level 3 to unlock next batch");
+    data->LevelUpForShot();
+    Enter(S::LEVEL_UPGRADE);
+    Frames(2);
+    EXPECT_TRUE(Find(std::string(kLists) + "BatList")->activeSelf());
+    EXPECT_EQ(hud.bats->headingLong->text(), "Reach level 4 to unlock next batch");
+}
+
 TEST_F(ItemList, ALevelUpShowsTheBatListAndUnlocksTheNewBat) {
     Build([](UserModel& m) { m.mainLevel = 5; });
     design->vfxParticleBatUnlock = BatUnlockEffectTemplate();
