@@ -22,6 +22,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/persist/DataDirectoryLock.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 
@@ -45,9 +46,14 @@ private:
 
 bool LoadScript(const std::string& path, Script& script, std::string& error) {
     if (path == "-") return ParseScript(std::cin, "-", script, error);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a directory, not a script";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
-        error = path + ": cannot open the script";
+        error = path + ": cannot open the script: " + std::strerror(errno);
         return false;
     }
     return ParseScript(in, path, script, error);
@@ -67,6 +73,13 @@ bool EnsureDataDir(const std::string& dir, std::string& error) {
         return false;
     }
     return engine::DataDirectoryLock::Acquire(dir, error);
+}
+
+// Everything the game handed over to be stored reaches the disk before the program ends.
+void FinishWrites() {
+    engine::PlayerPrefs::Save();
+    engine::SaveWriter::Shared().Drain();
+    engine::Analytics::Flush();
 }
 
 }  // namespace
@@ -131,8 +144,7 @@ int RunApp(const std::vector<std::string>& args) {
     if (!o.headless) {
         const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
         if (!run.notOpened) {
-            engine::PlayerPrefs::Save();
-            engine::Analytics::Flush();
+            FinishWrites();
             engine::Log::ClearSinks();
             return run.exitCode;
         }
@@ -145,8 +157,7 @@ int RunApp(const std::vector<std::string>& args) {
         std::printf("sixer: %s; playing one automatic round headless instead\n", run.error.c_str());
         std::fflush(stdout);
         code = RunAutomaticRound(o, *host);
-        engine::PlayerPrefs::Save();
-        engine::Analytics::Flush();
+        FinishWrites();
         engine::Log::ClearSinks();
         return code;
     }
@@ -174,8 +185,7 @@ int RunApp(const std::vector<std::string>& args) {
         code = runner.Run();
         headlessHost.Shutdown(world);
     }
-    engine::PlayerPrefs::Save();
-    engine::Analytics::Flush();
+    FinishWrites();
     engine::Log::ClearSinks();
     return code;
 }

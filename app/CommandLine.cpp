@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/Decimal.h"
+#include "engine/persist/JsonText.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -17,10 +20,11 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long& ou
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && out >= 0.0 && out < 1e9;
+    return ParseDecimal(text, out) && out >= 0.0 && out < 1e9;
 }
+
+// The offending text, cut to a readable length with control bytes escaped.
+std::string Quoted(const std::string& text) { return "'" + engine::Printable(text) + "'"; }
 
 }  // namespace
 
@@ -77,7 +81,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames-per-second") {
             if (!value(i, a, v)) break;
             if (!ParseInt(v, 1, 1000, n))
-                r.error = "--frames-per-second takes a whole number from 1 to 1000, not '" + v + "'";
+                r.error = "--frames-per-second takes a whole number from 1 to 1000, not " + Quoted(v);
             o.framesPerSecond = static_cast<int>(n);
         } else if (a == "--data-dir") {
             if (!value(i, a, v)) break;
@@ -92,7 +96,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!value(i, a, v)) break;
             if (!ParseInt(v, 0, std::numeric_limits<uint32_t>::max(), n))
-                r.error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
+                r.error = "--seed takes a whole number from 0 to 4294967295, not " + Quoted(v);
             o.seed = static_cast<uint32_t>(n);
             o.seedGiven = true;
         } else if (a == "--script") {
@@ -130,9 +134,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.renderScale = static_cast<float>(f);
         } else if (a == "--max-seconds") {
             if (!value(i, a, v)) break;
-            if (!ParseSeconds(v, o.maxSeconds)) r.error = "--max-seconds takes a number of seconds, not '" + v + "'";
+            if (!ParseSeconds(v, o.maxSeconds)) r.error = "--max-seconds takes a decimal number of seconds, not " + Quoted(v);
         } else {
-            r.error = "unknown option '" + a + "'";
+            r.error = "unknown option " + Quoted(a);
         }
     }
     if (!o.dataDirGiven) o.dataDir = DefaultDataDir();

@@ -1,5 +1,8 @@
 #include "app/Script.h"
 
+#include "app/Decimal.h"
+#include "engine/persist/JsonText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,10 +20,15 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-bool Number(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+bool Number(const std::string& text, double& out) { return ParseDecimal(text, out); }
+
+// A word of the script as it may be echoed in a message: cut short, control bytes escaped.
+std::string Q(const std::string& text) { return "'" + engine::Printable(text) + "'"; }
+
+std::string KnownKeys() {
+    std::string list;
+    for (const char* k : kScriptKeys) list += (list.empty() ? "" : ", ") + std::string(k);
+    return list;
 }
 
 }  // namespace
@@ -58,7 +66,7 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
         };
         auto args = [&](size_t lo, size_t hi, const char* form) {
             if (w.size() - 1 < lo || w.size() - 1 > hi) {
-                error = where + "'" + w[0] + "' takes " + form;
+                error = where + Q(w[0]) + " takes " + form;
                 return false;
             }
             return true;
@@ -69,13 +77,13 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
         const std::string& cmd = w[0];
         if (cmd == "wait") {
             if (!args(1, 1, "a number of seconds")) return false;
-            if (!Number(w[1], v) || v < 0) return fail("'wait' takes a number of seconds, not '" + w[1] + "'");
+            if (!Number(w[1], v) || v < 0) return fail("'wait' takes a number of seconds, not " + Q(w[1]));
             c.kind = ScriptCommand::Kind::Wait;
             c.seconds = v;
         } else if (cmd == "wait-frames") {
             if (!args(1, 1, "a number of frames")) return false;
             if (!Number(w[1], v) || v < 0 || v != std::floor(v) || v > 1e9)
-                return fail("'wait-frames' takes a whole number of frames, not '" + w[1] + "'");
+                return fail("'wait-frames' takes a whole number of frames, not " + Q(w[1]));
             c.kind = ScriptCommand::Kind::WaitFrames;
             c.frames = static_cast<long>(v);
         } else if (cmd == "wait-state") {
@@ -83,7 +91,7 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
             c.kind = ScriptCommand::Kind::WaitState;
             c.text = w[1];
             if (w.size() == 3) {
-                if (!Number(w[2], v) || v <= 0) return fail("timeout must be a positive number, not '" + w[2] + "'");
+                if (!Number(w[2], v) || v <= 0) return fail("timeout must be a positive number, not " + Q(w[2]));
                 c.timeout = v;
             }
         } else if (cmd == "wait-marker") {
@@ -95,7 +103,7 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
             c.lo = static_cast<float>(lo);
             c.hi = static_cast<float>(hi);
             if (w.size() == 4) {
-                if (!Number(w[3], v) || v <= 0) return fail("timeout must be a positive number, not '" + w[3] + "'");
+                if (!Number(w[3], v) || v <= 0) return fail("timeout must be a positive number, not " + Q(w[3]));
                 c.timeout = v;
             }
         } else if (cmd == "tap" || cmd == "quit") {
@@ -108,8 +116,11 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
                      : cmd == "dump" ? ScriptCommand::Kind::Dump
                                      : ScriptCommand::Kind::Screenshot;
             c.text = w[1];
+            if (c.kind == ScriptCommand::Kind::Key &&
+                std::find(std::begin(kScriptKeys), std::end(kScriptKeys), c.text) == std::end(kScriptKeys))
+                return fail("unknown key " + Q(c.text) + " (the keys are " + KnownKeys() + ")");
         } else {
-            return fail("unknown command '" + cmd + "'");
+            return fail("unknown command " + Q(cmd));
         }
         out.commands.push_back(std::move(c));
     }
@@ -123,7 +134,7 @@ bool CheckStateNames(const Script& script, const std::vector<std::string>& names
         if (std::find(names.begin(), names.end(), c.text) != names.end()) continue;
         std::string known;
         for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
-        error = script.source + ":" + std::to_string(c.line) + ": unknown state '" + c.text + "' (the states are " +
+        error = script.source + ":" + std::to_string(c.line) + ": unknown state " + Q(c.text) + " (the states are " +
                 known + ")";
         return false;
     }

@@ -22,6 +22,9 @@ struct Script {
     std::vector<ScriptCommand> commands;
 };
 
+// The key names `key NAME` takes: the keys the game and its tools react to.
+inline constexpr const char* kScriptKeys[] = {"space", "escape", "return", "f", "f11"};
+
 // False with `error` set to "FILE:LINE: what is wrong" on the first bad line.
 bool ParseScript(std::istream& in, const std::string& source, Script& out, std::string& error);
 const char* CommandName(ScriptCommand::Kind kind);

@@ -1,5 +1,9 @@
 #include "engine/analytics/FileAnalyticsClient.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -17,11 +21,14 @@ const char* ProgressionStatusName(ProgressionStatus status) {
 
 FileAnalyticsClient::FileAnalyticsClient(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
-    file_ = std::fopen(path_.c_str(), "ae");
+    file_ = std::fopen(path_.c_str(), "a+e");
     if (!file_) {
         Debug::LogWarning("Analytics events cannot be stored: " + path_ + " cannot be opened for appending");
         return;
     }
+    // A kill in the middle of a line leaves it torn: the next event starts on a line of its own.
+    if (std::fseek(file_, -1, SEEK_END) == 0 && std::fgetc(file_) != '\n') startWithNewline_ = true;
+    std::fseek(file_, 0, SEEK_END);
     writer_ = std::thread([this] { Run(); });
 }
 
@@ -60,6 +67,7 @@ void FileAnalyticsClient::Send(const ProgressionEvent& event) { Push(EventLine(e
 
 void FileAnalyticsClient::Push(std::string line) {
     if (!writer_.joinable()) return;
+    ReportFailure();
     line.push_back('\n');
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -70,8 +78,40 @@ void FileAnalyticsClient::Push(std::string line) {
 
 void FileAnalyticsClient::Flush() {
     if (!writer_.joinable()) return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    drained_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        drained_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    }
+    ReportFailure();
+}
+
+// On the main thread, so the log's order does not depend on the writer's.
+void FileAnalyticsClient::ReportFailure() {
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (failure_.empty() || failureReported_) return;
+        failureReported_ = true;
+        failure = failure_;
+    }
+    Debug::LogWarning("Analytics events cannot be stored: " + path_ + ": " + failure);
+}
+
+std::vector<std::string> FileAnalyticsClient::ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::FILE* in = std::fopen(path.c_str(), "re");
+    if (!in) return lines;
+    std::string line;
+    for (int c; (c = std::fgetc(in)) != EOF;) {
+        if (c != '\n') {
+            line.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (!line.empty() && nlohmann::json::accept(line)) lines.push_back(line);
+        line.clear();
+    }
+    std::fclose(in);
+    return lines;  // a last line without its newline was cut by a kill
 }
 
 void FileAnalyticsClient::Run() {
@@ -83,11 +123,26 @@ void FileAnalyticsClient::Run() {
             queue_.pop_front();
             writing_ = true;
             lock.unlock();
-            std::fwrite(line.data(), 1, line.size(), file_);
-            std::fflush(file_);
+            if (startWithNewline_) line.insert(line.begin(), '\n');
+            const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
+            const std::string why = ok ? std::string() : std::strerror(errno);
             lock.lock();
             writing_ = false;
+            if (ok) {
+                startWithNewline_ = false;
+                failure_.clear();
+                failureReported_ = false;
+            } else {
+                // The stream may hold part of the line: what follows starts afresh.
+                std::clearerr(file_);
+                startWithNewline_ = true;
+                failure_ = why;
+            }
         }
+        // Stored on the disk, not only handed to the system, before anyone waiting goes on.
+        lock.unlock();
+        ::fsync(::fileno(file_));
+        lock.lock();
         drained_.notify_all();
         if (stop_) return;
     }

@@ -1,13 +1,17 @@
 #pragma once
 // The default analytics client: appends one JSON object per line to a file, e.g.
 //   {"event":"progression","progression01":"Level 4","status":"start","time":12.5}
-// A writer thread does the file work, so sending never waits for the disk.
+// A writer thread does the file work, so sending never waits for the disk; every batch of lines is
+// flushed to the disk. Appending is not atomic: a kill may tear the last line, which the next run
+// moves past and ReadLines skips. A failed write is logged once (on the main thread, at the next
+// event or Flush) until a write succeeds again.
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/analytics/AnalyticsClient.h"
 
@@ -31,10 +35,13 @@ public:
 
     // The line written for an event (without the newline).
     static std::string EventLine(const ProgressionEvent& event);
+    // The whole lines of a file written by this client, without a torn last line.
+    static std::vector<std::string> ReadLines(const std::string& path);
 
 private:
     void Push(std::string line);
     void Run();
+    void ReportFailure();
 
     std::string path_;
     std::FILE* file_ = nullptr;
@@ -44,6 +51,9 @@ private:
     std::deque<std::string> queue_;
     bool writing_ = false;
     bool stop_ = false;
+    bool startWithNewline_ = false;  // writer thread only, after the start
+    std::string failure_;
+    bool failureReported_ = false;
     std::thread writer_;
 };
 

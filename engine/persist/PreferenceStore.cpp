@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/JsonText.h"
+#include "engine/persist/SaveWriter.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ constexpr int kVersion = 1;
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+    SaveWriter::Shared().Drain();  // a write handed over may still be on its way
     std::string text, error;
     switch (ReadWholeFile(path_, text, error)) {
         case ReadResult::Missing: return;
@@ -182,15 +184,10 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Save() {
     if (!changed_ || path_.empty()) return true;
-    std::string error;
-    if (!WriteFileAtomically(path_, ToJson(), error)) {
-        if (!saveFailureLogged_) Debug::LogError("Cannot save the preferences: " + error);
-        saveFailureLogged_ = true;
-        return false;
-    }
+    SaveWriter& writer = SaveWriter::Shared();
+    writer.Write(path_, ToJson(), "Cannot save the preferences: ");
     changed_ = false;
-    saveFailureLogged_ = false;
-    return true;
+    return !writer.failing(path_);
 }
 
 }  // namespace engine

@@ -31,9 +31,9 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes the file when a value changed since the last write. False (and an error in the log,
-    // once until a write succeeds again) when the file cannot be written; the values stay in memory
-    // and the next Save tries again.
+    // Hands the file to the save writer (SaveWriter.h) when a value changed since the last time.
+    // A failed write is logged by the writer (once until a write succeeds again); the next change
+    // writes the whole file again. False while the last write of the file failed.
     bool Save();
     bool changed() const { return changed_; }
     const std::string& path() const { return path_; }
@@ -53,7 +53,6 @@ private:
     std::string unreadable_;
     std::map<std::string, Value, std::less<>> values_;
     bool changed_ = false;
-    bool saveFailureLogged_ = false;
 };
 
 }  // namespace engine

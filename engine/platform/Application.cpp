@@ -4,6 +4,8 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "engine/persist/SaveWriter.h"
+
 namespace engine::Application {
 
 namespace {
@@ -17,6 +19,8 @@ const std::string& persistentDataPath() { return DataPath(); }
 
 void SetPersistentDataPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
+    // Writes handed over for the old folder finish there before anyone moves on.
+    if (path != DataPath()) SaveWriter::Shared().Drain();
     DataPath() = std::move(path);
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/persist/SaveWriter.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/Letterbox.h"
 
@@ -147,8 +148,14 @@ bool Window::PollEvents(InputState& input) {
             case SDL_QUIT:
                 keepRunning = false;
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // A phone may end a game in the background without a word: store everything now.
+                SaveWriter::Shared().Drain();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    SaveWriter::Shared().Drain();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateSize();
                 break;

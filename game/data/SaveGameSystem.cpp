@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/persist/RecordFile.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 
 namespace {
@@ -42,18 +43,27 @@ std::string SaveGameSystem::GetSavePath(const std::string& name) {
 bool SaveGameSystem::SaveGame(const UserModel& saveGame, const std::string& name) {
     if (!CheckName(name)) return false;
     std::string bytes, reason;
-    bool ok = engine::EncodeRecord(saveGame, kRecordType, bytes, reason);
-    if (ok) {
-        if (InMemory())
-            MemoryFiles()[GetSavePath(name)] = std::move(bytes);
-        else
-            ok = engine::WriteFileAtomically(GetSavePath(name), bytes, reason);
+    if (!engine::EncodeRecord(saveGame, kRecordType, bytes, reason)) {
+        engine::Debug::LogError("SaveGame Exception " + reason);
+        return false;
     }
-    if (!ok) engine::Debug::LogError("SaveGame Exception " + reason);
-    return ok;
+    if (InMemory()) {
+        MemoryFiles()[GetSavePath(name)] = std::move(bytes);
+        return true;
+    }
+    // The disk work happens on the save writer; a failure is logged at the next save or Flush.
+    engine::SaveWriter& writer = engine::SaveWriter::Shared();
+    const std::string path = GetSavePath(name);
+    writer.Write(path, std::move(bytes), "SaveGame Exception ");
+    return !writer.failing(path);
+}
+
+void SaveGameSystem::Flush() {
+    engine::SaveWriter::Shared().Drain();
 }
 
 SaveGameSystem::Loaded SaveGameSystem::ReadSaveGame(const std::string& name) {
+    Flush();
     Loaded out;
     if (!IsPlainName(name)) {
         out.status = Loaded::Unreadable;
@@ -91,12 +101,14 @@ std::optional<UserModel> SaveGameSystem::LoadGame(const std::string& name, std::
 
 bool SaveGameSystem::DoesSaveGameExist(const std::string& name) {
     if (!IsPlainName(name)) return false;
+    Flush();
     if (InMemory()) return MemoryFiles().count(GetSavePath(name)) > 0;
     return engine::FileExists(GetSavePath(name));
 }
 
 bool SaveGameSystem::DeleteSaveGame(const std::string& name) {
     if (!CheckName(name)) return false;
+    Flush();
     if (InMemory()) {
         MemoryFiles().erase(GetSavePath(name));
         return true;
@@ -110,6 +122,7 @@ bool SaveGameSystem::SetAsideSaveGame(const std::string& name, std::string& kept
         reason = "not a plain file name";
         return false;
     }
+    Flush();
     const std::string path = GetSavePath(name);
     if (InMemory()) {
         auto& files = MemoryFiles();

@@ -12,6 +12,7 @@
 #include "engine/curves/BezierCurve.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "game/ball/BallScript.h"
@@ -56,7 +57,10 @@ class BallRoundTest : public ::testing::Test {
         RunUntil(State::METERTAP, 10.0f);
         ASSERT_EQ(gm->_CurrentGamePlayState, State::METERTAP);
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    void TearDown() override {
+        engine::SaveWriter::Shared().Drain();  // saves handed over still land in the folder
+        std::filesystem::remove_all(dataDir);
+    }
 
     void Frame() { world.Tick(1.0f / 60.0f); }
     void RunUntil(State state, float limit) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerPrefKey.h"
@@ -33,6 +34,7 @@ class PreferencesFixture : public ::testing::Test {
     }
     // What the next start would read.
     std::string OnDisk() const {
+        engine::SaveWriter::Shared().Drain();
         std::ifstream in(dir / engine::kPreferenceFileName);
         std::ostringstream s;
         s << in.rdbuf();

@@ -86,6 +86,7 @@ class SaveStoreFixture : public ::testing::Test {
     }
 
     UserModel OnDisk() {
+        SaveGameSystem::Flush();
         std::string reason;
         auto m = engine::DecodeRecord<UserModel>(ReadBytes(dir / "USERMODEL.sav"), "UserModel", reason);
         EXPECT_TRUE(m.has_value()) << reason;
@@ -147,11 +148,13 @@ TEST_F(SaveStoreFixture, ADiskErrorKeepsTheChangeInMemoryAndTheNextChangeWritesI
     {
         engine::ScopedLogCapture log;
         game->manager->AddCoinsInModel(100);
+        game->manager->AddCoinsInModel(0);  // fails again: logged once until a write succeeds
+        SaveGameSystem::Flush();
         ASSERT_EQ(log.sink().lines.size(), 1u);
         EXPECT_EQ(log.sink().lines[0].text.rfind("SaveGame Exception ", 0), 0u) << log.sink().lines[0].text;
         EXPECT_EQ(log.sink().lines[0].level, engine::LogLevel::Error);
     }
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(raised, 2);
     EXPECT_EQ(game->manager->userModel.currCoin, 600);
     fs::create_directories(dir);
     game->manager->AdddimondsnModel(1);
@@ -165,12 +168,16 @@ TEST_F(SaveStoreFixture, ADiskErrorKeepsTheChangeInMemoryAndTheNextChangeWritesI
 TEST_F(SaveStoreFixture, AFailedWriteLeavesThePreviousWholeRecord) {
     auto game = StartGame();
     game->manager->AddCoinsInModel(1);
+    SaveGameSystem::Flush();
     const std::string before = ReadBytes(dir / "USERMODEL.sav");
     // The disk fills up: the new record cannot be written.
     engine::ScopedLogCapture log;
     {
         FileSizeLimit full(8);
-        EXPECT_FALSE(game->manager->UpdateUserModelINDB());
+        game->manager->AddCoinsInModel(1);
+        SaveGameSystem::Flush();
+        EXPECT_FALSE(game->manager->UpdateUserModelINDB());  // the last write failed
+        SaveGameSystem::Flush();
     }
     EXPECT_TRUE(log.Contains("SaveGame Exception "));
     EXPECT_EQ(ReadBytes(dir / "USERMODEL.sav"), before);

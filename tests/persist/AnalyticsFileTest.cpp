@@ -5,6 +5,7 @@
 
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/FileAnalyticsClient.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "tests/persist/TempDir.h"
@@ -63,6 +64,35 @@ TEST(AnalyticsFile, RunsAppendToTheSameFile) {
     const auto lines = Lines(path);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1]["progression01"], "Strength 6");
+}
+
+TEST(AnalyticsFile, ALineTornByAKillIsMovedPastAndSkipped) {
+    TempDir dir;
+    const std::string path = dir.File(engine::kAnalyticsFileName);
+    WriteText(path, "{\"event\":\"progression\",\"progression01\":\"Level 2\"}\n{\"event\":\"progr");
+    {
+        engine::FileAnalyticsClient client(path);
+        client.Send({ProgressionStatus::Start, "Level 3", "", 1.0});
+        client.Flush();
+    }
+    const auto lines = engine::FileAnalyticsClient::ReadLines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Level 2"), std::string::npos);
+    EXPECT_NE(lines[1].find("Level 3"), std::string::npos);
+    // A line cut at the end (the next kill) is not read as an event.
+    WriteText(path, ReadText(path) + "{\"event\":");
+    EXPECT_EQ(engine::FileAnalyticsClient::ReadLines(path).size(), 2u);
+}
+
+TEST(AnalyticsFile, AFailedWriteIsLoggedOnce) {
+    // /dev/full takes the file open and refuses every write, as a full disk does.
+    engine::FileAnalyticsClient client("/dev/full");
+    engine::ScopedLogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        client.Send({ProgressionStatus::Complete, "Distance " + std::to_string(i), "", 0.0});
+        client.Flush();
+    }
+    EXPECT_EQ(log.Count("Analytics events cannot be stored: /dev/full: No space left on device"), 1);
 }
 
 TEST(AnalyticsFile, RecordingClientSeesWhatTheGameSends) {

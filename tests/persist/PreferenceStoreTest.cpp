@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "tests/persist/TempDir.h"
@@ -127,13 +128,18 @@ protected:
         engine::PlayerPrefs::Reopen();
     }
     std::string file() const { return dir.File(engine::kPreferenceFileName); }
+    // Whether the file is on disk once the writes handed over are done.
+    bool Written() const {
+        engine::SaveWriter::Shared().Drain();
+        return engine::FileExists(file());
+    }
     TempDir dir;
 };
 
 TEST_F(PlayerPrefsTest, ChangesReachTheFileAtTheEndOfTheFrame) {
     engine::World world;
     world.Tick(0.02f);
-    EXPECT_FALSE(engine::FileExists(file()));
+    EXPECT_FALSE(Written());
 
     struct Setter : engine::Component {
         void Update() override {
@@ -143,9 +149,9 @@ TEST_F(PlayerPrefsTest, ChangesReachTheFileAtTheEndOfTheFrame) {
     };
     world.CreateGameObject("setter")->AddComponent<Setter>();
     world.Tick(0.02f);
-    EXPECT_FALSE(engine::FileExists(file()));
+    EXPECT_FALSE(Written());
     world.Tick(0.02f);
-    ASSERT_TRUE(engine::FileExists(file()));
+    ASSERT_TRUE(Written());
     engine::PlayerPrefs::Reopen();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("MAX_DISTANCE"), 42);
 }

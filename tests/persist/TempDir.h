@@ -6,12 +6,15 @@
 #include <sstream>
 #include <string>
 
+#include "engine/persist/SaveWriter.h"
+
 struct TempDir {
     TempDir() {
         char pattern[] = "/tmp/sixer-test-XXXXXX";
         path = mkdtemp(pattern);
     }
     ~TempDir() {
+        engine::SaveWriter::Shared().Drain();  // writes handed over still land here
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }

@@ -31,5 +31,28 @@ grep -q "state.txt:3: unknown state 'metertap' (the states are START, METERTAP, 
 printf 'wait 0.5\nwait-frames 3\ntap\nkey space\nquit\nwait 100\n' >"$tmp/good.txt"
 "$sixer" --headless --data-dir "$tmp/data" --script "$tmp/good.txt" --quiet || fail "a good script should exit 0"
 
+# Careless input is refused plainly: a folder as the script, a key the game does not know, a number
+# that is not decimal; what is echoed is cut short and its control bytes escaped.
+out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "$tmp: is a directory, not a script" <<<"$out" || fail "a folder as the script should exit 2 ($rc): $out"
+printf 'key spcae
+' >"$tmp/key.txt"
+out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/key.txt" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "key.txt:1: unknown key 'spcae' (the keys are space, escape, " <<<"$out" ||
+  fail "an unknown key should exit 2 naming the keys ($rc): $out"
+for n in 0x10 inf nan 1e999 12abc; do
+  out=$("$sixer" --headless --data-dir "$tmp/data" --max-seconds $n 2>&1); rc=$?
+  [ $rc -eq 2 ] || fail "--max-seconds $n should be refused, got $rc: $out"
+  printf 'wait %s\n' $n >"$tmp/num.txt"
+  out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/num.txt" 2>&1); rc=$?
+  [ $rc -eq 2 ] || fail "'wait $n' should be refused, got $rc: $out"
+done
+long=$(head -c 100000 /dev/zero | tr '\0' x)
+out=$("$sixer" --headless "--$long" 2>&1); rc=$?
+[ $rc -eq 2 ] && [ ${#out} -lt 400 ] || fail "a long bad flag should be cut in the message (${#out} bytes, exit $rc)"
+printf 'tap\njump\001\033[31mred\n' >"$tmp/ctl.txt"
+out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/ctl.txt" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -qF 'unknown command '"'"'jump\x01\x1b[31mred'"'" <<<"$out" || fail "control bytes should be escaped: $out"
+
 "$sixer" --help | grep -q "wait-marker LO HI" || fail "--help should print the script contract"
 echo "cli: all checks passed"

@@ -1,0 +1,150 @@
+#include "engine/persist/SaveWriter.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/persist/AtomicFile.h"
+
+namespace engine {
+
+namespace {
+
+SaveWriter::Mode& SharedMode() {
+    static SaveWriter::Mode mode = SaveWriter::Mode::Thread;
+    return mode;
+}
+
+}  // namespace
+
+SaveWriter::SaveWriter(Mode mode) : mode_(mode) {
+    if (mode_ == Mode::Thread) thread_ = std::thread([this] { Run(); });
+}
+
+SaveWriter::~SaveWriter() {
+    if (!thread_.joinable()) return;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] {
+            if (busy_ > 0) return false;
+            for (const auto& [path, file] : files_)
+                if (file.hasPending) return false;
+            return true;
+        });
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+SaveWriter& SaveWriter::Shared() {
+    static SaveWriter writer(SharedMode());
+    return writer;
+}
+
+void SaveWriter::SetSharedMode(Mode mode) { SharedMode() = mode; }
+
+void SaveWriter::WriteOne(const std::string& path, File& file, std::unique_lock<std::mutex>& lock) {
+    std::string bytes = std::move(file.pending);
+    file.hasPending = false;
+    ++busy_;
+    lock.unlock();
+    std::string error;
+    const bool ok = WriteFileAtomically(path, bytes, error);
+    lock.lock();
+    --busy_;
+    ++writesDone_;
+    if (ok) {
+        file.failing = false;
+        file.reported = false;
+        file.unreportedFailure = false;
+    } else {
+        file.failing = true;
+        file.lastError = std::move(error);
+        if (!file.reported) file.unreportedFailure = true;
+    }
+}
+
+void SaveWriter::Write(const std::string& path, std::string bytes, std::string failurePrefix) {
+    ReportFailures();
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        File& file = files_[path];
+        file.pending = std::move(bytes);
+        file.hasPending = true;
+        file.prefix = std::move(failurePrefix);
+        if (mode_ == Mode::Inline) WriteOne(path, file, lock);
+    }
+    if (mode_ == Mode::Inline) {
+        ReportFailures();
+        return;
+    }
+    wake_.notify_one();
+}
+
+void SaveWriter::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] {
+            if (stop_) return true;
+            for (const auto& [path, file] : files_)
+                if (file.hasPending) return true;
+            return false;
+        });
+        bool wrote = true;
+        while (wrote) {
+            wrote = false;
+            for (auto& [path, file] : files_) {
+                if (!file.hasPending) continue;
+                WriteOne(path, file, lock);  // the map's nodes stay put while unlocked
+                wrote = true;
+            }
+        }
+        idle_.notify_all();
+        if (stop_) return;
+    }
+}
+
+void SaveWriter::Drain() {
+    if (mode_ == Mode::Thread) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] {
+            if (busy_ > 0) return false;
+            for (const auto& [path, file] : files_)
+                if (file.hasPending) return false;
+            return true;
+        });
+    }
+    ReportFailures();
+}
+
+void SaveWriter::ReportFailures() {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [path, file] : files_) {
+            if (!file.unreportedFailure) continue;
+            file.unreportedFailure = false;
+            file.reported = true;
+            lines.push_back(file.prefix + file.lastError);
+        }
+    }
+    for (const std::string& line : lines) Debug::LogError(line);
+}
+
+bool SaveWriter::failing(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = files_.find(path);
+    return it != files_.end() && it->second.failing;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+size_t SaveWriter::writesDone() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writesDone_;
+}
+
+}  // namespace engine
