@@ -144,6 +144,7 @@ TEST_F(SaveStoreFixture, ADiskErrorKeepsTheChangeInMemoryAndTheNextChangeWritesI
     int raised = 0;
     GameDataManager::OnCoinDeducted.Add(this, [&] { ++raised; });
     // The data directory disappears: the write cannot even start.
+    SaveGameSystem::Flush();
     fs::remove_all(dir);
     {
         engine::ScopedLogCapture log;
@@ -209,6 +210,7 @@ TEST_F(SaveStoreFixture, AnUnreadableRecordIsKeptBesideANewOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        SaveGameSystem::Flush();
         fs::remove_all(dir);
         fs::create_directories(dir);
         WriteBytes(dir / "USERMODEL.sav", c.bytes);
