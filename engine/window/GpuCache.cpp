@@ -89,7 +89,9 @@ unsigned GpuCache::GetRgba(TextureKind kind, uint64_t id, unsigned version, int 
                            const uint8_t* pixels, bool point, bool repeat) {
     GpuTexture& g = textures_[(id << 2) | static_cast<uint64_t>(kind)];
     g.lastUsedFrame = frame_;
+    uploadedLast_ = false;
     if (g.id && g.version == version) return g.id;
+    uploadedLast_ = true;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -46,6 +46,8 @@ public:
     enum class TextureKind : uint64_t { Render = 1, Ui = 2 };
     unsigned GetRgba(TextureKind kind, uint64_t id, unsigned version, int width, int height, const uint8_t* pixels,
                      bool pointFilter, bool repeat);
+    // Whether the last GetRgba uploaded (and so bound) its picture.
+    bool uploadedLast() const { return uploadedLast_; }
     // A 1x1 white texture, bound where a material has none.
     unsigned white();
     // Frees entries not used for `frames` frames.
@@ -60,6 +62,7 @@ private:
     std::unordered_map<uint64_t, bool> reported_;
     std::vector<float> staging_;
     unsigned white_ = 0;
+    bool uploadedLast_ = false;
     long frame_ = 0;
 };
 

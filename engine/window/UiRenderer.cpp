@@ -2,8 +2,10 @@
 
 #include "engine/window/Gl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Texture2D.h"
@@ -77,6 +79,12 @@ void UiRenderer::DrawScreen(const OverlayContext& ctx) {
 void UiRenderer::Upload(const UIDrawList& list) {
     uploaded_ = static_cast<long long>(list.vertices.size() * sizeof(UIVertex) + list.indices.size() * sizeof(uint32_t));
     glBindVertexArray(vao_);
+    // A UI that did not move since the last frame is drawn from what the driver already has.
+    const bool same = list.vertices.size() == lastVertices_.size() && list.indices == lastIndices_ &&
+                      std::memcmp(list.vertices.data(), lastVertices_.data(), list.vertices.size() * sizeof(UIVertex)) == 0;
+    if (same) return;
+    lastVertices_ = list.vertices;
+    lastIndices_ = list.indices;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)), nullptr,
                  GL_STREAM_DRAW);
@@ -108,6 +116,24 @@ void UiRenderer::EndPass() {
     glBindVertexArray(0);
 }
 
+bool UiRenderer::OnScreen(const UIDrawList& list, const UIDrawCommand& cmd, const Rect& screen) {
+    Rect area = screen;
+    if (cmd.clip) {
+        const float x0 = std::max(area.xMin(), cmd.clipRect.xMin()), y0 = std::max(area.yMin(), cmd.clipRect.yMin());
+        const float x1 = std::min(area.xMax(), cmd.clipRect.xMax()), y1 = std::min(area.yMax(), cmd.clipRect.yMax());
+        if (x1 <= x0 || y1 <= y0) return false;
+        area = Rect::MinMax(x0, y0, x1, y1);
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount && i < list.indices.size(); ++i) {
+        const uint32_t v = list.indices[i];
+        if (v >= list.vertices.size()) continue;
+        const Vector3& p = list.vertices[v].position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return x1 > area.xMin() && x0 < area.xMax() && y1 > area.yMin() && y0 < area.yMax();
+}
+
 void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list, bool worldSpace) {
     const Rect screen(0, 0, static_cast<float>(ctx.width), static_cast<float>(ctx.height));
     // World-space canvases are drawn as the world was: in the camera's own rectangle.
@@ -123,21 +149,47 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
     } else {
         glDisable(GL_DEPTH_TEST);
     }
+    // Runs of commands that follow each other in the index buffer with the same texture and clip
+    // go in one call; what lies wholly outside the screen or its clip is not drawn at all.
+    const auto sameClip = [](const UIDrawCommand& a, const UIDrawCommand& b) {
+        return a.clip == b.clip && (!a.clip || (a.clipRect.x == b.clipRect.x && a.clipRect.y == b.clipRect.y &&
+                                                a.clipRect.width == b.clipRect.width &&
+                                                a.clipRect.height == b.clipRect.height));
+    };
+    const UIDrawCommand* run = nullptr;
+    uint32_t runCount = 0;
+    unsigned runTexture = 0, boundTexture = 0;
+    bool scissorOn = false;
+    const auto flush = [&] {
+        if (!run || runCount == 0) return;
+        if (run->clip != scissorOn) (run->clip ? glEnable : glDisable)(GL_SCISSOR_TEST);
+        scissorOn = run->clip;
+        if (run->clip) ctx.SetScissor(run->clipRect);
+        if (runTexture != boundTexture) glBindTexture(GL_TEXTURE_2D, runTexture);
+        boundTexture = runTexture;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(run->firstIndex) * sizeof(uint32_t)));
+        ++drawCalls_;
+    };
+    glDisable(GL_SCISSOR_TEST);
     for (const UIDrawCommand& cmd : list.commands) {
         if (cmd.worldSpace != worldSpace || cmd.indexCount == 0 || !cmd.texture) continue;
-        if (cmd.clip) {
-            glEnable(GL_SCISSOR_TEST);
-            ctx.SetScissor(cmd.clipRect);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
+        if (!worldSpace && !OnScreen(list, cmd, screen)) continue;
         const Texture2D& t = *cmd.texture;
-        glBindTexture(GL_TEXTURE_2D, ctx.cache.GetRgba(GpuCache::TextureKind::Ui, t.id(), t.version(), t.width(),
-                                                       t.height(), t.pixels().data(), false, false));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
-        ++drawCalls_;
+        const unsigned texture = ctx.cache.GetRgba(GpuCache::TextureKind::Ui, t.id(), t.version(), t.width(),
+                                                   t.height(), t.pixels().data(), false, false);
+        // An upload binds the texture it fills.
+        if (ctx.cache.uploadedLast()) boundTexture = texture;
+        if (run && texture == runTexture && sameClip(*run, cmd) && run->firstIndex + runCount == cmd.firstIndex) {
+            runCount += cmd.indexCount;
+            continue;
+        }
+        flush();
+        run = &cmd;
+        runCount = cmd.indexCount;
+        runTexture = texture;
     }
+    flush();
     ctx.SetViewport(screen);
 }
 

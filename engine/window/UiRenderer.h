@@ -4,6 +4,7 @@
 // command with its texture and clip rectangle.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/UIDrawList.h"
 #include "engine/window/WorldRenderer.h"
@@ -39,11 +40,15 @@ private:
     void BeginPass();
     void EndPass();
     void DrawCommands(const OverlayContext& ctx, const UIDrawList& list, bool worldSpace);
+    // Whether any of the command's triangles can show on the screen, inside its clip.
+    static bool OnScreen(const UIDrawList& list, const UIDrawCommand& cmd, const Rect& screen);
 
     std::unique_ptr<ShaderProgram> program_;
     int uViewProjection_ = -1, uTexture_ = -1;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     UIDrawList list_;
+    std::vector<UIVertex> lastVertices_;
+    std::vector<uint32_t> lastIndices_;
     int drawCalls_ = 0;
     long long uploaded_ = 0;
 };
