@@ -247,6 +247,9 @@ void HudScreen::OnGamePlayEvent(GameManager::GamePlayState GamePlayState_) {
     using S = GameManager::GamePlayState;
     switch (GamePlayState_) {
         case S::METERTAP:
+            // A hidden HUD takes no taps: a round never starts with it hidden, even if a level-up's
+            // event never came.
+            if (auto* group = GetComponent<engine::CanvasGroup>()) group->SetAlpha(1.0f);
             ForClosePanel(false);
             EnableMiddlePanel(true);
             ShowLowerPanel();

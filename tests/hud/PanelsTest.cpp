@@ -4,7 +4,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "game/ui/UiLvelUpgrade.h"
 #include "tests/hud/HudFixture.h"
 
 namespace {
@@ -125,8 +124,7 @@ TEST_F(Panels, TheHintAndThePanelStateFollowWhatIsShown) {
     Press("BatsButton");
     EXPECT_TRUE(hint());
     Enter(S::LEVEL_UPGRADE);
-    EXPECT_FALSE(hint());
-    UiLvelUpgrade::PlayLevelUpAnimation.Raise();
+    EXPECT_FALSE(hint());  // no level-up event comes: the next round shows the HUD all the same
 
     Enter(S::METERTAP);
     Press("AvatarsButton");

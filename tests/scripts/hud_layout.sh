@@ -15,11 +15,7 @@ mode=--headless
 run() { LIBGL_ALWAYS_SOFTWARE=1 "$sixer" $mode --content-dir "$tmp/content" --data-dir "$tmp/$1" --script "$tmp/$2" --quiet 2>/dev/null; }
 
 cat >"$tmp/round.txt" <<SCRIPT
-wait-state METERTAP 10
-wait 1.2
-tap
-wait-state RESULTUI 60
-wait 1
+$to_result
 dump $tmp/result.json
 click Canvas/ResultPopup/Panel/CollectButton
 wait-state LEVEL_UPGRADE 20

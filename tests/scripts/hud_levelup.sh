@@ -12,11 +12,7 @@ hud=Canvas/HudScreen/BatSelectionPanel
 levels_every_shot "$source_dir" "$tmp/content"
 run() { "$sixer" --headless --content-dir "$tmp/content" --data-dir "$tmp/$1" --script "$tmp/$2" --quiet; }
 # From the meter to the level-up popup: any shot will do.
-to_levelup="wait-state METERTAP 10
-wait 1.2
-tap
-wait-state RESULTUI 60
-wait 1
+to_levelup="$to_result
 click Canvas/ResultPopup/Panel/CollectButton
 wait-state LEVEL_UPGRADE 20"
 stray="click $hud/ButtonBar/BatsButton

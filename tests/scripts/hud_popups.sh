@@ -18,11 +18,7 @@ click Canvas/HudScreen/UpperHud
 click $hud/ButtonBar/BatsButton
 click $hud/ButtonBar/SettingsButton"
 cat >"$tmp/popups.txt" <<SCRIPT
-wait-state METERTAP 10
-wait 1.2
-tap
-wait-state RESULTUI 60
-wait 1
+$to_result
 dump $tmp/result.json
 $behind
 dump $tmp/result_taps.json

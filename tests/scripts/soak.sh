@@ -8,24 +8,12 @@ set -u
 sixer=$1
 source_dir=$2
 seed="$(dirname "$sixer")/tests/seed_save"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/lib/common.bash"
 hud=Canvas/HudScreen/BatSelectionPanel
 collect=Canvas/ResultPopup/Panel/CollectButton
 
 # Every level one metre further than the last, so every shot levels up.
-mkdir -p "$tmp/content/data"
-python3 - "$source_dir/content/data/GameData.json" "$tmp/content/data/GameData.json" <<'PY' || fail "cannot write the design file"
-import json, re, sys
-text = open(sys.argv[1]).read()
-text = re.sub(r'/\*.*?\*/', '', text, flags=re.S)
-text = re.sub(r'(?m)^\s*//.*$', '', text)
-d = json.loads(text)
-for i, row in enumerate(d['_LevelDistanceContainer']):
-    row['_distance'] = i
-json.dump(d, open(sys.argv[2], 'w'), indent=1)
-PY
+levels_every_shot "$source_dir" "$tmp/content"
 
 # A level-2 player with coins to spend, the onboarding reward due and a best distance any shot beats.
 "$seed" "$tmp/seeded" mainLevel=2 currCoin=5000 currDiamond=3 >/dev/null || fail "seed_save failed"

@@ -21,3 +21,9 @@ for i, row in enumerate(d['_LevelDistanceContainer']):
 json.dump(d, open(sys.argv[2], 'w'), indent=1)
 PY
 }
+# Script lines from the first meter to the result popup, bounced in: any shot will do.
+to_result="wait-state METERTAP 10
+wait 1.2
+tap
+wait-state RESULTUI 60
+wait 1"
