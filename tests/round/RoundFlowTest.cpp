@@ -36,8 +36,10 @@ TEST_F(RoundFixture, OneRoundRunsItsStatesAndOnlyFlyingStatesHaveAHandler) {
     Run(1.05f);
     TapScreen();
     EXPECT_EQ(gm->_CurrentGamePlayState, State::BallCOME);
+    EXPECT_TRUE(gm->_MeterParent->activeSelf());  // the stopped marker shows the grade
     ASSERT_TRUE(RunUntil(State::BALLHIT, 10.0f));
     EXPECT_TRUE(gm->hasUpdateDelegate());
+    EXPECT_FALSE(gm->_MeterParent->activeSelf());  // in flight the player watches the ground
     int reported = -1;
     GameManager::OnBallDistanceUpdate.Add(this, [&](int32_t metres) { reported = metres; });
     while (!gm->_ballScript->rb->isKinematic() && world.time().time < 120.0) world.Tick(kFrame);
