@@ -198,6 +198,7 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
         result.notOpened = true;
         return false;
     }
+    const double windowOpenMs = MillisecondsSinceProcessStart();
     const std::string rendererName = s.window.rendererName();
     const bool software = engine::IsSoftwareRenderer(rendererName);
     s.painter = std::make_unique<engine::gl::FramePainter>(ChooseDrawing(o, software));
@@ -209,6 +210,7 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
         result.error = "cannot draw: " + error;
         return false;
     }
+    const double drawingReadyMs = MillisecondsSinceProcessStart();
     auto shoot = [&s](const std::string& file, std::string& err) {
         if (!s.drawn) {
             err = "screenshot: nothing has been drawn yet";
@@ -236,6 +238,13 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         result.exitCode = kExitBadInput;
         return false;
+    }
+
+    if (o.fpsLog) {
+        char line[160];
+        std::snprintf(line, sizeof line, "start-up: window open at %.0f ms, shaders built at %.0f ms, game booted at %.0f ms",
+                      windowOpenMs, drawingReadyMs, MillisecondsSinceProcessStart());
+        engine::Debug::Log(line);
     }
 
     RunnerConfig config;
