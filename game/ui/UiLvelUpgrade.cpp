@@ -8,7 +8,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/analytics/AnalyticsManager.h"
+#include "game/data/GameDataManager.h"
 #include "game/round/GameManager.h"
+#include "game/round/PlayerScript.h"
 
 void UiLvelUpgrade::Awake() {
     manim = GetComponent<engine::Animator>();
@@ -51,6 +53,12 @@ engine::Sequence UiLvelUpgrade::AniamateNumberCoroutine() {
     if (PlayLevelUpAnimation.HasSubscribers()) PlayLevelUpAnimation.Raise();
     co_await engine::WaitForSeconds(5.0f);
     GameManager* gm = GameManager::SharedInstance();
+    // An unlock that never played leaves no bat looking locked: the level is saved already.
+    if (GameDataManager* data = gm->_GameDataManager; data && data->levelUnlockToShow >= 0) {
+        const int32_t bat = data->levelUnlockToShow;
+        data->levelUnlockToShow = -1;
+        PlayerScript::ChangePlayerProps.Raise(bat, SlotType::BAT);
+    }
     if (gm->_EventSystem) gm->_EventSystem->SetEnabled(true);
     // The banner goes whichever state follows; an onboarding popup keeps the podium.
     if (!gm->CheckForOnBoarding() && levelPodium) levelPodium->SetActive(false);

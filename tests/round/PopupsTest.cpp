@@ -80,7 +80,12 @@ TEST_F(RoundFixture, ALevelUpShowsTheOldThenTheNewNumberAndHandsBack) {
     EXPECT_EQ(raised, 0);
     Run(2.0f);
     EXPECT_EQ(raised, 1);
+    Run(1.0f);
+    data->levelUnlockToShow = 3;  // as if bat 3's unlock had never played
     ASSERT_TRUE(RunUntil(State::METERTAP, 10.0f));
+    EXPECT_EQ(data->levelUnlockToShow, -1);  // the hand-over shows it unlocked all the same
+    EXPECT_EQ(TextAt(world, "Canvas/HudScreen/BatSelectionPanel/Lists/BatList/Viewport/Grid/Item3/NormalPanel/LevelText"),
+              "Equipped");
     UiLvelUpgrade::PlayLevelUpAnimation.Remove(this);
     // 0.7 s to the event, then 0.1 + 0.5 + 1 + 1.5 + 5 s.
     EXPECT_NEAR(world.time().time - start, 0.7 + 8.1, 0.05);
