@@ -2,7 +2,8 @@
 // One cell of an item list: shows whether its bat, ball or avatar is locked by level, buyable with
 // diamonds, owned or equipped; a tap equips it, buys it, or (on the random cell) chooses a random
 // item of its kind for every round. On a level-up the new level's bat cell plays "Unlock", whose
-// event calls UnLockWeapon: the level rises and the bat is equipped.
+// event calls UnLockWeapon: the bat, saved with the level when the shot earned it, shows unlocked
+// and equipped.
 #include <cstdint>
 
 #include "engine/core/Event.h"

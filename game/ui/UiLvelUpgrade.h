@@ -1,8 +1,9 @@
 #pragma once
-// The level-up popup: plays "LevelUp" on the podium, swaps the shown level number from the old
-// level to the new one when the animation's event calls AnimateLevelNumber, raises
-// PlayLevelUpAnimation (the new bat unlocks), and after five more seconds hands back to
-// GameManager::CheckForOnBoarding.
+// The level-up popup, celebrating a level that is saved already: plays "LevelUp" on the podium,
+// swaps the shown level number from the old level to the new one when the animation's event calls
+// AnimateLevelNumber, raises PlayLevelUpAnimation (the new bat shows its unlock), and after five
+// more seconds hands back to GameManager::CheckForOnBoarding and goes (the podium stays for the
+// onboarding popup).
 #include <cstdint>
 
 #include "engine/core/Event.h"
