@@ -96,12 +96,14 @@ engine::gl::DrawChoice ChooseDrawing(const Options& o, bool software) {
     engine::gl::DrawChoice c;
     // A software renderer pays for every sample and every pixel: no multisampling, the 3D view at
     // most about 540 x 960 pixels (scaled up, the UI still drawn sharp at full size), one shadow
-    // lookup a pixel in a smaller map, and the light worked out at the vertices.
+    // lookup a pixel in a smaller map that reaches 30 m (where the batsman and the ball are, at
+    // the texel size the large map had), and the light worked out at the vertices.
     c.samples = o.msaa >= 0 ? o.msaa : (software ? 0 : 4);
     c.renderScale = o.renderScale > 0.0f ? o.renderScale : 1.0f;
     c.limitViewPixels = o.renderScale <= 0.0f && software;
     if (software) {
         c.shadowMapSize = 1024;
+        c.shadowDistance = 30.0f;
         c.oneShadowTap = true;
         c.perVertexLight = true;
     }

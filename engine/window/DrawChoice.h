@@ -12,6 +12,7 @@ struct DrawChoice {
     bool limitViewPixels = false;
     static constexpr int kViewPixels = 540 * 960;
     int shadowMapSize = 2048;
+    float shadowDistance = 0.0f;  // 0: the scene's
     bool oneShadowTap = false;
     bool perVertexLight = false;
 

@@ -235,7 +235,8 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     Vector3 lightDir = sun ? sun->direction().normalized() : Vector3(0.3f, -1, 0.4f).normalized();
     if (lightDir.sqrMagnitude() == 0.0f) lightDir = Vector3::down();
     Matrix4x4 lightViewProjection;
-    const float shadowRange = Mathf::Min(look.shadowDistance, cam.farClipPlane);
+    float shadowRange = Mathf::Min(look.shadowDistance, cam.farClipPlane);
+    if (quality_.shadowDistance > 0.0f) shadowRange = Mathf::Min(shadowRange, quality_.shadowDistance);
     const float radius = shadowRange * 0.75f;
     Vector3 shadowCentre = camPos + cam.transform()->forward() * (shadowRange * 0.5f);
     if (shadows) {

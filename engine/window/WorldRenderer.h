@@ -67,11 +67,14 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    // What a pixel may cost: the shadow map's size in texels a side, one filtered shadow lookup
-    // instead of four (harder edges for a quarter of the work), and the sun's angle and the fog
-    // worked out per vertex instead of per pixel. Set before Init.
+    // What a pixel may cost: the shadow map's size in texels a side, how far ahead of the camera
+    // it reaches at most (0: the scene's shadow distance; a shorter reach puts its texels where the
+    // batsman and the ball are), one filtered shadow lookup instead of four (harder edges for a
+    // quarter of the work), and the sun's angle and the fog worked out per vertex instead of per
+    // pixel. Set before Init.
     struct Quality {
         int shadowMapSize = 2048;
+        float shadowDistance = 0.0f;
         bool oneShadowTap = false;
         bool perVertexLight = false;
     };

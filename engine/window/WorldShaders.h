@@ -83,8 +83,10 @@ float Lit() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float z = p.z - uShadowBias;
 #ifdef ONE_SHADOW_TAP
-    // The filtered lookup alone already blends four texels.
-    return texture(uShadowMap, vec3(p.xy, z));
+    // The filtered lookup alone already blends four texels. Shadows fade out towards the map's rim,
+    // so where the map ends shows no line.
+    vec2 rim = abs(p.xy * 2.0 - 1.0);
+    return mix(texture(uShadowMap, vec3(p.xy, z)), 1.0, smoothstep(0.8, 1.0, max(rim.x, rim.y)));
 #else
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, z));
