@@ -30,6 +30,11 @@ using Clock = std::chrono::steady_clock;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double HeapMegabytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
+}
+
 // Resident memory of the whole process (the driver's code and buffers included), in bytes.
 long long ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -175,8 +180,7 @@ struct WindowSession::State {
             if (fpsLog.Due(now)) {
                 // The heap holds what the game allocates, and with a software renderer the driver's
                 // pictures and buffers too; uploaded is what the game handed the driver.
-                const struct mallinfo2 heap = mallinfo2();
-                fpsLog.Write(now, static_cast<long long>(heap.uordblks + heap.hblkhd), painter->uploadedBytes());
+                fpsLog.Write(now, static_cast<long long>(HeapMegabytes() * 1048576.0), painter->uploadedBytes());
             }
         }
         return true;
@@ -213,6 +217,7 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
         return false;
     }
     const double drawingReadyMs = MillisecondsSinceProcessStart();
+    const double driverHeap = HeapMegabytes();
     auto shoot = [&s](const std::string& file, std::string& err) {
         if (!s.drawn) {
             err = "screenshot: nothing has been drawn yet";
@@ -243,9 +248,13 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
     }
 
     if (o.fpsLog) {
-        char line[160];
-        std::snprintf(line, sizeof line, "start-up: window open at %.0f ms, shaders built at %.0f ms, game booted at %.0f ms",
-                      windowOpenMs, drawingReadyMs, MillisecondsSinceProcessStart());
+        // What the game's scenes take is the heap's growth over booting: the driver has had
+        // nothing from the game yet.
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "start-up: window open at %.0f ms, shaders built at %.0f ms, game booted at %.0f ms; "
+                      "heap %.1f MB before booting, %.1f MB after",
+                      windowOpenMs, drawingReadyMs, MillisecondsSinceProcessStart(), driverHeap, HeapMegabytes());
         engine::Debug::Log(line);
     }
 
