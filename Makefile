@@ -31,6 +31,16 @@ test-asan: asan
 bench: build
 	@scripts/run-benchmarks build/release
 
+# libFuzzer (clang, ASan and UBSan) on the record decoder, the preference and design-data loaders
+# and the script and command-line parser, FUZZ_SECONDS each.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) --target fuzz_record fuzz_preferences fuzz_design fuzz_script
+	@scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
+
+# SOAK_KILLS kill -9s of the real game at random moments of scripted rounds.
+soak: build
+	@scripts/run-soak build/release/sixer $(SOAK_KILLS)
+
 # A default balancing study (8 players x 200 rounds per skill); prints where the report is.
 BALANCE_ARGS ?= --players 8 --rounds 200 --skill perfect,good,casual,random --policy balanced --seed 1
 balance: build

@@ -47,6 +47,13 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     path_.clear();
 }
 
+bool PreferenceStore::Load(const std::string& text, std::string& reason) {
+    values_.clear();
+    if (Parse(text, reason)) return true;
+    values_.clear();
+    return false;
+}
+
 bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
     if (text.empty()) {
         reason = "the file is empty";

@@ -43,6 +43,9 @@ public:
 
     // The file's text for these values (keys sorted, so equal stores give equal files).
     std::string ToJson() const;
+    // Replaces the values with those of a file's text; false with a reason (and no values) when
+    // the text is not a preference file this game reads.
+    bool Load(const std::string& text, std::string& reason);
 
 private:
     using Value = std::variant<int32_t, float, std::string>;

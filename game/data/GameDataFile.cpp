@@ -66,7 +66,9 @@ class Reader {
 
     void Object(const json& j, const std::string& path, const std::vector<Field>& fields) {
         if (!j.is_object()) return Expected(path, "an object", j);
-        for (const auto& [key, value] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
+            const json& value = item.value();
             const std::string sub = path.empty() ? key : path + "." + key;
             auto it =
                 std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == key; });
