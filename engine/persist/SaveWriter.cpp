@@ -25,16 +25,18 @@ SaveWriter::~SaveWriter() {
     if (!thread_.joinable()) return;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        idle_.wait(lock, [this] {
-            if (busy_ > 0) return false;
-            for (const auto& [path, file] : files_)
-                if (file.hasPending) return false;
-            return true;
-        });
+        idle_.wait(lock, [this] { return Idle(); });
         stop_ = true;
     }
     wake_.notify_one();
     thread_.join();
+}
+
+bool SaveWriter::Idle() const {
+    if (busy_ > 0) return false;
+    for (const auto& [path, file] : files_)
+        if (file.hasPending) return false;
+    return true;
 }
 
 SaveWriter& SaveWriter::Shared() {
@@ -108,12 +110,7 @@ void SaveWriter::Run() {
 void SaveWriter::Drain() {
     if (mode_ == Mode::Thread) {
         std::unique_lock<std::mutex> lock(mutex_);
-        idle_.wait(lock, [this] {
-            if (busy_ > 0) return false;
-            for (const auto& [path, file] : files_)
-                if (file.hasPending) return false;
-            return true;
-        });
+        idle_.wait(lock, [this] { return Idle(); });
     }
     ReportFailures();
 }

@@ -55,6 +55,7 @@ private:
         bool unreportedFailure = false;
     };
     void Run();
+    bool Idle() const;  // nothing pending or being written; under the lock
     void WriteOne(const std::string& path, File& file, std::unique_lock<std::mutex>& lock);
 
     const Mode mode_;

@@ -8,19 +8,12 @@
 #include "engine/core/Log.h"
 #include "engine/persist/PreferenceStore.h"
 #include "game/data/GameDataFile.h"
+#include "tests/data/MinimalDesign.h"
 #include "tests/persist/TempDir.h"
 
 namespace {
 
-const char* kMinimal = R"({
-  "boosterContainer": [{"name": "T", "boosterType": "TRAMPOLINE", "prefab": "Trampoline", "boosterRarity": "COMMON"}],
-  "boosterRarityContainerList": [{"boosterRarity": "COMMON", "perc": 100}],
-  "physicsValueContainerList": [
-    {"objectType": "GROUND", "friction": 0.9, "bounce": 0.5},
-    {"objectType": "ROAD", "friction": 0.4, "bounce": 0.7, "energyLoss": 0.9},
-    {"objectType": "OTHER", "friction": 1, "bounce": 0.4}
-  ]
-})";
+const std::string& kMinimal = kMinimalDesign;
 
 // kMinimal with `field: value` added at the top level.
 std::string WithField(const std::string& field, const std::string& value) {

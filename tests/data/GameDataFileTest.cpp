@@ -5,21 +5,13 @@
 
 #include "content/ContentTemplates.h"
 #include "game/data/GameDataFile.h"
+#include "tests/data/MinimalDesign.h"
 
 namespace {
 
 const std::string kShipped = GameDataFilePath(SIXER_SOURCE_CONTENT_DIR);
 
-// The smallest file the game accepts.
-const char* kMinimal = R"({
-  "boosterContainer": [{"name": "T", "boosterType": "TRAMPOLINE", "prefab": "Trampoline", "boosterRarity": "COMMON"}],
-  "boosterRarityContainerList": [{"boosterRarity": "COMMON", "perc": 100}],
-  "physicsValueContainerList": [
-    {"objectType": "GROUND", "friction": 0.9, "bounce": 0.5},
-    {"objectType": "ROAD", "friction": 0.4, "bounce": 0.7, "energyLoss": 0.9},
-    {"objectType": "OTHER", "friction": 1, "bounce": 0.4}
-  ]
-})";
+const std::string& kMinimal = kMinimalDesign;
 
 std::string Parse(const std::string& text, GameDataScriptable& out) {
     std::string error;
