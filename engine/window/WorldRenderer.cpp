@@ -51,6 +51,12 @@ struct Frustum {
 
 void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]); }
 
+// The matrix as GL reads it, column after column.
+void ColumnMajor(const Matrix4x4& m, float* out) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) out[c * 4 + r] = m.at(r, c);
+}
+
 // A mirrored object (negative scale on an odd number of axes) turns its triangles over.
 bool Mirrored(const Matrix4x4& m) {
     const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
@@ -350,8 +356,7 @@ void WorldRenderer::CollectPieces(const std::vector<Item>& items, bool blended) 
         p.batch.mirrored = Mirrored(it.model);
         p.batch.distance = it.distance;
         Instance& in = p.instance;
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) in.model[c * 4 + r] = it.model.at(r, c);
+        ColumnMajor(it.model, in.model);
         const Matrix4x4 n = it.model.inverse().transpose();
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r) in.normal[c * 3 + r] = n.at(r, c);
@@ -470,8 +475,7 @@ void WorldRenderer::DrawShadowMap(const RenderScene& scene, const Matrix4x4& lig
         p.batch.first = g->subMeshes.front().first;
         p.batch.count = g->subMeshes.back().first + g->subMeshes.back().count - p.batch.first;
         if (p.batch.count <= 0) continue;
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) p.instance.model[c * 4 + r] = model.at(r, c);
+        ColumnMajor(model, p.instance.model);
         pieces_.push_back(p);
     }
     MakeBatches(true);
