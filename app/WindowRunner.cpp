@@ -97,6 +97,10 @@ private:
 
 }  // namespace
 
+Clock::time_point NextFrameStart(Clock::time_point scheduled, Clock::time_point started, Clock::duration budget) {
+    return (started - scheduled > budget ? started : scheduled) + budget;
+}
+
 engine::gl::DrawChoice ChooseDrawing(const Options& o, bool software) {
     engine::gl::DrawChoice c;
     // A software renderer pays for every sample and every pixel: no multisampling, the 3D view at
@@ -150,15 +154,12 @@ struct WindowSession::State {
         Fit();
         const int fps = world->time().targetFrameRate > 0 ? world->time().targetFrameRate : 60;
         const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        // Faster than the target (or without vsync): wait for the frame's start on a fixed schedule,
-        // so an oversleep is made up next frame. A late frame starts at once, and one more than a
-        // frame behind starts the schedule again instead of rushing to catch up.
         Clock::time_point now = Clock::now();
         if (now < next) {
             std::this_thread::sleep_until(next);
             now = Clock::now();
         }
-        next = (now - next > budget ? now : next) + budget;
+        next = NextFrameStart(next, now, budget);
         const float dt = first ? 1.0f / static_cast<float>(fps) : std::chrono::duration<float>(now - last).count();
         if (first)
             fpsLog.Start(now);

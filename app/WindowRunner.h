@@ -1,6 +1,7 @@
 #pragma once
 // The game in a window: the frame loop that reads the platform's input, runs the world, draws it and
 // paces itself to the game's target frame rate; scripts run against it as they do headless.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,14 @@ struct WindowRun {
 // multisampling at full size; on a software renderer none, the 3D view kept to a phone's pixels
 // and cheaper shadows.
 engine::gl::DrawChoice ChooseDrawing(const Options& options, bool softwareRenderer);
+
+// When the frame after one scheduled for `scheduled` and started at `started` is due. Frames start on
+// a fixed schedule (without vsync, or faster than the target, the loop waits for the start), so an
+// oversleep is made up on the next frame; a late frame is started at once by the loop, and one more
+// than a frame behind starts the schedule again instead of rushing to catch up.
+std::chrono::steady_clock::time_point NextFrameStart(std::chrono::steady_clock::time_point scheduled,
+                                                     std::chrono::steady_clock::time_point started,
+                                                     std::chrono::steady_clock::duration budget);
 
 // The game in a window, one frame per Step, so the loop can belong to the caller (a browser calls
 // back once per displayed frame).

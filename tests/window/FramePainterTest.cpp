@@ -1,5 +1,6 @@
 // How the window draws its frames: the renderer's defaults and the flags that override them, and a
 // frame drawn through a smaller 3D view into a framebuffer with bars, its UI still at full size.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -114,4 +115,25 @@ TEST_F(FramePainterTest, AScaledViewInsideBarsKeepsTheUiSharpAndItsClipInPlace) 
     const drawtest::Pixel shotRed = PixelAt(shot, drawtest::kWidth, drawtest::kHeight, drawtest::kWidth / 2,
                                             drawtest::kHeight / 2);
     EXPECT_EQ(shotRed.r, 255) << "a screenshot is the same frame without the bars";
+}
+
+TEST(FramePacing, FramesKeepTheirScheduleAndALateOneNeverWaits) {
+    using namespace std::chrono;
+    using T = steady_clock::time_point;
+    const T t0{};
+    const auto budget = duration_cast<steady_clock::duration>(microseconds(16667));
+    const struct {
+        const char* what;
+        microseconds startedAfterSchedule;
+        microseconds nextAfterSchedule;
+    } cases[] = {
+        {"on time: the next one budget later", microseconds(0), microseconds(16667)},
+        {"an oversleep is made up next frame", microseconds(2000), microseconds(16667)},
+        {"late by less than a frame: still on the schedule", microseconds(10000), microseconds(16667)},
+        {"more than a frame behind: a new schedule from now", microseconds(40000), microseconds(56667)},
+    };
+    for (const auto& c : cases) {
+        const T next = app::NextFrameStart(t0, t0 + c.startedAfterSchedule, budget);
+        EXPECT_EQ(duration_cast<microseconds>(next - t0).count(), c.nextAfterSchedule.count()) << c.what;
+    }
 }
