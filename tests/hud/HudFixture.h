@@ -13,6 +13,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -76,6 +77,7 @@ class HudFixture : public ::testing::Test {
         engine::Analytics::SetClient(nullptr);
         engine::Application::SetPersistentDataPath("");
         engine::PlayerPrefs::Reopen();
+        engine::SaveWriter::Shared().Drain();  // saves handed over still land in the folder
         fs::remove_all(dir);
     }
 
