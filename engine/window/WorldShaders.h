@@ -132,26 +132,26 @@ out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// The sky: one triangle over the whole viewport, coloured by the height of the view direction.
+// The sky: one triangle over the whole viewport, coloured by the height of the view direction. The
+// far-plane point is linear across the screen before its divide, so the corners work it out.
 inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec3 uTopColor;
 uniform vec3 uHorizonColor;
 out vec4 oColor;
 void main() {
-    vec4 p = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w - uCameraPosition);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
     float up = clamp(dir.y, 0.0, 1.0);
     oColor = vec4(mix(uHorizonColor, uTopColor, pow(up, 0.6)), 1.0);
 }
