@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
@@ -45,18 +46,11 @@ private:
 };
 
 bool LoadScript(const std::string& path, Script& script, std::string& error) {
-    if (path == "-") return ParseScript(std::cin, "-", script, error);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a directory, not a script";
-        return false;
-    }
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the script: " + std::strerror(errno);
-        return false;
-    }
-    return ParseScript(in, path, script, error);
+    if (path != "-") return OpenScript(ScriptStream::FromFile(path), script, error);
+    // Standard input cannot be read twice: its text is kept (not its commands).
+    std::ostringstream text;
+    text << std::cin.rdbuf();
+    return OpenScript(ScriptStream::FromText(text.str(), "-"), script, error);
 }
 
 // The data directory exists, can be listed, entered and written, and no other game uses it.

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace app {
@@ -49,16 +53,16 @@ const char* CommandName(ScriptCommand::Kind kind) {
     return "?";
 }
 
-bool ParseScript(std::istream& in, const std::string& source, Script& out, std::string& error) {
-    out.source = source;
-    out.commands.clear();
-    std::string raw;
-    int lineNo = 0;
-    while (std::getline(in, raw)) {
-        ++lineNo;
+namespace {
+
+// One line of a script: false with `error` on a bad line; `found` is false for a blank or comment.
+bool ParseLine(const std::string& raw, int lineNo, const std::string& source, ScriptCommand& c, bool& found,
+               std::string& error) {
+    found = false;
+    {
         const std::string line = raw.substr(0, raw.find('#'));
         const auto w = Words(line);
-        if (w.empty()) continue;
+        if (w.empty()) return true;
         const std::string where = source + ":" + std::to_string(lineNo) + ": ";
         auto fail = [&](const std::string& what) {
             error = where + what;
@@ -71,7 +75,7 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
             }
             return true;
         };
-        ScriptCommand c;
+        c = ScriptCommand();
         c.line = lineNo;
         double v = 0.0;
         const std::string& cmd = w[0];
@@ -122,23 +126,122 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
         } else {
             return fail("unknown command " + Q(cmd));
         }
-        out.commands.push_back(std::move(c));
+        found = true;
     }
     return true;
 }
 
-bool CheckStateNames(const Script& script, const std::vector<std::string>& names, std::string& error) {
-    if (names.empty()) return true;
-    for (const ScriptCommand& c : script.commands) {
+}  // namespace
+
+bool ParseScript(std::istream& in, const std::string& source, Script& out, std::string& error) {
+    out.source = source;
+    out.commands.clear();
+    out.stream.reset();
+    std::string raw;
+    ScriptCommand c;
+    bool found = false;
+    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+        if (!ParseLine(raw, lineNo, source, c, found, error)) return false;
+        if (found) out.commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+std::shared_ptr<ScriptStream> ScriptStream::FromFile(std::string path) {
+    auto s = std::shared_ptr<ScriptStream>(new ScriptStream());
+    s->source_ = path;
+    s->path_ = std::move(path);
+    return s;
+}
+
+std::shared_ptr<ScriptStream> ScriptStream::FromText(std::string text, std::string source) {
+    auto s = std::shared_ptr<ScriptStream>(new ScriptStream());
+    s->source_ = std::move(source);
+    s->text_ = std::move(text);
+    return s;
+}
+
+bool ScriptStream::Rewind(std::string& error) {
+    lineNo_ = 0;
+    if (path_.empty()) {
+        in_ = std::make_unique<std::istringstream>(text_);
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path_, ec)) {
+        error = path_ + ": is a directory, not a script";
+        return false;
+    }
+    auto file = std::make_unique<std::ifstream>(path_);
+    if (!*file) {
+        error = path_ + ": cannot open the script: " + std::strerror(errno);
+        return false;
+    }
+    in_ = std::move(file);
+    return true;
+}
+
+bool ScriptStream::Next(std::vector<ScriptCommand>& out, size_t max, std::string& error) {
+    out.clear();
+    if (!in_) return true;
+    std::string raw;
+    ScriptCommand c;
+    bool found = false;
+    while (out.size() < max && std::getline(*in_, raw)) {
+        if (!ParseLine(raw, ++lineNo_, source_, c, found, error)) return false;
+        if (found) out.push_back(std::move(c));
+    }
+    if (in_->bad()) {
+        error = source_ + ": cannot read the script";
+        return false;
+    }
+    return true;
+}
+
+bool OpenScript(std::shared_ptr<ScriptStream> stream, Script& out, std::string& error) {
+    out.source = stream->source();
+    out.commands.clear();
+    out.stream.reset();
+    // Every line is checked before the run, a chunk at a time.
+    std::vector<ScriptCommand> chunk;
+    if (!stream->Rewind(error)) return false;
+    do {
+        if (!stream->Next(chunk, kScriptChunk, error)) return false;
+    } while (!chunk.empty());
+    if (!stream->Rewind(error)) return false;
+    out.stream = std::move(stream);
+    return true;
+}
+
+namespace {
+
+bool CheckCommandStates(const std::string& source, const std::vector<ScriptCommand>& commands,
+                        const std::vector<std::string>& names, std::string& error) {
+    for (const ScriptCommand& c : commands) {
         if (c.kind != ScriptCommand::Kind::WaitState) continue;
         if (std::find(names.begin(), names.end(), c.text) != names.end()) continue;
         std::string known;
         for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
-        error = script.source + ":" + std::to_string(c.line) + ": unknown state " + Q(c.text) + " (the states are " +
+        error = source + ":" + std::to_string(c.line) + ": unknown state " + Q(c.text) + " (the states are " +
                 known + ")";
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool CheckStateNames(const Script& script, const std::vector<std::string>& names, std::string& error) {
+    if (names.empty()) return true;
+    if (!CheckCommandStates(script.source, script.commands, names, error)) return false;
+    if (!script.stream) return true;
+    std::vector<ScriptCommand> chunk;
+    if (!script.stream->Rewind(error)) return false;
+    do {
+        if (!script.stream->Next(chunk, kScriptChunk, error)) return false;
+        if (!CheckCommandStates(script.source, chunk, names, error)) return false;
+    } while (!chunk.empty());
+    return script.stream->Rewind(error);
 }
 
 }  // namespace app

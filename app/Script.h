@@ -1,6 +1,7 @@
 #pragma once
 // Automation scripts: one command per line, '#' starts a comment.
 #include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,36 @@ struct ScriptCommand {
     double timeout = -1.0;  // < 0: the runner's default
 };
 
+// Where a long script's lines come from. Its commands are never all held at once: every pass
+// (the check before the run, the state names, the run) reads it again from the first line.
+class ScriptStream {
+public:
+    static std::shared_ptr<ScriptStream> FromFile(std::string path);
+    static std::shared_ptr<ScriptStream> FromText(std::string text, std::string source);
+    // Starts a pass at the first line.
+    bool Rewind(std::string& error);
+    // Up to `max` more commands into `out` (replacing what it held; empty at the end). False with
+    // `error` ("FILE:LINE: ...") on a bad line.
+    bool Next(std::vector<ScriptCommand>& out, size_t max, std::string& error);
+    const std::string& source() const { return source_; }
+
+private:
+    ScriptStream() = default;
+    std::string source_;
+    std::string path_;  // empty: the lines are in text_
+    std::string text_;
+    std::unique_ptr<std::istream> in_;
+    int lineNo_ = 0;
+};
+
+// How many commands a stream hands over at a time.
+inline constexpr size_t kScriptChunk = 256;
+
 struct Script {
     std::string source;  // file name for messages, "-" for standard input
-    std::vector<ScriptCommand> commands;
+    std::vector<ScriptCommand> commands;  // the commands, when the script is not streamed
+    // A streamed script: its commands come from here, after `commands`.
+    std::shared_ptr<ScriptStream> stream;
 };
 
 // The key names `key NAME` takes: the keys the game and its tools react to.
@@ -27,6 +55,9 @@ inline constexpr const char* kScriptKeys[] = {"space", "escape", "return", "f", 
 
 // False with `error` set to "FILE:LINE: what is wrong" on the first bad line.
 bool ParseScript(std::istream& in, const std::string& source, Script& out, std::string& error);
+// A streamed script (scripts from files and standard input): every line is checked now, and the
+// commands are read as the run reaches them. False with `error` on the first bad line.
+bool OpenScript(std::shared_ptr<ScriptStream> stream, Script& out, std::string& error);
 const char* CommandName(ScriptCommand::Kind kind);
 
 // False with `error` set to "FILE:LINE: ..." on the first wait-state whose name is not in `names`

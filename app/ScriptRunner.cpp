@@ -49,8 +49,20 @@ int ScriptRunner::Run() {
 bool ScriptRunner::Step() {
     if (done_) return false;
     if (!config_.script) return Frame() || Finish(kExitOk);
-    const std::vector<ScriptCommand>& commands = config_.script->commands;
-    while (next_ < commands.size()) {
+    const Script& script = *config_.script;
+    const std::vector<ScriptCommand>& commands = script.stream ? window_ : script.commands;
+    for (;;) {
+        if (next_ >= commands.size()) {
+            // A streamed script: the next commands, or the end.
+            if (!script.stream) break;
+            std::string error;
+            if (!script.stream->Next(window_, kScriptChunk, error)) {
+                engine::Debug::LogError(error);
+                return Finish(kExitBadInput);
+            }
+            next_ = 0;
+            if (window_.empty()) break;
+        }
         const int r = Advance(commands[next_]);
         if (r == kNeedFrame) return Frame() || Finish(kExitOk);  // a closed window or the time limit ends the run
         if (r != kNext) return Finish(r);

@@ -47,6 +47,7 @@ private:
     int exitCode_ = kExitOk;
     // Where the script is: the command, how far into it, and what it keeps between frames.
     size_t next_ = 0;
+    std::vector<ScriptCommand> window_;  // the commands of a streamed script now at hand
     int phase_ = 0;
     double until_ = 0.0;
     long framesRun_ = 0;

@@ -54,5 +54,15 @@ printf 'tap\njump\001\033[31mred\n' >"$tmp/ctl.txt"
 out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/ctl.txt" 2>&1); rc=$?
 [ $rc -eq 2 ] && grep -qF 'unknown command '"'"'jump\x01\x1b[31mred'"'" <<<"$out" || fail "control bytes should be escaped: $out"
 
+# Scripts are streamed: commands past the first few hundred still run, and a bad line far down is
+# still refused before the run.
+{ for _ in $(seq 700); do echo "wait-frames 1"; done; echo "dump $tmp/late.json"; } >"$tmp/long.txt"
+"$sixer" --headless --data-dir "$tmp/data" --script "$tmp/long.txt" --quiet || fail "a long script should run"
+[ -s "$tmp/late.json" ] || fail "the command after 700 others should run"
+{ cat "$tmp/long.txt"; echo "wait-state metertap"; } >"$tmp/longbad.txt"
+out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/longbad.txt" --log "$tmp/longbad.log" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "longbad.txt:702: unknown state 'metertap'" <<<"$out" || fail "a bad late line should be refused ($rc): $out"
+[ ! -s "$tmp/longbad.log" ] || fail "a refused script should run nothing: $(head -3 "$tmp/longbad.log")"
+
 "$sixer" --help | grep -q "wait-marker LO HI" || fail "--help should print the script contract"
 echo "cli: all checks passed"
