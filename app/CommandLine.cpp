@@ -114,7 +114,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             const size_t x = v.find('x');
             long long w = 0, h = 0;
             if (x == std::string::npos || !ParseInt(v.substr(0, x), 1, 16384, w) || !ParseInt(v.substr(x + 1), 1, 16384, h))
-                r.error = "--window-size takes WIDTHxHEIGHT in points from 1 to 16384, not '" + v + "'";
+                r.error = "--window-size takes WIDTHxHEIGHT in points from 1 to 16384, not " + Quoted(v);
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
         } else if (a == "--fullscreen") {
@@ -124,13 +124,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--msaa") {
             if (!value(i, a, v)) break;
             if (!ParseInt(v, 0, 16, n) || (n & (n - 1)) != 0)
-                r.error = "--msaa takes 0 (off), 1, 2, 4, 8 or 16 samples, not '" + v + "'";
+                r.error = "--msaa takes 0 (off), 1, 2, 4, 8 or 16 samples, not " + Quoted(v);
             o.msaa = static_cast<int>(n);
         } else if (a == "--render-scale") {
             if (!value(i, a, v)) break;
             double f = 0.0;
             if (!ParseSeconds(v, f) || f < 0.25 || f > 1.0)
-                r.error = "--render-scale takes a number from 0.25 to 1, not '" + v + "'";
+                r.error = "--render-scale takes a number from 0.25 to 1, not " + Quoted(v);
             o.renderScale = static_cast<float>(f);
         } else if (a == "--max-seconds") {
             if (!value(i, a, v)) break;
