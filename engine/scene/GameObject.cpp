@@ -18,6 +18,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     world_->RegisterComponent(ref);
     if (activeInHierarchy_) world_->Wake(ref);
 }

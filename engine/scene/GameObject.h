@@ -89,6 +89,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or queued for destruction, so a component found here
+    // once can be kept until then.
+    unsigned componentsVersion() const { return componentsVersion_; }
 
     // Calls the registered method `name` on every component of this object; false when none has it.
     bool SendMessage(std::string_view method) const;
@@ -104,6 +107,7 @@ private:
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

@@ -86,6 +86,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         parent_->children_.push_back(this);
     else
         world.AddRoot(gameObject());
+    if (isRectTransform_) OnParentChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);

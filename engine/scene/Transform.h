@@ -83,10 +83,22 @@ public:
     // Counts every change of this transform's local pose; lets systems notice moves cheaply.
     unsigned version() const { return version_; }
 
+    // A UI element (RectTransform); set by its constructor, so callers need no RTTI to tell.
+    bool isRectTransform() const { return isRectTransform_; }
+
+protected:
+    // RectTransform keeps its layout from these two; other transforms pay one flag test per change.
+    virtual void OnLocalPoseChanged() {}
+    virtual void OnParentChanged() {}
+    bool isRectTransform_ = false;
+
 private:
     friend class GameObject;
     friend class World;
-    void Touch() { ++version_; }
+    void Touch() {
+        ++version_;
+        if (isRectTransform_) OnLocalPoseChanged();
+    }
 
     Vector3 localPosition_;
     Quaternion localRotation_;

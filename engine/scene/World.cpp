@@ -29,6 +29,7 @@ GameObject* World::AddObject(std::string name, std::unique_ptr<Transform> transf
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+        if (go->transform_->isRectTransform_) go->transform_->OnParentChanged();
     } else {
         roots_.push_back(go);
     }
@@ -125,6 +126,7 @@ void World::Destroy(Component* component, float delay) {
         return;
     }
     component->destroyQueued_ = true;
+    ++component->gameObject_->componentsVersion_;
     componentDestroyQueue_.push_back(Ref<Component>(component));
 }
 

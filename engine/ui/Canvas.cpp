@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -15,6 +16,14 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 RectTransform* Canvas::rectTransform() const { return GetRectTransform(gameObject()); }
+
+const CanvasScaler* Canvas::scaler() const {
+    if (scalerSeen_ != gameObject()->componentsVersion()) {
+        scaler_ = GetComponent<CanvasScaler>();
+        scalerSeen_ = gameObject()->componentsVersion();
+    }
+    return scaler_;
+}
 
 Vector2 Canvas::ViewportToCanvasPoint(const Vector2& viewport) const {
     const RectTransform* rt = rectTransform();

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class CanvasScaler;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
@@ -33,6 +34,8 @@ public:
     Canvas* rootCanvas() const;
     bool isRootCanvas() const { return rootCanvas() == this; }
     RectTransform* rectTransform() const;
+    // The CanvasScaler on this object, if any.
+    const CanvasScaler* scaler() const;
 
     // A viewport point (0..1 each way) in canvas units, centred on the canvas:
     // (x * W - W / 2, y * H - H / 2) for a canvas rectangle of W x H.
@@ -51,6 +54,8 @@ private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;
+    mutable const CanvasScaler* scaler_ = nullptr;
+    mutable unsigned scalerSeen_ = ~0u;  // the object's componentsVersion when scaler_ was found
 };
 
 }  // namespace engine

@@ -12,9 +12,7 @@
 namespace engine {
 
 namespace {
-bool TakesPart(const Transform* child) {
-    return child->gameObject()->activeSelf() && dynamic_cast<const RectTransform*>(child) != nullptr;
-}
+bool TakesPart(const Transform* child) { return child->gameObject()->activeSelf() && child->isRectTransform(); }
 }  // namespace
 
 int GridLayoutGroup::layoutChildCount() const {
@@ -79,6 +77,35 @@ void GridLayoutGroup::SetLayout() {
         rt->SetAnchoredPosition(Vector2(x + cellSize_.x * pivot.x, -(y + cellSize_.y * (1.0f - pivot.y))));
         ++index;
     }
+    // What this layout saw, so the next pass can tell whether anything moved.
+    settingsChanged_ = false;
+    const RectTransform* own = GetRectTransform(this);
+    placedWidth_ = own ? own->rect().width : 0.0f;
+    placed_.clear();
+    for (const Transform* child : transform()->children())
+        placed_.push_back({child, child->isRectTransform() ? static_cast<const RectTransform*>(child)->layoutStamp() : 0,
+                           child->gameObject()->activeSelf()});
+}
+
+bool GridLayoutGroup::LayoutChanged() const {
+    if (settingsChanged_) return true;
+    if (constraint_ == Constraint::Flexible) {
+        const RectTransform* own = GetRectTransform(this);
+        if ((own ? own->rect().width : 0.0f) != placedWidth_) return true;
+    }
+    const auto& children = transform()->children();
+    if (children.size() != placed_.size()) return true;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Transform* child = children[i];
+        const Placed& p = placed_[i];
+        if (child != p.child || child->gameObject()->activeSelf() != p.active) return true;
+        if (child->isRectTransform() && static_cast<const RectTransform*>(child)->layoutStamp() != p.stamp) return true;
+    }
+    return false;
+}
+
+void GridLayoutGroup::UpdateLayout() {
+    if (LayoutChanged()) SetLayout();
 }
 
 void GridLayoutGroup::OnEnable() { world().GetService<UISystem>().Register(this); }
@@ -93,14 +120,28 @@ void ContentSizeFitter::OnDisable() {
     if (UISystem* ui = world().FindService<UISystem>()) ui->Unregister(this);
 }
 
+const GridLayoutGroup* ContentSizeFitter::grid() const {
+    if (contentSeen_ != gameObject()->componentsVersion()) {
+        grid_ = GetComponent<GridLayoutGroup>();
+        text_ = GetComponent<Text>();
+        contentSeen_ = gameObject()->componentsVersion();
+    }
+    return grid_;
+}
+
+const Text* ContentSizeFitter::text() const {
+    grid();
+    return text_;
+}
+
 void ContentSizeFitter::SetLayout() {
     RectTransform* rt = GetRectTransform(this);
     if (!rt) return;
     float w = 0.0f, h = 0.0f;
-    if (const auto* grid = GetComponent<GridLayoutGroup>()) {
+    if (const GridLayoutGroup* grid = this->grid()) {
         w = grid->preferredWidth();
         h = grid->preferredHeight();
-    } else if (const auto* text = GetComponent<Text>()) {
+    } else if (const Text* text = this->text()) {
         w = text->preferredWidth();
         h = text->preferredHeight();
     }
@@ -122,7 +163,8 @@ void ForceRebuildLayoutImmediate(RectTransform& root) {
         if (auto* grid = dynamic_cast<GridLayoutGroup*>(c.get())) grid->SetLayout();
     }
     for (size_t i = 0; i < root.children().size(); ++i)
-        if (auto* rt = dynamic_cast<RectTransform*>(root.children()[i])) ForceRebuildLayoutImmediate(*rt);
+        if (root.children()[i]->isRectTransform())
+            ForceRebuildLayoutImmediate(*static_cast<RectTransform*>(root.children()[i]));
 }
 
 }  // namespace LayoutRebuilder

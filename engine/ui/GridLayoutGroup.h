@@ -2,18 +2,24 @@
 // Places the active children of its object in a grid of equal cells, in child order: left to right,
 // top to bottom, with a fixed number of columns (or rows), spacing between cells and padding inside
 // the edges. Each child gets the cell size and a top-left anchor. The UI system lays grids out at the
-// start and the end of each frame; LayoutRebuilder::ForceRebuildLayoutImmediate does it at once.
+// start and the end of each frame when a setting, a child or a child's placement changed since the
+// last layout; LayoutRebuilder::ForceRebuildLayoutImmediate does it at once.
 //
 //   grid->SetCellSize({220, 260});
 //   grid->SetSpacing({20, 30});
 //   grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
 //   grid->SetConstraintCount(4);
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Vector2.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
 class RectTransform;
+class Text;
+class Transform;
 
 struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -26,15 +32,15 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     const RectOffset& padding() const { return padding_; }
-    void SetPadding(const RectOffset& p) { padding_ = p; }
+    void SetPadding(const RectOffset& p) { padding_ = p; settingsChanged_ = true; }
     Vector2 cellSize() const { return cellSize_; }
-    void SetCellSize(const Vector2& s) { cellSize_ = s; }
+    void SetCellSize(const Vector2& s) { cellSize_ = s; settingsChanged_ = true; }
     Vector2 spacing() const { return spacing_; }
-    void SetSpacing(const Vector2& s) { spacing_ = s; }
+    void SetSpacing(const Vector2& s) { spacing_ = s; settingsChanged_ = true; }
     Constraint constraint() const { return constraint_; }
-    void SetConstraint(Constraint c) { constraint_ = c; }
+    void SetConstraint(Constraint c) { constraint_ = c; settingsChanged_ = true; }
     int constraintCount() const { return constraintCount_; }
-    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; settingsChanged_ = true; }
 
     // Children that take part: active, with a RectTransform.
     int layoutChildCount() const;
@@ -46,16 +52,29 @@ public:
 
     // Places the children now.
     void SetLayout();
+    // Places them when something the layout reads changed since the last time.
+    void UpdateLayout();
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // A child as the last layout left it.
+    struct Placed {
+        const Transform* child;
+        uint64_t stamp;
+        bool active;
+    };
+    bool LayoutChanged() const;
+
     RectOffset padding_;
     Vector2 cellSize_{100.0f, 100.0f};
     Vector2 spacing_;
     Constraint constraint_ = Constraint::FixedColumnCount;
     int constraintCount_ = 2;
+    bool settingsChanged_ = true;
+    float placedWidth_ = 0.0f;  // the grid's own width then (a flexible grid's columns follow it)
+    std::vector<Placed> placed_;
 };
 
 // Sizes its own rectangle to what its content needs: the grid (or text) on the same object.
@@ -74,6 +93,12 @@ public:
     void OnDisable() override;
 
 private:
+    const GridLayoutGroup* grid() const;
+    const Text* text() const;
+
+    mutable const GridLayoutGroup* grid_ = nullptr;
+    mutable const Text* text_ = nullptr;
+    mutable unsigned contentSeen_ = ~0u;  // the object's componentsVersion when they were found
     FitMode horizontal_ = FitMode::Unconstrained;
     FitMode vertical_ = FitMode::PreferredSize;
 };

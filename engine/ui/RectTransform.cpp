@@ -1,31 +1,43 @@
 #include "engine/ui/RectTransform.h"
 
+#include <bit>
 #include <cmath>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
 namespace {
 bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// Bit for bit, so a setter that changes nothing (not even the sign of a zero) costs nothing.
+bool Identical(const Vector2& a, const Vector2& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
+}
+uint64_t NextStamp() {
+    static uint64_t next = 0;
+    return ++next;
+}
 }  // namespace
 
-RectTransform::RectTransform() = default;
+RectTransform::RectTransform() : layoutStamp_(NextStamp()) { isRectTransform_ = true; }
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = parent();
-    if (parentSeen_.get() != p) {
-        parentSeen_ = p;
-        parentRect_ = dynamic_cast<RectTransform*>(parent());
-    }
-    return parentRect_;
+    return p && p->isRectTransform() ? static_cast<RectTransform*>(p) : nullptr;
 }
 
 Rect RectTransform::rect() const {
-    const RectTransform* p = parentRect();
-    const Vector2 parentSize = p ? p->rect().size() : Vector2::zero();
-    const Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
-    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+    if (rectDirty_) {
+        const RectTransform* p = parentRect();
+        const Vector2 parentSize = p ? p->rect().size() : Vector2::zero();
+        const Vector2 size = Vector2::Scale(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
+        rect_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+        rectDirty_ = false;
+    }
+    return rect_;
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -35,6 +47,42 @@ Vector2 RectTransform::AnchorReference() const {
     const Vector2 lo = pr.min() + Vector2::Scale(anchorMin_, pr.size());
     const Vector2 hi = pr.min() + Vector2::Scale(anchorMax_, pr.size());
     return lo + Vector2::Scale(hi - lo, pivot_);
+}
+
+void RectTransform::MarkRectDirty() {
+    if (rectDirty_) return;  // and so is everything below
+    rectDirty_ = true;
+    for (Transform* child : children())
+        if (child->isRectTransform()) static_cast<RectTransform*>(child)->MarkRectDirty();
+}
+
+void RectTransform::Changed() {
+    layoutStamp_ = NextStamp();
+    MarkRectDirty();
+}
+
+void RectTransform::QueueSync() {
+    if (queued_ || !gameObject()) return;
+    // Without a UI system no pass runs; a canvas that appears later lays its whole tree out.
+    if (UISystem* ui = gameObject()->world().FindService<UISystem>()) {
+        queued_ = true;
+        ui->QueueSync(*this);
+    }
+}
+
+void RectTransform::OnLocalPoseChanged() {
+    if (SameBits(localPosition(), syncedLocal_)) return;  // a rotation, a scale, or our own Sync
+    needsSync_ = true;
+    layoutStamp_ = NextStamp();
+    QueueSync();
+}
+
+void RectTransform::OnParentChanged() {
+    MarkRectDirty();
+    needsSync_ = true;
+    needsTreeSync_ = true;
+    layoutStamp_ = NextStamp();
+    QueueSync();
 }
 
 void RectTransform::AdoptOutsideMove() const {
@@ -48,14 +96,16 @@ void RectTransform::Sync() {
     AdoptOutsideMove();
     const Vector2 ref = AnchorReference();
     const Vector3 next(ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition().z);
+    syncedLocal_ = next;  // first, so the move below is known as ours
+    needsSync_ = false;
     if (!SameBits(next, localPosition())) SetLocalPosition(next);
-    syncedLocal_ = next;
 }
 
 void RectTransform::SyncTree() {
     Sync();
+    needsTreeSync_ = false;
     for (Transform* child : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->SyncTree();
+        if (child->isRectTransform()) static_cast<RectTransform*>(child)->SyncTree();
 }
 
 void RectTransform::Refresh() { SyncTree(); }
@@ -66,39 +116,39 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& p) {
+    if (!needsSync_ && Identical(p, anchoredPosition_)) return;
     AdoptOutsideMove();
     anchoredPosition_ = p;
+    layoutStamp_ = NextStamp();
     Sync();
 }
 
-void RectTransform::SetAnchorMin(const Vector2& a) {
-    AdoptOutsideMove();
-    anchorMin_ = a;
-    SyncTree();
-}
+void RectTransform::SetAnchorMin(const Vector2& a) { SetAnchors(a, anchorMax_); }
 
-void RectTransform::SetAnchorMax(const Vector2& a) {
-    AdoptOutsideMove();
-    anchorMax_ = a;
-    SyncTree();
-}
+void RectTransform::SetAnchorMax(const Vector2& a) { SetAnchors(anchorMin_, a); }
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
+    if (!needsSync_ && Identical(min, anchorMin_) && Identical(max, anchorMax_)) return;
     AdoptOutsideMove();
     anchorMin_ = min;
     anchorMax_ = max;
+    Changed();
     SyncTree();
 }
 
 void RectTransform::SetPivot(const Vector2& p) {
+    if (!needsSync_ && Identical(p, pivot_)) return;
     AdoptOutsideMove();
     pivot_ = p;
+    Changed();
     SyncTree();
 }
 
 void RectTransform::SetSizeDelta(const Vector2& s) {
+    if (!needsSync_ && Identical(s, sizeDelta_)) return;
     AdoptOutsideMove();
     sizeDelta_ = s;
+    Changed();
     SyncTree();
 }
 
@@ -121,6 +171,7 @@ void RectTransform::SetOffsetMin(const Vector2& o) {
     AdoptOutsideMove();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+    Changed();
     SyncTree();
 }
 
@@ -129,6 +180,7 @@ void RectTransform::SetOffsetMax(const Vector2& o) {
     AdoptOutsideMove();
     sizeDelta_ += offset;
     anchoredPosition_ += Vector2::Scale(offset, pivot_);
+    Changed();
     SyncTree();
 }
 
@@ -138,6 +190,7 @@ void RectTransform::Stretch() {
     anchorMax_ = Vector2::one();
     sizeDelta_ = Vector2::zero();
     anchoredPosition_ = Vector2::zero();
+    Changed();
     SyncTree();
 }
 
@@ -184,7 +237,8 @@ Vector2 RectTransform::screenCenter() const {
 }
 
 RectTransform* GetRectTransform(const GameObject* go) {
-    return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
+    Transform* t = go ? go->transform() : nullptr;
+    return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
 }
 
 RectTransform* GetRectTransform(const Component* c) { return c ? GetRectTransform(c->gameObject()) : nullptr; }

@@ -18,6 +18,7 @@
 //   rt->SetSizeDelta({400, 120});
 //   rt->SetAnchoredPosition({0, 200});
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
@@ -69,15 +70,29 @@ public:
 
     // The parent's rectangle when the parent is a RectTransform, else nullptr.
     RectTransform* parentRect() const;
-    // Brings localPosition in line with the anchors after the parent changed size, was replaced,
-    // or localPosition was set from outside; the UI system calls it every frame. Children follow.
+    // Brings localPosition (here and below) in line with the anchors now. Setters do this for what
+    // they change; moves from outside, new elements and new parents are brought in line by the UI
+    // system's next pass (see UISystem.h).
     void Refresh();
 
+    // Changes whenever this element's placement changes (anchors, size, pivot, anchored position, a
+    // move from outside); unique across elements, so a layout group can tell its children apart.
+    uint64_t layoutStamp() const { return layoutStamp_; }
+
+protected:
+    void OnLocalPoseChanged() override;
+    void OnParentChanged() override;
+
 private:
+    friend class UISystem;
+
     Vector2 AnchorReference() const;
     void Sync();             // this element only
     void SyncTree();         // this element and every RectTransform below it
     void AdoptOutsideMove() const;  // localPosition changed from outside: take it as anchoredPosition
+    void MarkRectDirty();    // this rectangle and every one below it are out of date
+    void Changed();          // a placement value changed: new stamp, cached rectangles out of date
+    void QueueSync();        // the UI system's next pass brings this element in line
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -85,9 +100,14 @@ private:
     mutable Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100.0f, 100.0f};
     mutable Vector3 syncedLocal_;  // localPosition as last written by Sync
-    // The parent as a RectTransform, looked up again only when the parent changes.
-    mutable Ref<Transform> parentSeen_;
-    mutable RectTransform* parentRect_ = nullptr;
+    // rect(), kept until an anchor, the size, the pivot, the parent or the parent's rectangle
+    // changes. A stale rectangle has only stale rectangles below it.
+    mutable Rect rect_;
+    mutable bool rectDirty_ = true;
+    bool needsSync_ = true;      // localPosition may not be anchors + anchoredPosition
+    bool needsTreeSync_ = false; // the same for everything below (a new parent)
+    bool queued_ = false;        // waiting in the UI system's pass
+    uint64_t layoutStamp_;
 };
 
 // A GameObject's transform as a RectTransform, or nullptr when it is not a UI element.

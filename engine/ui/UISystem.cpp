@@ -113,26 +113,64 @@ EventSystem* UISystem::currentEventSystem() const {
     return eventSystems_.empty() ? nullptr : eventSystems_.back();
 }
 
+bool UISystem::IsRootCanvas(const Canvas* c) const {
+    // No enabled canvas above; the registered canvases are the enabled ones.
+    for (const Transform* t = c->transform()->parent(); t; t = t->parent())
+        for (const Canvas* other : canvases_)
+            if (other->transform() == t && other->enabled()) return false;
+    return true;
+}
+
 void UISystem::SortCanvases() {
     // Insertion sort: stable, and no allocation once the list has its size.
     sortedCanvases_.clear();
     for (Canvas* c : canvases_) {
-        if (!c->isRootCanvas()) continue;
+        if (!IsRootCanvas(c)) continue;
         auto at = sortedCanvases_.end();
         while (at != sortedCanvases_.begin() && (*(at - 1))->sortingOrder() > c->sortingOrder()) --at;
         sortedCanvases_.insert(at, c);
     }
 }
 
+void UISystem::QueueSync(RectTransform& rt) {
+    if (syncQueue_.capacity() == 0) syncQueue_.reserve(64);
+    syncQueue_.push_back(Ref<RectTransform>(&rt));
+}
+
+bool UISystem::UnderRootCanvas(const RectTransform& rt) const {
+    // Where a pass over the root canvases' trees reaches: up through UI elements only.
+    for (const Transform* t = &rt; t && t->isRectTransform(); t = t->parent())
+        for (const Canvas* c : sortedCanvases_)
+            if (c->transform() == t) return true;
+    return false;
+}
+
+void UISystem::SyncQueued() {
+    for (size_t i = 0; i < syncQueue_.size(); ++i) {
+        RectTransform* rt = syncQueue_[i].get();
+        if (!rt) continue;
+        rt->queued_ = false;
+        // Outside the canvases nothing places it; a canvas or a parent it gets later will.
+        if (!(rt->needsSync_ || rt->needsTreeSync_) || !UnderRootCanvas(*rt)) continue;
+        if (rt->needsTreeSync_)
+            rt->SyncTree();
+        else
+            rt->Sync();
+    }
+    syncQueue_.clear();
+}
+
 void UISystem::UpdateCanvases() {
     SortCanvases();
     const int w = world_.input().screenWidth();
     const int h = world_.input().screenHeight();
-    for (Canvas* canvas : sortedCanvases_) {
+    bool rootsChanged = placedRoots_.size() != sortedCanvases_.size();
+    for (size_t i = 0; i < sortedCanvases_.size(); ++i) {
+        Canvas* canvas = sortedCanvases_[i];
         RectTransform* rt = canvas->rectTransform();
         if (!rt) continue;
         if (canvas->renderMode() == RenderMode::ScreenSpaceOverlay) {
-            const CanvasScaler* scaler = canvas->GetComponent<CanvasScaler>();
+            const CanvasScaler* scaler = canvas->scaler();
             const float scale = scaler && scaler->enabled() ? scaler->ScaleFor(w, h) : canvas->scaleFactor();
             canvas->SetScaleFactor(scale);
             rt->SetPivot(Vector2(0.5f, 0.5f));
@@ -142,13 +180,20 @@ void UISystem::UpdateCanvases() {
             const Vector3 centre(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, 0.0f);
             if (rt->position() != centre) rt->SetPosition(centre);
         }
-        rt->Refresh();
+        const bool placed = std::any_of(placedRoots_.begin(), placedRoots_.end(),
+                                        [canvas](const Ref<Canvas>& r) { return r.get() == canvas; });
+        if (!placed) {
+            rt->Refresh();  // a canvas new to the pass: its whole tree
+            rootsChanged = true;
+        }
     }
+    if (rootsChanged) placedRoots_.assign(sortedCanvases_.begin(), sortedCanvases_.end());
+    SyncQueued();
     // Sizes first (a fitted grid), then the cells inside them.
     for (size_t i = 0; i < fitters_.size(); ++i)
         if (fitters_[i]->isActiveAndEnabled()) fitters_[i]->SetLayout();
     for (size_t i = 0; i < grids_.size(); ++i)
-        if (grids_[i]->isActiveAndEnabled()) grids_[i]->SetLayout();
+        if (grids_[i]->isActiveAndEnabled()) grids_[i]->UpdateLayout();
 }
 
 GameObject* UISystem::Raycast(const Vector2& screenPoint) const {

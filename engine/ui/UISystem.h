@@ -6,6 +6,11 @@
 // then the enabled EventSystem dispatches the frame's taps, so every Update sees their effects; in
 // the AfterFrame phase the layouts are updated again. Drawing collects the canvases through
 // BuildUIDrawList (UIDrawList.h). Made on first use: world.GetService<UISystem>().
+//
+// A pass costs what changed since the last one: rectangles are cached (RectTransform.h) and
+// setters place what they change at once, so the pass only places elements moved from outside (a
+// tween), new elements, new parents and canvases that just appeared, refits canvases to the
+// screen, and lays out the grids whose children or settings changed. Inactive trees cost nothing.
 #include <string>
 #include <vector>
 
@@ -54,9 +59,14 @@ public:
     void Unregister(ContentSizeFitter* f);
     void AddGUILabel(const Rect& position, std::string_view text, const GUIStyle& style);
     bool inGUIPass() const { return inGUIPass_; }
+    // An element for the next pass to place (RectTransform calls it).
+    void QueueSync(RectTransform& rt);
 
 private:
     void SortCanvases();
+    bool IsRootCanvas(const Canvas* c) const;
+    bool UnderRootCanvas(const RectTransform& rt) const;
+    void SyncQueued();
 
     World& world_;
     std::vector<Canvas*> canvases_;
@@ -66,6 +76,8 @@ private:
     std::vector<GridLayoutGroup*> grids_;
     std::vector<ContentSizeFitter*> fitters_;
     std::vector<GUILabel> guiLabels_;
+    std::vector<Ref<RectTransform>> syncQueue_;
+    std::vector<Ref<Canvas>> placedRoots_;  // root canvases whose whole tree has been placed
     bool inGUIPass_ = false;
     int inputHook_ = 0;
     int afterFrameHook_ = 0;

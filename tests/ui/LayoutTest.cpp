@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/ui/GridLayoutGroup.h"
 #include "tests/ui/UIFixture.h"
 
@@ -54,6 +57,33 @@ TEST(GridLayoutTest, TemplateCellsJoinTheGrid) {
     ASSERT_NE(GetRectTransform(last), nullptr);
     ui.Frame();
     EXPECT_EQ(GetRectTransform(last)->anchoredPosition(), Vector2(150, -150));
+}
+
+// A grid is laid out again only when something it reads changed, and then it is: a cell switched
+// off, a cell moved from outside, a new cell size.
+TEST(GridLayoutTest, RelaysOutWhenACellOrASettingChanges) {
+    UIFixture ui;
+    RectTransform* content = ui.Element("Content", {}, {1000, 1000});
+    auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 100});
+    grid->SetConstraintCount(2);
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 4; ++i) cells.push_back(ui.Element("Cell" + std::to_string(i), {}, {}, content));
+    ui.Frame();
+    EXPECT_EQ(cells[3]->anchoredPosition(), Vector2(150, -150));
+
+    cells[0]->gameObject()->SetActive(false);
+    ui.Frame();
+    EXPECT_EQ(cells[3]->anchoredPosition(), Vector2(50, -150));
+
+    cells[3]->SetLocalPosition({0, 0, 0});
+    ui.Frame();
+    EXPECT_EQ(cells[3]->anchoredPosition(), Vector2(50, -150));
+
+    grid->SetCellSize({200, 50});
+    ui.Frame();
+    EXPECT_EQ(cells[3]->anchoredPosition(), Vector2(100, -75));
+    EXPECT_EQ(cells[3]->rect().size(), Vector2(200, 50));
 }
 
 }  // namespace

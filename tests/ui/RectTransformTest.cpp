@@ -75,6 +75,43 @@ TEST(RectTransformTest, LocalPositionAndAnchoredPositionStayInStep) {
     ExpectNear(Vector2(child->localPosition()), Vector2(150, 160));
 }
 
+// Rectangles are cached: every input of one (a resized ancestor two levels up, a new parent, a new
+// element that no setter placed yet) reaches the elements below by the next frame at the latest.
+TEST(RectTransformTest, CachedRectanglesFollowEveryInput) {
+    UIFixture ui;
+    RectTransform* outer = ui.Element("Outer", {}, {200, 200});
+    RectTransform* middle = ui.Element("Middle", {}, {}, outer);
+    middle->Stretch();
+    RectTransform* inner = ui.Element("Inner", {}, {}, middle);
+    inner->SetAnchors({0, 0}, {1, 0.5f});
+    inner->SetSizeDelta({});
+    ExpectNear(inner->rect().size(), Vector2(200, 100));
+
+    outer->SetSizeDelta({400, 300});
+    ExpectNear(inner->rect().size(), Vector2(400, 150));
+    ExpectNear(Vector2(inner->localPosition()), Vector2(0, -75));
+
+    RectTransform* other = ui.Element("Other", {300, 0}, {100, 40});
+    middle->transform()->SetParent(other, false);
+    ExpectNear(inner->rect().size(), Vector2(100, 20));
+    ui.Frame();
+    ExpectNear(Vector2(inner->localPosition()), Vector2(0, -10));
+    ExpectNear(inner->screenCenter(), Vector2(540 + 300, 960 - 10));
+
+    // Made without a setter: the next frame hangs it on its anchors (the top-right corner here).
+    GameObject* bare = ui.world.CreateGameObject<RectTransform>("Bare", other);
+    GetRectTransform(bare)->SetSizeDelta({10, 10});
+    GameObject* unplaced = ui.world.CreateGameObject<RectTransform>("Unplaced", GetRectTransform(bare));
+    ui.Frame();
+    ExpectNear(Vector2(unplaced->transform()->position()), Vector2(540 + 300, 960));
+
+    // A move from outside is kept, and the next frame takes it as the anchored position.
+    inner->SetLocalPosition({5, 6, 0});
+    ui.Frame();
+    ExpectNear(Vector2(inner->localPosition()), Vector2(5, 6));
+    ExpectNear(inner->anchoredPosition(), Vector2(5, 16));
+}
+
 // Scale and rotation turn the rectangle about its pivot, for drawing and for taps alike.
 TEST(RectTransformTest, RotatedAndScaledElementCornersAndHits) {
     UIFixture ui;
