@@ -17,6 +17,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->act
 void Component::SetEnabled(bool value) {
     if (enabled_ == value || isTransform_) return;
     enabled_ = value;
+    gameObject_->world().UpdateListed(*this);
     if (!gameObject_->activeInHierarchy() || !awoken_ || destroyQueued_) return;
     if (value) {
         gameObject_->world().Wake(*this);

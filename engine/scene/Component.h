@@ -1,6 +1,7 @@
 #pragma once
 // A component: a piece of behaviour or data on a GameObject. Game components override the lifecycle
 // hooks they need. The world calls them in the frame order documented in World.h.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -97,6 +98,9 @@ private:
     };
 
     GameObject* gameObject_ = nullptr;
+    long order_ = 0;        // when it was added; the frame calls components in this order
+    uint8_t hooks_ = 0xff;  // which of FixedUpdate, Update, LateUpdate its class overrides (World.h)
+    bool listed_ = false;   // in the world's per-step lists: started, active, enabled
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

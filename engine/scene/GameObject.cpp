@@ -14,8 +14,9 @@ GameObject::GameObject(World& world, std::string name_, std::unique_ptr<Transfor
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
     c->gameObject_ = this;
+    c->hooks_ = hooks;
     Component& ref = *c;
     components_.push_back(std::move(c));
     ++componentsVersion_;
@@ -34,6 +35,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (size_t i = 0; i < components_.size(); ++i) world_->UpdateListed(*components_[i]);
     // Index loops: a callback may add components or children.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

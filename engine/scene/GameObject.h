@@ -43,7 +43,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned));
+        Attach(std::move(owned), FrameHooksOf<T>());
         return raw;
     }
 
@@ -101,7 +101,26 @@ private:
     friend class Transform;
     friend class Component;
 
-    void Attach(std::unique_ptr<Component> c);
+    // Which per-step hooks T overrides (bits of World::FrameHook); an override we cannot see (a
+    // private one) counts as one.
+    template <typename T>
+    static constexpr uint8_t FrameHooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (!requires { &T::FixedUpdate; })
+            hooks |= 1;
+        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            hooks |= 1;
+        if constexpr (!requires { &T::Update; })
+            hooks |= 2;
+        else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            hooks |= 2;
+        if constexpr (!requires { &T::LateUpdate; })
+            hooks |= 4;
+        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            hooks |= 4;
+        return hooks;
+    }
+    void Attach(std::unique_ptr<Component> c, uint8_t hooks);
     void UpdateActiveInHierarchy(bool parentActive);
 
     World* world_;

@@ -72,7 +72,50 @@ GameObject* World::Instantiate(const Template& t, const Vector3& position, const
 }
 
 void World::RegisterComponent(Component& c) {
-    if (!c.isTransform_) behaviours_.push_back(&c);
+    if (c.isTransform_) return;
+    c.order_ = nextOrder_++;
+}
+
+void World::UpdateListed(Component& c) {
+    const bool want = !c.isTransform_ && Runs(&c);
+    if (want == c.listed_) return;
+    c.listed_ = want;
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        if (!(c.hooks_ & (1u << h))) continue;
+        std::vector<Component*>& list = stepLists_[h];
+        const auto at = std::lower_bound(list.begin(), list.end(), c.order_,
+                                         [](const Component* a, long order) { return a->order_ < order; });
+        const long index = at - list.begin();
+        if (want) {
+            list.insert(at, &c);
+        } else {
+            if (at == list.end() || *at != &c) continue;
+            list.erase(at);
+        }
+        // The list being walked: the walk goes on with the component after the current one.
+        if (walking_ == &list && index <= walkIndex_) {
+            if (want)
+                ++walkIndex_;
+            else
+                --walkIndex_;  // -1 at the front: the walk's ++ brings it to 0
+        }
+    }
+}
+
+void World::RunStep(FrameHook hook) {
+    const std::vector<Component*>& list = stepLists_[hook];
+    walking_ = &list;
+    for (walkIndex_ = 0; walkIndex_ < static_cast<long>(list.size()); ++walkIndex_) {
+        Component* c = list[static_cast<size_t>(walkIndex_)];
+        if (!Runs(c)) continue;  // queued for destruction: leaves the lists at the end of the frame
+        switch (hook) {
+            case kFixedUpdate: c->FixedUpdate(); break;
+            case kUpdate: c->Update(); break;
+            case kLateUpdate: c->LateUpdate(); break;
+            case kFrameHookCount: break;
+        }
+    }
+    walking_ = nullptr;
 }
 
 void World::Wake(Component& c) {
@@ -176,7 +219,6 @@ void World::DestroyNow(GameObject* go) {
     } else {
         RemoveRoot(go);
     }
-    behavioursDirty_ = true;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -190,7 +232,6 @@ void World::DestroyComponentNow(Component* c) {
         c->awoken_ = false;
         c->OnDestroy();
     }
-    behavioursDirty_ = true;
 }
 
 void World::FlushDestroyed() {
@@ -205,9 +246,9 @@ void World::FlushDestroyed() {
         gos.swap(destroyQueue_);
         for (const auto& ref : gos)
             if (GameObject* go = ref.get()) DestroyNow(go);
-        behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                         [](Component* c) { return c->destroyQueued_; }),
-                          behaviours_.end());
+        for (std::vector<Component*>& list : stepLists_)
+            list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyQueued_; }),
+                       list.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                            [](const Ref<Component>& r) { return !r || r->destroyQueued_; }),
                             pendingStart_.end());
@@ -228,7 +269,6 @@ void World::FlushDestroyed() {
             }
         }
     }
-    behavioursDirty_ = false;
 }
 
 void World::AddRoot(GameObject* go) { roots_.push_back(go); }
@@ -298,6 +338,7 @@ void World::RunPendingStarts() {
             continue;
         }
         c->started_ = true;
+        UpdateListed(*c);
         c->Start();
     }
     pendingStart_.resize(write);
@@ -325,10 +366,7 @@ void World::Tick(float realDeltaSeconds) {
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
         RunPendingStarts();
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            Component* c = behaviours_[i];
-            if (Runs(c)) c->FixedUpdate();
-        }
+        RunStep(kFixedUpdate);
         RunPhase(FramePhase::Physics);
         t.inFixedStep = false;
         t.deltaTime = frameDelta;
@@ -339,20 +377,14 @@ void World::Tick(float realDeltaSeconds) {
     t.time += t.deltaTime;
 
     RunPendingStarts();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
-        if (Runs(c)) c->Update();
-    }
+    RunStep(kUpdate);
 
     RunSequences(false);
     RunDelayedCalls();
     RunPhase(FramePhase::Animation);
 
     RunPendingStarts();
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
-        if (Runs(c)) c->LateUpdate();
-    }
+    RunStep(kLateUpdate);
 
     RunPhase(FramePhase::Draw);
     RunSequences(true);
@@ -371,7 +403,7 @@ void World::Shutdown() {
     FlushDestroyed();
     objects_.clear();
     roots_.clear();
-    behaviours_.clear();
+    for (std::vector<Component*>& list : stepLists_) list.clear();
     hooks_.clear();
     while (!services_.empty()) services_.pop_back();
 }

@@ -16,6 +16,9 @@
 //  10. The AfterFrame phase (saving changed preferences).
 // Components run in the order they were added within each step. A component added during a frame
 // is woken at once (Awake, OnEnable) and started at the next "pending Starts" point above.
+// Each of FixedUpdate, Update and LateUpdate walks a list of its own, holding only the started,
+// active and enabled components whose class overrides that hook; enabling, disabling, activation
+// and destruction keep the lists current, so a step costs what runs in it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,6 +150,8 @@ private:
 
     struct RunningSequence;
     struct DelayedCall;
+    // The per-step hooks, as bits of Component::hooks_.
+    enum FrameHook { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kFrameHookCount = 3 };
     struct PhaseHook {
         int id;
         FramePhase phase;
@@ -164,6 +169,9 @@ private:
     void Wake(Component& c);
     void RegisterComponent(Component& c);
     void RunPhase(FramePhase phase);
+    void RunStep(FrameHook hook);
+    // Puts the component in, or takes it out of, the step lists its class needs, as Runs() says.
+    void UpdateListed(Component& c);
     void RunPendingStarts();
     void RunSequences(bool endOfFrame);
     void RunDelayedCalls();
@@ -181,13 +189,15 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> behaviours_;
+    std::vector<Component*> stepLists_[kFrameHookCount];  // by order_, see the frame order above
+    const std::vector<Component*>* walking_ = nullptr;     // the step list being walked, and where
+    long walkIndex_ = 0;
+    long nextOrder_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Ref<GameObject>> builtInScope_;
     int buildDepth_ = 0;
-    bool behavioursDirty_ = false;
 
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<DelayedCall> delayed_;

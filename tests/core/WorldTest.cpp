@@ -277,3 +277,63 @@ TEST_F(WorldFixture, DestroyFromOnDestroyRunsTheOtherCallbacksToo) {
                                              "second.OnDisable", "second.OnDestroy"}));
     EXPECT_TRUE(world.rootObjects().empty());
 }
+
+namespace {
+// In its Update, switches the targets it was given: a component off, another on, an object off.
+class Switcher : public Component {
+public:
+    std::vector<Component*> disable, enable;
+    GameObject* deactivate = nullptr;
+    bool disableSelf = false;
+    void Update() override {
+        Note("switcher.Update");
+        for (Component* c : disable) c->SetEnabled(false);
+        for (Component* c : enable) c->SetEnabled(true);
+        if (deactivate) deactivate->SetActive(false);
+        if (disableSelf) SetEnabled(false);
+    }
+};
+// Has no per-frame hook of its own; a private override still counts as one.
+class Quiet : public Component {};
+class PrivateUpdate : public Component {
+    void Update() override { Note("private.Update"); }
+};
+}  // namespace
+
+// The step lists keep the order components were added in while the frame switches them: a later
+// component switched off does not run, one switched on runs in the same step, one before the
+// switcher waits for the next frame, and the one after a component that turns itself off still runs.
+TEST_F(WorldFixture, SwitchingComponentsInAStepKeepsTheOrder) {
+    auto probe = [&](const std::string& id) {
+        Probe* p = world.CreateGameObject(id)->AddComponent<Probe>();
+        p->id = id;
+        return p;
+    };
+    Probe* before = probe("before");
+    world.CreateGameObject("quiet")->AddComponent<Quiet>();
+    world.CreateGameObject("private")->AddComponent<PrivateUpdate>();
+    auto* switcher = world.CreateGameObject("switcher")->AddComponent<Switcher>();
+    Probe* off = probe("off");
+    Probe* on = probe("on");
+    Probe* hidden = probe("hidden");
+    probe("after");
+    Frames(1);
+    before->SetEnabled(false);
+    on->SetEnabled(false);
+    switcher->enable = {before, on};
+    switcher->disable = {off};
+    switcher->deactivate = hidden->gameObject();
+    switcher->disableSelf = true;
+    log.clear();
+    Frames(1);
+    auto updates = [&] {
+        std::vector<std::string> u;
+        for (const std::string& s : log)
+            if (s.ends_with(".Update")) u.push_back(s);
+        return u;
+    };
+    EXPECT_EQ(updates(), (std::vector<std::string>{"private.Update", "switcher.Update", "on.Update", "after.Update"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(updates(), (std::vector<std::string>{"before.Update", "private.Update", "on.Update", "after.Update"}));
+}
