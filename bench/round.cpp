@@ -1,4 +1,6 @@
 // A whole headless round, from the tap to the result popup, simulated as fast as the machine goes.
+// realtime_x is simulated seconds per CPU second (the baseline, real time, is 1), sim_fps the
+// simulated frames per CPU second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,6 +71,8 @@ void BM_RoundFromTapToResult(benchmark::State& st) {
         st.ResumeTiming();
     }
     st.counters["frames_per_round"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    st.counters["sim_fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    st.counters["realtime_x"] = benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
     engine::Log::ClearSinks();
 }
 

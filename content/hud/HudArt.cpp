@@ -18,96 +18,169 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-// Coverage of a point in 0..1 picture space (origin bottom-left): inside or not.
-using Shape = std::function<bool(float x, float y)>;
+// Coverage of a point in 0..1 picture space (origin bottom-left): inside or not. Plain data with a
+// box around it, so painting tests only the shapes a row of samples crosses.
+struct Shape {
+    enum class Kind { Circle, Ring, Box, Stroke, Polygon, RoundBox, Custom };
+    Kind kind;
+    float p[6] = {};
+    std::vector<Vector2> points;           // Polygon
+    bool (*custom)(float, float) = nullptr;  // Custom
+    float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;  // nothing is covered outside
+
+    bool Contains(float x, float y) const {
+        switch (kind) {
+            case Kind::Circle: {
+                const float cx = p[0], cy = p[1], radius = p[2];
+                return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+            }
+            case Kind::Ring: {
+                const float cx = p[0], cy = p[1], outer = p[2], inner = p[3];
+                const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                return d <= outer * outer && d >= inner * inner;
+            }
+            case Kind::Box: return x >= p[0] && x <= p[2] && y >= p[1] && y <= p[3];
+            case Kind::Stroke: {
+                const Vector2 a{p[0], p[1]}, b{p[2], p[3]};
+                const float half = p[4];
+                const Vector2 ab{b.x - a.x, b.y - a.y};
+                const Vector2 ap{x - a.x, y - a.y};
+                const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+                const float dx = ap.x - ab.x * t, dy = ap.y - ab.y * t;
+                return dx * dx + dy * dy <= half * half;
+            }
+            case Kind::Polygon: {
+                // Even-odd.
+                const std::vector<Vector2>& pts = points;
+                bool inside = false;
+                for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                    if ((pts[i].y > y) != (pts[j].y > y) &&
+                        x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+                        inside = !inside;
+                }
+                return inside;
+            }
+            case Kind::RoundBox: {
+                // In pixel units of a w x h picture.
+                const float w = p[0], h = p[1], r = p[2];
+                const float px = x * w, py = y * h;
+                const float qx = std::max(std::abs(px - w * 0.5f) - (w * 0.5f - r), 0.0f);
+                const float qy = std::max(std::abs(py - h * 0.5f) - (h * 0.5f - r), 0.0f);
+                return qx * qx + qy * qy <= r * r;
+            }
+            case Kind::Custom: return custom(x, y);
+        }
+        return false;
+    }
+};
+
+// A box a little larger than the shape, so rounding at its edge never cuts a covered sample off.
+Shape Bounded(Shape s, float x0, float y0, float x1, float y1) {
+    constexpr float kMargin = 1e-3f;
+    s.x0 = x0 - kMargin;
+    s.y0 = y0 - kMargin;
+    s.x1 = x1 + kMargin;
+    s.y1 = y1 + kMargin;
+    return s;
+}
 
 struct Layer {
     Shape shape;
     Color color;
 };
 
-// Four by four samples per pixel, later layers over earlier ones.
-engine::Sprite Paint(int w, int h, const std::vector<Layer>& layers, const char* name) {
+// Four by four samples per pixel, later layers over earlier ones. Row by row of samples, only the
+// layers whose box the row crosses are tested, and only inside their boxes.
+std::vector<uint8_t> Rasterise(int w, int h, const std::vector<Layer>& layers) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     constexpr int kSamples = 4;
+    std::vector<const Layer*> crossing;
+    std::vector<float> sums(static_cast<size_t>(w) * 4);
     for (int py = 0; py < h; ++py) {
-        for (int px = 0; px < w; ++px) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        for (int sy = 0; sy < kSamples; ++sy) {
+            const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) /
+                            static_cast<float>(h);
+            crossing.clear();
+            for (const Layer& layer : layers)
+                if (y >= layer.shape.y0 && y <= layer.shape.y1) crossing.push_back(&layer);
+            if (crossing.empty()) continue;
+            for (int px = 0; px < w; ++px) {
+                float* sum = &sums[static_cast<size_t>(px) * 4];
                 for (int sx = 0; sx < kSamples; ++sx) {
                     const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) /
                                     static_cast<float>(w);
-                    const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) /
-                                    static_cast<float>(h);
-                    Color c = Color::clear();
-                    for (const Layer& layer : layers)
-                        if (layer.shape(x, y)) c = layer.color;
-                    r += c.r * c.a;
-                    g += c.g * c.a;
-                    b += c.b * c.a;
-                    a += c.a;
+                    // The last layer that covers the sample is the one seen.
+                    for (size_t i = crossing.size(); i-- > 0;) {
+                        const Layer& layer = *crossing[i];
+                        if (x < layer.shape.x0 || x > layer.shape.x1 || !layer.shape.Contains(x, y)) continue;
+                        const Color& c = layer.color;
+                        sum[0] += c.r * c.a;
+                        sum[1] += c.g * c.a;
+                        sum[2] += c.b * c.a;
+                        sum[3] += c.a;
+                        break;
+                    }
                 }
             }
+        }
+        for (int px = 0; px < w; ++px) {
+            const float* sum = &sums[static_cast<size_t>(px) * 4];
+            const float r = sum[0], g = sum[1], b = sum[2], a = sum[3];
             const float n = kSamples * kSamples;
-            const size_t at =
-                (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
+            const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
             const float alpha = a / n;
-            auto byte = [](float v) {
-                return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-            };
+            auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
             rgba[at + 0] = byte(alpha > 0 ? r / a : 0);
             rgba[at + 1] = byte(alpha > 0 ? g / a : 0);
             rgba[at + 2] = byte(alpha > 0 ? b / a : 0);
             rgba[at + 3] = byte(alpha);
         }
     }
-    auto texture = std::make_shared<engine::Texture2D>(w, h, std::move(rgba));
+    return rgba;
+}
+
+// Painted when first drawn: a run that draws nothing never pays for its pictures.
+engine::Sprite Paint(int w, int h, std::vector<Layer> layers, const char* name) {
+    auto texture = std::make_shared<engine::Texture2D>(
+        w, h, [w, h, layers = std::move(layers)](std::vector<uint8_t>& rgba) { rgba = Rasterise(w, h, layers); });
     texture->name = name;
     return engine::Sprite::Create(texture, {}, name);
 }
 
 Shape Circle(float cx, float cy, float radius) {
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
+    return Bounded({Shape::Kind::Circle, {cx, cy, radius}}, cx - radius, cy - radius, cx + radius, cy + radius);
 }
 Shape Ring(float cx, float cy, float outer, float inner) {
-    return [=](float x, float y) {
-        const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
-        return d <= outer * outer && d >= inner * inner;
-    };
+    return Bounded({Shape::Kind::Ring, {cx, cy, outer, inner}}, cx - outer, cy - outer, cx + outer, cy + outer);
 }
 Shape Box(float x0, float y0, float x1, float y1) {
-    return [=](float x, float y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+    return Bounded({Shape::Kind::Box, {x0, y0, x1, y1}}, x0, y0, x1, y1);
 }
 // A segment with round ends, `half` thick on each side.
 Shape Stroke(Vector2 a, Vector2 b, float half) {
-    return [=](float x, float y) {
-        const Vector2 ab{b.x - a.x, b.y - a.y};
-        const Vector2 ap{x - a.x, y - a.y};
-        const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
-        const float dx = ap.x - ab.x * t, dy = ap.y - ab.y * t;
-        return dx * dx + dy * dy <= half * half;
-    };
+    return Bounded({Shape::Kind::Stroke, {a.x, a.y, b.x, b.y, half}}, std::min(a.x, b.x) - half,
+                   std::min(a.y, b.y) - half, std::max(a.x, b.x) + half, std::max(a.y, b.y) + half);
 }
 // Even-odd fill of a closed outline.
 Shape Polygon(std::vector<Vector2> points) {
-    return [pts = std::move(points)](float x, float y) {
-        bool inside = false;
-        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            if ((pts[i].y > y) != (pts[j].y > y) &&
-                x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-                inside = !inside;
-        }
-        return inside;
-    };
+    float x0 = 1.0f, y0 = 1.0f, x1 = 0.0f, y1 = 0.0f;
+    for (const Vector2& p : points) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    Shape s{Shape::Kind::Polygon};
+    s.points = std::move(points);
+    return Bounded(std::move(s), x0, y0, x1, y1);
 }
-Shape RoundBox(float w, float h, float r) {
-    // In pixel units of a w x h picture.
-    return [=](float x, float y) {
-        const float px = x * w, py = y * h;
-        const float qx = std::max(std::abs(px - w * 0.5f) - (w * 0.5f - r), 0.0f);
-        const float qy = std::max(std::abs(py - h * 0.5f) - (h * 0.5f - r), 0.0f);
-        return qx * qx + qy * qy <= r * r;
-    };
+Shape RoundBox(float w, float h, float r) { return Bounded({Shape::Kind::RoundBox, {w, h, r}}, 0, 0, 1, 1); }
+// Any other outline, tested over the whole picture.
+Shape Custom(bool (*inside)(float x, float y)) {
+    Shape s{Shape::Kind::Custom};
+    s.custom = inside;
+    return Bounded(std::move(s), 0, 0, 1, 1);
 }
 
 const Color kWhite = Color::white();
@@ -201,10 +274,10 @@ engine::Sprite Avatar() {
     return Cached("Avatar", [] {
         return Paint(64, 64,
                      {{Circle(0.5f, 0.68f, 0.2f), kWhite},
-                      {[](float x, float y) {
+                      {Custom([](float x, float y) {
                            const float dx = (x - 0.5f) / 0.38f, dy = (y - 0.08f) / 0.4f;
                            return y >= 0.08f && dx * dx + dy * dy <= 1.0f;
-                       },
+                       }),
                        kWhite}},
                      "Avatar");
     });
@@ -212,13 +285,13 @@ engine::Sprite Avatar() {
 
 engine::Sprite Settings() {
     return Cached("Settings", [] {
-        const Shape gear = [](float x, float y) {
+        const Shape gear = Custom([](float x, float y) {
             const float dx = x - 0.5f, dy = y - 0.5f;
             const float r = std::sqrt(dx * dx + dy * dy);
             const float a = std::atan2(dy, dx);
             const float tooth = std::cos(a * 8.0f) > 0.2f ? 0.44f : 0.34f;
             return r <= tooth && r >= 0.14f;
-        };
+        });
         return Paint(64, 64, {{gear, kWhite}}, "Settings");
     });
 }
@@ -234,12 +307,12 @@ Layer Speaker() {
 
 engine::Sprite SoundOn() {
     return Cached("SoundOn", [] {
-        const Shape waves = [](float x, float y) {
+        const Shape waves = Custom([](float x, float y) {
             const float dx = x - 0.5f, dy = y - 0.5f;
             const float r = std::sqrt(dx * dx + dy * dy);
             return dx > 0.08f && std::abs(dy) < dx * 1.1f &&
                    ((r > 0.18f && r < 0.25f) || (r > 0.33f && r < 0.4f));
-        };
+        });
         return Paint(64, 64, {Speaker(), {waves, kWhite}}, "SoundOn");
     });
 }

@@ -1,6 +1,8 @@
 #include "content/round/PixelArt.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "engine/ui/Texture2D.h"
@@ -46,8 +48,13 @@ const char* Glyph(char c) {
     }
 }
 
-std::shared_ptr<Texture2D> NewTexture(int w, int h, std::string name) {
-    auto tex = std::make_shared<Texture2D>(w, h, Color::clear());
+// Painted when first drawn, so a headless run never pays: `draw` paints a clear picture.
+std::shared_ptr<Texture2D> NewTexture(int w, int h, std::string name, std::function<void(Texture2D&)> draw) {
+    auto tex = std::make_shared<Texture2D>(w, h, [w, h, draw = std::move(draw)](std::vector<uint8_t>& rgba) {
+        Texture2D canvas(w, h, Color::clear());
+        draw(canvas);
+        rgba = canvas.pixels();
+    });
     tex->name = std::move(name);
     return tex;
 }
@@ -63,10 +70,11 @@ void Box(Texture2D& t, int x0, int y0, int x1, int y1, const Color& c) {
         for (int x = x0; x < x1; ++x) t.SetPixel(x, y, c);
 }
 
-}  // namespace
+constexpr int kWordScale = 6;  // pixels per font dot
+constexpr int kWordPad = 2;    // outline width in font dots
 
-engine::Sprite MakeIcon(IconShape shape, const Color& color, const Color& accent) {
-    auto tex = NewTexture(64, 64, "Icon");
+void DrawIcon(Texture2D& t, IconShape shape, const Color& color, const Color& accent) {
+    Texture2D* tex = &t;
     switch (shape) {
         case IconShape::Bat:
             // A bat standing diagonally: blade and handle.
@@ -83,16 +91,13 @@ engine::Sprite MakeIcon(IconShape shape, const Color& color, const Color& accent
             Box(*tex, 10, 0, 54, 12, color);
             break;
     }
-    tex->Apply();
-    return engine::Sprite::Create(tex);
 }
 
-engine::Sprite MakeWord(std::string_view word, const Color& fill, const Color& outline) {
-    constexpr int kScale = 6;  // pixels per font dot
-    constexpr int kPad = 2;    // outline width in font dots
-    const int cols = static_cast<int>(word.size()) * 6 - 1 + 2 * kPad;
+void DrawWord(Texture2D& t, std::string_view word, const Color& fill, const Color& outline) {
+    constexpr int kScale = kWordScale;
+    constexpr int kPad = kWordPad;
     const int rows = 7 + 2 * kPad;
-    auto tex = NewTexture(cols * kScale, rows * kScale, std::string(word));
+    Texture2D* tex = &t;
     auto dot = [&](int cx, int cy, const Color& c) {
         // cy counts from the top.
         Box(*tex, cx * kScale, (rows - 1 - cy) * kScale, (cx + 1) * kScale, (rows - cy) * kScale, c);
@@ -113,8 +118,23 @@ engine::Sprite MakeWord(std::string_view word, const Color& fill, const Color& o
                 }
         }
     }
-    tex->Apply();
+}
+
+}  // namespace
+
+engine::Sprite MakeIcon(IconShape shape, const Color& color, const Color& accent) {
+    auto tex = NewTexture(64, 64, "Icon", [shape, color, accent](Texture2D& t) { DrawIcon(t, shape, color, accent); });
     return engine::Sprite::Create(tex);
 }
+
+
+engine::Sprite MakeWord(std::string_view word, const Color& fill, const Color& outline) {
+    const int cols = static_cast<int>(word.size()) * 6 - 1 + 2 * kWordPad;
+    const int rows = 7 + 2 * kWordPad;
+    auto tex = NewTexture(cols * kWordScale, rows * kWordScale, std::string(word),
+                          [text = std::string(word), fill, outline](Texture2D& t) { DrawWord(t, text, fill, outline); });
+    return engine::Sprite::Create(tex);
+}
+
 
 }  // namespace content

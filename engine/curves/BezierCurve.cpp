@@ -1,5 +1,8 @@
 #include "engine/curves/BezierCurve.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
@@ -91,13 +94,34 @@ float BezierCurve::ApproximateLength(const BezierPoint& a, const BezierPoint& b,
     return total;
 }
 
-float BezierCurve::length() const {
-    float total = 0.0f;
+void BezierCurve::Measure() const {
+    scratch_.clear();
+    for (const Transform* t = transform(); t; t = t->parent()) scratch_.push_back({t, t->version(), nullptr, {}, {}});
+    for (Transform* child : transform()->children()) {
+        const BezierPoint* p = child->gameObject()->GetComponent<BezierPoint>();
+        scratch_.push_back({child, child->version(), p, p ? p->handleIn : Vector3(), p ? p->handleOut : Vector3()});
+    }
+    // Handles bit for bit: Vector3's == forgives small differences.
+    auto sameBits = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; };
+    auto same = [&](const Seen& a, const Seen& b) {
+        return a.transform == b.transform && a.version == b.version && a.point == b.point &&
+               sameBits(a.handleIn, b.handleIn) && sameBits(a.handleOut, b.handleOut);
+    };
+    if (measured_ && std::equal(scratch_.begin(), scratch_.end(), seen_.begin(), seen_.end(), same)) return;
+    seen_.swap(scratch_);
+    lengths_.clear();
+    total_ = 0.0f;
     ForEachSegment(*transform(), [&](const BezierPoint& a, const BezierPoint& b) {
-        total += ApproximateLength(a, b);
+        lengths_.push_back(ApproximateLength(a, b));
+        total_ += lengths_.back();
         return false;
     });
-    return total;
+    measured_ = true;
+}
+
+float BezierCurve::length() const {
+    Measure();
+    return total_;
 }
 
 Vector3 BezierCurve::GetPointAt(float t) const {
@@ -111,8 +135,9 @@ Vector3 BezierCurve::GetPointAt(float t) const {
 
     float before = 0.0f;
     Vector3 point = last->position();  // if rounding leaves t past every share, the end
+    size_t segment = 0;
     ForEachSegment(*transform(), [&](const BezierPoint& a, const BezierPoint& b) {
-        const float share = ApproximateLength(a, b) / total;
+        const float share = lengths_[segment++] / total;
         if (before + share > t) {
             point = SegmentPoint(a, b, (t - before) / share);
             return true;

@@ -6,7 +6,9 @@
 //
 // The point at t walks the segments by length: each segment's share of 0..1 is its approximate
 // length (the sum of 10 chords over it) over the whole curve's, and within a segment the Bezier
-// parameter runs uniformly. t <= 0 is the first anchor, t >= 1 the last.
+// parameter runs uniformly. t <= 0 is the first anchor, t >= 1 the last. The segments' lengths are
+// kept until an anchor, a handle, the anchor list or a transform above moves, so walking the curve
+// every frame does not measure it every frame.
 #include <vector>
 
 #include "engine/core/Vector3.h"
@@ -14,6 +16,8 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+class Transform;
 
 class BezierCurve : public Component {
 public:
@@ -38,6 +42,22 @@ public:
     static float ApproximateLength(const BezierPoint& a, const BezierPoint& b, int chords = kChords);
     static Vector3 Cubic(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t);
     static Vector3 Quadratic(const Vector3& p0, const Vector3& p1, const Vector3& p2, float t);
+
+private:
+    // What the lengths were measured from: the transforms above the curve and every child.
+    struct Seen {
+        const Transform* transform;
+        unsigned version;
+        const BezierPoint* point;
+        Vector3 handleIn, handleOut;
+    };
+    void Measure() const;  // brings lengths_ up to date
+
+    mutable std::vector<Seen> seen_;
+    mutable std::vector<Seen> scratch_;
+    mutable std::vector<float> lengths_;  // per segment, in order
+    mutable float total_ = 0.0f;
+    mutable bool measured_ = false;
 };
 
 }  // namespace engine

@@ -26,13 +26,28 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba) : Texture
     SetPixels(std::move(rgba));
 }
 
+Texture2D::Texture2D(int width, int height, std::function<void(std::vector<uint8_t>&)> paint)
+    : Texture2D(width, height) {
+    paint_ = std::move(paint);
+}
+
+void Texture2D::Paint() const {
+    auto paint = std::move(paint_);
+    paint_ = nullptr;
+    std::vector<uint8_t> rgba(pixels_.size(), 0);
+    paint(rgba);
+    if (rgba.size() == pixels_.size()) pixels_ = std::move(rgba);
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
+    if (paint_) Paint();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
+    if (paint_) Paint();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = ToByte(c.r);
@@ -42,6 +57,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 }
 
 void Texture2D::SetPixels(std::vector<uint8_t> rgba) {
+    paint_ = nullptr;
     if (rgba.size() != pixels_.size()) {
         std::fill(pixels_.begin(), pixels_.end(), 0);
     } else {
@@ -51,6 +67,7 @@ void Texture2D::SetPixels(std::vector<uint8_t> rgba) {
 }
 
 void Texture2D::SetPixelBlock(int x, int y, int blockWidth, int blockHeight, const uint8_t* rgba) {
+    if (paint_) Paint();
     for (int row = 0; row < blockHeight; ++row) {
         const int ty = y + row;
         if (ty < 0 || ty >= height_) continue;
@@ -65,6 +82,7 @@ void Texture2D::SetPixelBlock(int x, int y, int blockWidth, int blockHeight, con
 }
 
 void Texture2D::Resize(int width, int height) {
+    if (paint_) Paint();
     width = std::max(width, 0);
     height = std::max(height, 0);
     std::vector<uint8_t> next(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);

@@ -6,6 +6,7 @@
 //   tex->SetPixel(3, 4, Color::red());
 //   tex->Apply();
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     Texture2D(int width, int height, const Color& fill = Color::clear());
     // `rgba` holds width * height * 4 bytes, bottom row first; a wrong length gives a clear texture.
     Texture2D(int width, int height, std::vector<uint8_t> rgba);
+    // Painted on first use of its pixels: `paint` gets the width * height * 4 bytes, all clear. A run
+    // that never draws (headless) never pays for the picture.
+    Texture2D(int width, int height, std::function<void(std::vector<uint8_t>&)> paint);
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
 
@@ -26,7 +30,12 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const {
+        if (paint_) Paint();
+        return pixels_;
+    }
+    // Not painted yet (see the painting constructor).
+    bool painted() const { return !paint_; }
     Color GetPixel(int x, int y) const;
     // Out-of-range pixels are ignored.
     void SetPixel(int x, int y, const Color& c);
@@ -46,9 +55,12 @@ public:
     static const std::shared_ptr<Texture2D>& whiteTexture();
 
 private:
+    void Paint() const;
+
+    mutable std::function<void(std::vector<uint8_t>&)> paint_;
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
     uint64_t id_;
     unsigned version_ = 1;
 };

@@ -69,3 +69,24 @@ TEST_F(BezierFixture, DegenerateCurves) {
     ExpectNear(c.GetPointAt(0.5f), {4, 4, 4});  // no length
     EXPECT_EQ(c.pointCount(), 2);
 }
+
+// The measured length is kept between calls and follows whatever changes the curve: an anchor
+// moved, a handle set, the curve's parent scaled, an anchor added.
+TEST_F(BezierFixture, KeptLengthFollowsEveryChange) {
+    GameObject* holder = world.CreateGameObject("holder");
+    auto* curve = world.CreateGameObject("curve", holder->transform())->AddComponent<BezierCurve>();
+    curve->AddPoint({0, 0, 0});
+    BezierPoint* end = curve->AddPoint({10, 0, 0});
+    EXPECT_NEAR(curve->length(), 10.0f, 1e-4f);
+    end->SetPosition({20, 0, 0});
+    EXPECT_NEAR(curve->length(), 20.0f, 1e-4f);
+    ExpectNear(curve->GetPointAt(0.5f), {10, 0, 0});
+    end->handleIn = Vector3(0, 0, 10);
+    EXPECT_GT(curve->length(), 20.5f);
+    end->handleIn = Vector3();
+    holder->transform()->SetLocalScale({2, 2, 2});
+    EXPECT_NEAR(curve->length(), 40.0f, 1e-3f);
+    curve->AddPoint({40, 0, 30});
+    EXPECT_NEAR(curve->length(), 70.0f, 1e-3f);
+    ExpectNear(curve->GetPointAt(40.0f / 70.0f), {40, 0, 0}, 1e-3f);
+}
