@@ -41,11 +41,15 @@ fuzz: deps
 soak: build
 	@scripts/run-soak build/release/sixer $(SOAK_KILLS)
 
-# A default balancing study (8 players x 200 rounds per skill); prints where the report is.
-BALANCE_ARGS ?= --players 8 --rounds 200 --skill perfect,good,casual,random --policy balanced --seed 1
+# A default balancing study (8 players x 300 rounds per skill) and the checks of docs/balance.md's
+# targets; prints where the report and the checks are. Not part of make test (it takes a while).
+# Debian's python3 first: python3-matplotlib is installed for it.
+BALANCE_PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
+BALANCE_ARGS ?= --players 8 --rounds 300 --skill perfect,good,casual,random --policy balanced --seed 1
 balance: build
 	@scripts/install-deps balance
 	@./build/release/sixer simulate $(BALANCE_ARGS) --out build/balance
+	@$(BALANCE_PYTHON) tools/balance_targets.py build/release/sixer build/balance/targets --progression build/balance
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

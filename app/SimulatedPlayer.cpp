@@ -51,12 +51,30 @@ private:
     uint64_t state_;
 };
 
-// Sits on the ball and counts what a spectator would: touches of ground and road in flight, and
-// boosters entered.
+// Sits on the ball and counts what a spectator would: touches of ground and road in flight,
+// boosters entered, and the vertical speed each booster left the ball with.
 class ShotRecorder : public engine::Component {
 public:
     int bounces = 0;
     int boosters = 0;
+    float liftSum = 0.0f;
+    int lifts = 0;
+    bool kicked = false;
+
+    void Reset() {
+        bounces = boosters = lifts = 0;
+        liftSum = 0.0f;
+        kicked = false;
+    }
+    // The step after a booster's kick: the kick is in the velocity by then.
+    void FixedUpdate() override {
+        if (!kicked) return;
+        kicked = false;
+        if (const auto* rb = GetComponent<engine::Rigidbody>()) {
+            liftSum += rb->velocity().y;
+            ++lifts;
+        }
+    }
 
     void OnCollisionEnter(const engine::Collision& collision) override {
         const GameManager* gm = GameManager::SharedInstance();
@@ -69,6 +87,7 @@ public:
         for (const auto& c : other->gameObject()->components())
             if (dynamic_cast<BoosterInterface*>(c.get())) {
                 ++boosters;
+                kicked = true;
                 return;
             }
     }
@@ -270,16 +289,18 @@ std::optional<Policy> ParsePolicy(const std::string& text) {
 
 std::string RoundCsvHeader() {
     return "player,round,skill,policy,strength,speed,bounce,offline,main_level,marker_angle,grade,launch_speed,"
-           "distance,bounces,boosters,coins_before,diamonds_before,spent_coins,pickup_coins,pickup_diamonds,reward,"
+           "distance,bounces,boosters,booster_lift,coins_before,diamonds_before,spent_coins,pickup_coins,pickup_diamonds,reward,"
            "coins_after,diamonds_after,level_up";
 }
 
 std::string RoundCsvLine(const RoundRow& r) {
+    char lift[32] = "";
+    if (r.boosterLift) std::snprintf(lift, sizeof lift, "%.2f", static_cast<double>(*r.boosterLift));
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%d,%d,%s,%s,%d,%d,%d,%d,%d,%.2f,%s,%.3f,%d,%d,%d,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%d",
+    std::snprintf(buf, sizeof buf, "%d,%d,%s,%s,%d,%d,%d,%d,%d,%.2f,%s,%.3f,%d,%d,%d,%s,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%d",
                   r.player, r.round, r.skill.c_str(), r.policy.c_str(), r.strength, r.speed, r.bounce, r.offline,
                   r.mainLevel, static_cast<double>(r.markerAngle), r.grade.c_str(), static_cast<double>(r.launchSpeed),
-                  r.distance, r.bounces, r.boosters, r.coinsBefore, r.diamondsBefore, r.spentCoins, r.pickupCoins,
+                  r.distance, r.bounces, r.boosters, lift, r.coinsBefore, r.diamondsBefore, r.spentCoins, r.pickupCoins,
                   r.pickupDiamonds, r.reward, r.coinsAfter, r.diamondsAfter, r.levelUp ? 1 : 0);
     return buf;
 }
@@ -339,7 +360,7 @@ bool PlaySimulatedPlayer(const PlayerSetup& setup, const std::function<void(cons
         row.mainLevel = model.mainLevel;
         const long long coinsAtShot = model.currCoin;
         const long long diamondsAtShot = model.currDiamond;
-        recorder->bounces = recorder->boosters = 0;
+        recorder->Reset();
         launchSpeed = 0.0f;
 
         // The meter takes taps a second after it starts.
@@ -360,6 +381,7 @@ bool PlaySimulatedPlayer(const PlayerSetup& setup, const std::function<void(cons
         row.distance = gm->currDistanceMeter();
         row.bounces = recorder->bounces;
         row.boosters = recorder->boosters;
+        if (recorder->lifts > 0) row.boosterLift = recorder->liftSum / static_cast<float>(recorder->lifts);
         row.pickupCoins = model.currCoin - coinsAtShot;
         row.pickupDiamonds = model.currDiamond - diamondsAtShot;
         const int levelBefore = model.mainLevel;

@@ -44,6 +44,8 @@ struct RoundRow {
     int distance = 0;
     int bounces = 0;
     int boosters = 0;
+    // Mean vertical speed (m/s, up positive) the boosters left the ball with; none without boosters.
+    std::optional<float> boosterLift;
     long long coinsBefore = 0, diamondsBefore = 0;
     long long spentCoins = 0;
     long long pickupCoins = 0, pickupDiamonds = 0;

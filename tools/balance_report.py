@@ -23,6 +23,7 @@ def read_rounds(path):
     with open(path, newline="") as f:
         rows = list(csv.DictReader(f))
     for r in rows:
+        r["booster_lift"] = float(r["booster_lift"]) if r.get("booster_lift") else None
         for c in INT_COLUMNS:
             r[c] = int(r[c])
         for c in FLOAT_COLUMNS:
@@ -149,6 +150,7 @@ def summarise(rows):
             "upgrade_gain": upgrade_gain(grows),
             "boosters_per_shot": rounded(mean([r["boosters"] for r in grows]), 2),
             "bounces_per_shot": rounded(mean([r["bounces"] for r in grows]), 2),
+            "booster_lift": stats([r["booster_lift"] for r in grows if r["booster_lift"] is not None]),
         })
     return summary
 

@@ -26,16 +26,17 @@ SCRIPT
 "$sixer" --headless --seed 7 --data-dir "$tmp/data" --script "$tmp/shot.txt" --log "$tmp/log.txt" --quiet ||
     fail "the shot script should run to its end (exit $?)"
 
-python3 - "$tmp" <<'PY' || exit 1
+python3 - "$tmp" "$2/content/data/GameData.json" <<'PY' || exit 1
 import json, sys
 d = sys.argv[1]
+per_coin = json.load(open(sys.argv[2]))["diamondInfo"]["perCoinAmount"]
 start, rest, result, nxt = (json.load(open(f"{d}/{n}.json")) for n in ("start", "rest", "result", "next"))
 coins, diamonds = result["pickups"]["coinsCollected"], result["pickups"]["diamondsCollected"]
 if coins + diamonds == 0:
     sys.exit("FAIL: the shot collected no pickups")
 got_coins = result["progress"]["currCoin"] - start["progress"]["currCoin"]
 got_diamonds = result["progress"]["currDiamond"] - start["progress"]["currDiamond"]
-if got_coins != 20 * coins or got_diamonds != diamonds:
+if got_coins != per_coin * coins or got_diamonds != diamonds:
     sys.exit(f"FAIL: {coins} coins and {diamonds} diamonds paid {got_coins} coins and {got_diamonds} diamonds")
 if result["pickups"]["inWorld"] != 0:
     sys.exit(f"FAIL: {result['pickups']['inWorld']} pickups are left when the result opens")

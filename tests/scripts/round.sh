@@ -32,9 +32,11 @@ grep -qE '^forcevector is :- \(-?[0-9.]+, -?[0-9.]+, -?[0-9.]+\)$' "$tmp/log1.tx
 distance=$(json "$tmp/after.json" lastShotDistance)
 coins=$(json "$tmp/after.json" currCoin)
 [ "$distance" -ge 10 ] || fail "a good tap should fly some tens of metres, not $distance"
-# 0.6 coins a metre at level 1, on top of the 500 a new player starts with and 20 a coin picked up.
+# The design data's coins a metre at level 1, on top of the 500 a new player starts with and its
+# coins for each coin picked up.
+read -r price per_coin < <(python3 -c "import json,sys; d=json.load(open(sys.argv[1])); print(d['_IntialPerOneMeterPrice'], d['diamondInfo']['perCoinAmount'])" "$2/content/data/GameData.json")
 picked=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['pickups']['coinsCollected'])" "$tmp/after.json")
-expected=$(awk -v d="$distance" -v p="$picked" 'BEGIN { printf "%d", 500 + 20 * p + int(0.6 * d + 1e-4) }')
+expected=$(awk -v d="$distance" -v p="$picked" -v price="$price" -v c="$per_coin" 'BEGIN { printf "%d", 500 + c * p + int(price * d + 1e-4) }')
 [ "$coins" = "$expected" ] || fail "the wallet should hold $expected after a $distance m shot, not $coins"
 
 # The reward is in the saved record: a new run starts with it.

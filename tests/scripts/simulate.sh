@@ -20,7 +20,7 @@ import csv, json, os, sys
 d = sys.argv[1]
 rows = list(csv.DictReader(open(f"{d}/rounds.csv")))
 want = ["player", "round", "skill", "policy", "strength", "speed", "bounce", "offline", "main_level", "marker_angle",
-        "grade", "launch_speed", "distance", "bounces", "boosters", "coins_before", "diamonds_before", "spent_coins",
+        "grade", "launch_speed", "distance", "bounces", "boosters", "booster_lift", "coins_before", "diamonds_before", "spent_coins",
         "pickup_coins", "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up"]
 if list(rows[0].keys()) != want:
     sys.exit(f"FAIL: columns {list(rows[0].keys())}")
@@ -28,7 +28,7 @@ if [(r["player"], r["round"]) for r in rows] != [(p, n) for p in "01" for n in "
     sys.exit("FAIL: want rounds 1-3 of players 0 and 1 in order")
 prev = {}
 for r in rows:
-    n = {k: int(r[k]) for k in want if k not in ("skill", "policy", "grade", "marker_angle", "launch_speed")}
+    n = {k: int(r[k]) for k in want if k not in ("skill", "policy", "grade", "marker_angle", "launch_speed", "booster_lift")}
     where = f"player {r['player']} round {r['round']}"
     if n["player"] in prev and n["coins_before"] != prev[n["player"]]["coins_after"]:
         sys.exit(f"FAIL: {where} starts with {n['coins_before']} coins, the round before ended with {prev[n['player']]['coins_after']}")
