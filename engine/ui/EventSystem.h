@@ -15,6 +15,7 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
