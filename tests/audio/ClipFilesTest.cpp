@@ -2,20 +2,19 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/WavFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
-
-std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 TEST(ClipFiles, WavRoundTripKeepsSamplesRateAndChannels) {
     auto clip = engine::AudioClip::Create("stereo", 1000, 2, 22050);
     for (int i = 0; i < 2000; ++i) clip->data()[static_cast<size_t>(i)] = std::sin(static_cast<float>(i) * 0.01f) * 0.7f;
-    const std::string path = TempPath("sixer-roundtrip.wav");
+    TempDir dir;
+    const std::string path = dir.File("sixer-roundtrip.wav");
     std::string error;
     ASSERT_TRUE(engine::SaveWav(path, *clip, error)) << error;
     auto back = engine::LoadWav(path, error);
@@ -26,7 +25,6 @@ TEST(ClipFiles, WavRoundTripKeepsSamplesRateAndChannels) {
     EXPECT_EQ(back->name(), "sixer-roundtrip.wav");
     for (int i = 0; i < 2000; ++i)
         EXPECT_NEAR(back->data()[static_cast<size_t>(i)], clip->data()[static_cast<size_t>(i)], 1.0f / 16000.0f);
-    std::filesystem::remove(path);
 }
 
 TEST(ClipFiles, BadWavDataIsRefusedWithAReason) {
@@ -49,7 +47,7 @@ TEST(ClipFiles, BadWavDataIsRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_FALSE(engine::LoadWav(TempPath("sixer-no-such.wav"), error));
+    EXPECT_FALSE(engine::LoadWav(TempDir().File("sixer-no-such.wav"), error));
     EXPECT_NE(error.find("no such file"), std::string::npos) << error;
 }
 

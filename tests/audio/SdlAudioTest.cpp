@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ TEST(SdlAudio, WithoutASoundDeviceTheNullBackendTakesOver) {
 
 // SDL's "disk" driver writes what the device would play into a file.
 TEST(SdlAudio, PlaysVoicesToTheDevice) {
-    const std::string out = (std::filesystem::temp_directory_path() / "sixer-sdl-audio.raw").string();
-    std::filesystem::remove(out);
+    TempDir dir;
+    const std::string out = dir.File("sixer-sdl-audio.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
@@ -53,7 +53,6 @@ TEST(SdlAudio, PlaysVoicesToTheDevice) {
     float peak = 0.0f;
     for (float x : samples) peak = std::max(peak, std::fabs(x));
     EXPECT_NEAR(peak, 0.5f, 0.02f);
-    std::filesystem::remove(out);
 }
 
 }  // namespace

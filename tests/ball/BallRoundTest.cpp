@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/CommandLine.h"
@@ -12,8 +10,6 @@
 #include "engine/curves/BezierCurve.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/persist/SaveWriter.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "game/ball/BallScript.h"
 #include "game/camera/CameraScript.h"
@@ -21,6 +17,7 @@
 #include "game/round/GameManager.h"
 #include "game/round/PlayerScript.h"
 #include "game/ui/DistanceMarker.h"
+#include "tests/support/TempDir.h"
 
 using engine::Vector3;
 using State = GameManager::GamePlayState;
@@ -45,10 +42,6 @@ struct HitWatcher {
 class BallRoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char dir[] = "/tmp/sixer-ball-round-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dataDir = dir;
-        engine::Application::SetPersistentDataPath(dataDir);
         std::string error;
         auto design = LoadDesignData(SIXER_SOURCE_CONTENT_DIR, error);
         ASSERT_TRUE(design && BuildStartScene(world, std::move(design), error)) << error;
@@ -56,10 +49,6 @@ class BallRoundTest : public ::testing::Test {
         ball = gm->_ballScript.get();
         RunUntil(State::METERTAP, 10.0f);
         ASSERT_EQ(gm->_CurrentGamePlayState, State::METERTAP);
-    }
-    void TearDown() override {
-        engine::SaveWriter::Shared().Drain();  // saves handed over still land in the folder
-        std::filesystem::remove_all(dataDir);
     }
 
     void Frame() { world.Tick(1.0f / 60.0f); }
@@ -69,7 +58,7 @@ class BallRoundTest : public ::testing::Test {
     }
 
     engine::ScopedLogCapture log;
-    std::string dataDir;
+    DataDirectory dataDir;
     engine::World world;
     GameManager* gm = nullptr;
     BallScript* ball = nullptr;

@@ -9,7 +9,7 @@
 #include "engine/persist/PreferenceStore.h"
 #include "game/data/GameDataFile.h"
 #include "tests/data/MinimalDesign.h"
-#include "tests/persist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

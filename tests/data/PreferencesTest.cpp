@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/persist/SaveWriter.h"
-#include "engine/platform/Application.h"
 #include "game/data/PlayerData.h"
 #include "game/data/PlayerPrefKey.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,19 +19,6 @@ namespace {
 // A fresh install: an empty data directory of its own.
 class PreferencesFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sixer-prefs-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::SetPersistentDataPath(dir.string());
-        engine::PlayerPrefs::Reopen();
-    }
-    void TearDown() override {
-        engine::Application::SetPersistentDataPath("");
-        engine::PlayerPrefs::Reopen();
-        fs::remove_all(dir);
-    }
     // What the next start would read.
     std::string OnDisk() const {
         engine::SaveWriter::Shared().Drain();
@@ -40,7 +27,8 @@ class PreferencesFixture : public ::testing::Test {
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir;
+    DataDirectory dataDir;
+    const fs::path dir = dataDir.Path();
 };
 
 }  // namespace

@@ -13,10 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/persist/AtomicFile.h"
 #include "engine/persist/BinaryArchive.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/SaveGameSystem.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -58,19 +58,7 @@ class FileSizeLimit {
 // A data directory of its own for every test.
 class SaveStoreFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sixer-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::SetPersistentDataPath(dir.string());
-        data = std::make_shared<GameDataScriptable>();
-    }
-    void TearDown() override {
-        engine::Application::SetPersistentDataPath("");
-        fs::remove_all(dir);
-    }
+    void SetUp() override { data = std::make_shared<GameDataScriptable>(); }
 
     // One start of the game: a world whose GameDataManager loads or creates the record.
     struct Start {
@@ -93,7 +81,8 @@ class SaveStoreFixture : public ::testing::Test {
         return m.value_or(UserModel(-1));
     }
 
-    fs::path dir;
+    DataDirectory dataDir;
+    const fs::path dir = dataDir.Path();
     std::shared_ptr<GameDataScriptable> data;
 };
 

@@ -13,8 +13,6 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/AnalyticsClient.h"
 #include "engine/persist/PlayerPrefs.h"
-#include "engine/persist/SaveWriter.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -29,6 +27,7 @@
 #include "game/ui/HudScreen.h"
 #include "game/ui/ScoreHud.h"
 #include "game/ui/UiButtonSelection.h"
+#include "tests/support/TempDir.h"
 
 namespace hudtest {
 
@@ -61,12 +60,6 @@ inline std::shared_ptr<GameDataScriptable> SmallDesign() {
 class HudFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sixer-hud-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::Application::SetPersistentDataPath(dir.string());
-        engine::PlayerPrefs::Reopen();
         engine::Analytics::SetClient(analytics);
         world.MakeCurrent();
         world.input().SetScreenSize(1080, 1920);
@@ -75,10 +68,6 @@ class HudFixture : public ::testing::Test {
     void TearDown() override {
         GameManager::SetSharedInstance(nullptr);
         engine::Analytics::SetClient(nullptr);
-        engine::Application::SetPersistentDataPath("");
-        engine::PlayerPrefs::Reopen();
-        engine::SaveWriter::Shared().Drain();  // saves handed over still land in the folder
-        fs::remove_all(dir);
     }
 
     // Builds the scene; `prepare` may change the record before anything reads it.
@@ -136,7 +125,6 @@ class HudFixture : public ::testing::Test {
         return go ? go->GetComponent<T>() : nullptr;
     }
 
-    fs::path dir;
     int levels = 10;  // items in each list
     engine::Sprite colouredIcon =
         engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {}, "coloured");
@@ -150,6 +138,7 @@ class HudFixture : public ::testing::Test {
     PlayerScript* player = nullptr;
     engine::EventSystem* events = nullptr;
     HudBuild hud;
+    DataDirectory dataDir;  // last: the world goes before the folder does
 };
 
 }  // namespace hudtest

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
-#include "tests/persist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
-#include "tests/persist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

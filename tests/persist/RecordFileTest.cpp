@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "tests/persist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "tests/persist/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
-#include "tests/physics/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/physics/PhysicsScene.h"
 
 namespace physics_test {

@@ -1,7 +1,7 @@
 // Triggers, and fast bodies that must neither tunnel through thin colliders nor skip triggers.
 #include <gtest/gtest.h>
 
-#include "tests/physics/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/physics/PhysicsScene.h"
 
 namespace physics_test {

@@ -1,4 +1,4 @@
-#include "tests/physics/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -2,7 +2,6 @@
 // rectangle is, the label's text inside its rectangle, the world around them.
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/UiRenderer.h"
+#include "tests/support/TempDir.h"
 #include "tests/window/DrawTestScene.h"
 
 using namespace engine;
@@ -51,13 +51,11 @@ TEST_F(DrawingTest, TheTestSceneWithItsUiSavedAsAPicture) {
     renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
     Draw();
 
-    // A name of its own: other test runs on the machine write theirs at the same time.
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("sixer-ui-scene-" + std::to_string(getpid()) + ".png")).string();
+    TempDir dir;
+    const std::string file = dir.File("ui-scene.png");
     ASSERT_TRUE(WritePng(file, drawtest::kWidth, drawtest::kHeight, pixels, error)) << error;
     int w = 0, h = 0;
     ASSERT_TRUE(ReadPng(file, w, h, pixels, error)) << error;
-    std::filesystem::remove(file);
     ASSERT_EQ(w, drawtest::kWidth);
     ASSERT_EQ(h, drawtest::kHeight);
 
