@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "engine/persist/SaveWriter.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/Letterbox.h"
@@ -39,6 +40,17 @@ std::string KeyName(SDL_Keycode key) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
+
+#if defined(SIXER_GL_DEBUG) && !defined(__EMSCRIPTEN__)
+// Debug builds: the driver reports GL errors (and its serious warnings) as they happen, on the
+// calling thread, so a wrong call shows up in the log at the call that made it.
+void GLAPIENTRY OnGlMessage(GLenum, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* text, const void*) {
+    if (severity == GL_DEBUG_SEVERITY_NOTIFICATION) return;
+    const bool error = type == GL_DEBUG_TYPE_ERROR;
+    Log::Write(error ? LogLevel::Error : LogLevel::Warning,
+               std::string(error ? "GL error " : "GL warning ") + std::to_string(id) + ": " + text);
+}
+#endif
 
 bool HasDisplayVariable() {
     const char* x = std::getenv("DISPLAY");
@@ -84,6 +96,9 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kWantEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#if defined(SIXER_GL_DEBUG) && !defined(__EMSCRIPTEN__)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -108,6 +123,13 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
         return false;
     }
     gl::SetGlslDialect(gl::DialectFor(made));
+#if defined(SIXER_GL_DEBUG) && !defined(__EMSCRIPTEN__)
+    if (made.major * 10 + made.minor >= 43 || gl::HasExtension("GL_KHR_debug")) {
+        glEnable(GL_DEBUG_OUTPUT);
+        glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+        glDebugMessageCallback(OnGlMessage, nullptr);
+    }
+#endif
     SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
     if (!s.hidden) SDL_ShowWindow(Sdl(window_));
     UpdateSize();
