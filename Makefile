@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps build debug asan play test test-asan bench balance format clean
+.PHONY: deps build debug asan clang play test test-asan test-clang bench balance format clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,13 @@ asan: deps
 
 test-asan: asan
 	@scripts/run-tests build/asan $(CTEST_ARGS)
+
+# The second compiler: everything built with clang++, its warnings as errors too.
+clang: deps
+	@cmake --preset clang >/dev/null && cmake --build --preset clang -j $(JOBS)
+
+test-clang: clang
+	@scripts/run-tests build/clang $(CTEST_ARGS)
 
 bench: build
 	@scripts/run-benchmarks build/release
