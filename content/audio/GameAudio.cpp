@@ -1,21 +1,29 @@
 #include "content/audio/GameAudio.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/audio/SoundLevels.h"
 #include "content/audio/SynthesizedSounds.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/ClipSynth.h"
 
 namespace {
 
-// At the sound's level from the table.
-std::shared_ptr<engine::AudioClip> MakeClip(const std::string& name, const std::vector<float>& samples) {
-    auto clip = engine::AudioClip::Create(name, static_cast<int>(samples.size()), 1, sounds::kSampleRate);
-    clip->SetData(samples);
-    engine::Synth::Normalize(*clip, sounds::PeakFor(name));
+// A sound made by code and how long it is.
+struct Recipe {
+    std::string name;
+    std::vector<float> (*make)(int sampleRate);
+    size_t frames;
+};
+
+// At the sound's level from the table; silent, of the same length, when nothing will play it.
+std::shared_ptr<engine::AudioClip> MakeClip(const Recipe& r, bool audible) {
+    auto clip = engine::AudioClip::Create(r.name, static_cast<int>(r.frames), 1, sounds::kSampleRate);
+    if (!audible) return clip;
+    clip->SetData(r.make(sounds::kSampleRate));
+    engine::Synth::Normalize(*clip, sounds::PeakFor(r.name));
     return clip;
 }
 
@@ -26,29 +34,40 @@ struct GameClips {
     std::shared_ptr<engine::AudioClip> crowd;
 };
 
-const GameClips& Clips() {
-    static const GameClips clips = [] {
-        GameClips c;
-        const std::pair<SFXSoundNames, std::function<std::vector<float>(int)>> effects[] = {
-            {SFXSoundNames::NORMAL_HIT, sounds::BatHit},
-            {SFXSoundNames::PERFECT_HIT, sounds::PerfectHit},
-            {SFXSoundNames::COIN_COLLECT, sounds::Coin},
-            {SFXSoundNames::BALL_BOUNCE, sounds::Bounce},
-            {SFXSoundNames::COLLECTABLES_SOUND, sounds::Pickup},
-            {SFXSoundNames::BAT_UNLOCK, sounds::Unlock},
-            {SFXSoundNames::BUUTON_CLICK, sounds::Button},
-            {SFXSoundNames::UPGRADE_BUTTON, sounds::Upgrade},
-            {SFXSoundNames::POPUP, sounds::Popup},
-            {SFXSoundNames::DISTANCEUI, sounds::Distance},
-        };
-        for (const auto& [name, make] : effects)
-            c.effects.push_back({name, MakeClip(EnumName(name), make(sounds::kSampleRate))});
-        c.music.push_back({MusicSoundNames::LEVEL_UPGRADE,
-                           MakeClip("LEVEL_UPGRADE", sounds::LevelUpMusic(sounds::kSampleRate))});
-        c.crowd = MakeClip("Crowd", sounds::Crowd(sounds::kSampleRate));
-        return c;
-    }();
-    return clips;
+GameClips MakeClips(bool audible) {
+    using sounds::Frames;
+    GameClips c;
+    const std::pair<SFXSoundNames, Recipe> effects[] = {
+        {SFXSoundNames::NORMAL_HIT, {"", sounds::BatHit, Frames(sounds::kBatHitSeconds)}},
+        {SFXSoundNames::PERFECT_HIT, {"", sounds::PerfectHit, Frames(sounds::kPerfectHitSeconds)}},
+        {SFXSoundNames::COIN_COLLECT, {"", sounds::Coin, Frames(sounds::kCoinSeconds)}},
+        {SFXSoundNames::BALL_BOUNCE, {"", sounds::Bounce, Frames(sounds::kBounceSeconds)}},
+        {SFXSoundNames::COLLECTABLES_SOUND, {"", sounds::Pickup, Frames(sounds::kPickupSeconds)}},
+        {SFXSoundNames::BAT_UNLOCK, {"", sounds::Unlock, Frames(sounds::kUnlockSeconds)}},
+        {SFXSoundNames::BUUTON_CLICK, {"", sounds::Button, Frames(sounds::kButtonSeconds)}},
+        {SFXSoundNames::UPGRADE_BUTTON, {"", sounds::Upgrade, Frames(sounds::kUpgradeSeconds)}},
+        {SFXSoundNames::POPUP, {"", sounds::Popup, Frames(sounds::kPopupSeconds)}},
+        {SFXSoundNames::DISTANCEUI, {"", sounds::Distance, Frames(sounds::kDistanceSeconds)}},
+    };
+    for (auto [name, recipe] : effects) {
+        recipe.name = EnumName(name);
+        c.effects.push_back({name, MakeClip(recipe, audible)});
+    }
+    c.music.push_back({MusicSoundNames::LEVEL_UPGRADE,
+                       MakeClip({"LEVEL_UPGRADE", sounds::LevelUpMusic, Frames(sounds::kLevelUpMusicSeconds)}, audible)});
+    c.crowd = MakeClip({"Crowd", sounds::Crowd, sounds::CrowdFrames()}, audible);
+    return c;
+}
+
+// Synthesising is most of what building the start scene costs; a run that plays nothing (headless,
+// no sound device) skips it.
+const GameClips& Clips(bool audible) {
+    if (audible) {
+        static const GameClips heard = MakeClips(true);
+        return heard;
+    }
+    static const GameClips silent = MakeClips(false);
+    return silent;
 }
 
 }  // namespace
@@ -80,7 +99,7 @@ AudioHandler* BuildAudioHandler(engine::World& world, engine::Transform* parent)
     handler->_CommentaryMuteVol = engine::kSilentDb;
     handler->_CommentaryUnMuteVol = 0.0f;
 
-    const GameClips& clips = Clips();
+    const GameClips& clips = Clips(world.GetService<engine::AudioSystem>().backend().audible());
     handler->_SFXSoundContainerList = clips.effects;
     handler->_MusicSoundContainerList = clips.music;
     handler->menuMusicClips = {clips.crowd};

@@ -23,9 +23,7 @@ class Noise {
     uint32_t state_;
 };
 
-std::vector<float> Silence(float seconds, int rate) {
-    return std::vector<float>(static_cast<size_t>(seconds * static_cast<float>(rate)), 0.0f);
-}
+std::vector<float> Silence(float seconds, int rate) { return std::vector<float>(Frames(seconds, rate), 0.0f); }
 
 void NormalizePeak(std::vector<float>& s) {
     float max = 0.0f;
@@ -90,14 +88,14 @@ float Note(int semitonesFromA4) {
 }  // namespace
 
 std::vector<float> BatHit(int rate) {
-    auto s = Silence(0.25f, rate);
+    auto s = Silence(kBatHitSeconds, rate);
     AddNoise(s, rate, 0.0f, 0.25f, 3500.0f, 1.0f, 0.001f, 0.03f, 11);
     AddGlide(s, rate, 0.0f, 0.25f, 220.0f, 110.0f, 0.7f, 0.002f, 0.06f);
     return Finish(s, rate);
 }
 
 std::vector<float> PerfectHit(int rate) {
-    auto s = Silence(0.6f, rate);
+    auto s = Silence(kPerfectHitSeconds, rate);
     AddNoise(s, rate, 0.0f, 0.3f, 6000.0f, 1.0f, 0.0005f, 0.02f, 12);
     AddGlide(s, rate, 0.0f, 0.3f, 260.0f, 120.0f, 0.8f, 0.002f, 0.08f);
     AddTone(s, rate, 0.0f, 0.6f, 1250.0f, 0.35f, 0.002f, 0.18f);
@@ -106,14 +104,14 @@ std::vector<float> PerfectHit(int rate) {
 }
 
 std::vector<float> Bounce(int rate) {
-    auto s = Silence(0.15f, rate);
+    auto s = Silence(kBounceSeconds, rate);
     AddGlide(s, rate, 0.0f, 0.15f, 140.0f, 70.0f, 1.0f, 0.002f, 0.04f);
     AddNoise(s, rate, 0.0f, 0.05f, 1200.0f, 0.4f, 0.001f, 0.01f, 13);
     return Finish(s, rate);
 }
 
 std::vector<float> Coin(int rate) {
-    auto s = Silence(0.4f, rate);
+    auto s = Silence(kCoinSeconds, rate);
     AddTone(s, rate, 0.0f, 0.08f, Note(14), 0.6f, 0.002f, 0.05f);   // B5
     AddTone(s, rate, 0.07f, 0.33f, Note(19), 0.6f, 0.002f, 0.12f);  // E6
     AddTone(s, rate, 0.07f, 0.33f, Note(31), 0.15f, 0.002f, 0.08f);
@@ -121,13 +119,13 @@ std::vector<float> Coin(int rate) {
 }
 
 std::vector<float> Pickup(int rate) {
-    auto s = Silence(0.12f, rate);
+    auto s = Silence(kPickupSeconds, rate);
     AddGlide(s, rate, 0.0f, 0.12f, 800.0f, 1600.0f, 1.0f, 0.003f, 0.05f);
     return Finish(s, rate);
 }
 
 std::vector<float> Unlock(int rate) {
-    auto s = Silence(0.9f, rate);
+    auto s = Silence(kUnlockSeconds, rate);
     const int steps[] = {3, 7, 10, 15};  // C5 E5 G5 C6
     for (int i = 0; i < 4; ++i)
         AddTone(s, rate, 0.1f * static_cast<float>(i), 0.9f - 0.1f * static_cast<float>(i), Note(steps[i]),
@@ -137,28 +135,28 @@ std::vector<float> Unlock(int rate) {
 }
 
 std::vector<float> Button(int rate) {
-    auto s = Silence(0.05f, rate);
+    auto s = Silence(kButtonSeconds, rate);
     AddTone(s, rate, 0.0f, 0.05f, 2000.0f, 1.0f, 0.0005f, 0.008f);
     AddNoise(s, rate, 0.0f, 0.02f, 5000.0f, 0.3f, 0.0005f, 0.004f, 15);
     return Finish(s, rate);
 }
 
 std::vector<float> Upgrade(int rate) {
-    auto s = Silence(0.35f, rate);
+    auto s = Silence(kUpgradeSeconds, rate);
     AddGlide(s, rate, 0.0f, 0.25f, 400.0f, 900.0f, 0.8f, 0.005f, 0.12f);
     AddTone(s, rate, 0.18f, 0.17f, Note(24), 0.3f, 0.002f, 0.06f);  // A6 sparkle
     return Finish(s, rate);
 }
 
 std::vector<float> Popup(int rate) {
-    auto s = Silence(0.3f, rate);
+    auto s = Silence(kPopupSeconds, rate);
     AddNoise(s, rate, 0.0f, 0.3f, 1800.0f, 0.6f, 0.08f, 0.06f, 16);
     AddGlide(s, rate, 0.05f, 0.25f, 500.0f, 660.0f, 0.5f, 0.01f, 0.08f);
     return Finish(s, rate);
 }
 
 std::vector<float> Distance(int rate) {
-    auto s = Silence(0.7f, rate);
+    auto s = Silence(kDistanceSeconds, rate);
     AddTone(s, rate, 0.0f, 0.7f, 880.0f, 0.6f, 0.003f, 0.22f);
     AddTone(s, rate, 0.0f, 0.7f, 1320.0f, 0.35f, 0.003f, 0.16f);
     AddTone(s, rate, 0.0f, 0.7f, 2640.0f, 0.1f, 0.003f, 0.08f);
@@ -166,8 +164,8 @@ std::vector<float> Distance(int rate) {
 }
 
 std::vector<float> LevelUpMusic(int rate) {
-    const float beat = 0.25f;  // 120 bpm in eighth notes
-    auto s = Silence(16.0f * beat, rate);
+    const float beat = kLevelUpMusicSeconds / 16.0f;  // 120 bpm in eighth notes
+    auto s = Silence(kLevelUpMusicSeconds, rate);
     // Melody and bass in semitones from A4; 99 is a rest.
     const int melody[16] = {3, 7, 10, 15, 14, 10, 12, 99, 5, 8, 12, 17, 15, 12, 14, 99};
     const int bass[4] = {-21, -16, -19, -14};  // C3 F3 D3 G3
@@ -185,7 +183,7 @@ std::vector<float> LevelUpMusic(int rate) {
 }
 
 std::vector<float> Crowd(int rate) {
-    const float seconds = 4.0f;
+    const float seconds = kCrowdSeconds;
     auto s = Silence(seconds, rate);
     Noise noise(18);
     const float a = 1.0f - std::exp(-kTwoPi * 900.0f / static_cast<float>(rate));

@@ -25,6 +25,8 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
+    // Whether anything is heard: a backend that plays nothing never reads a clip's samples.
+    virtual bool audible() const { return true; }
     // Every frame, the players that exist. Players missing from the list are gone.
     virtual void Submit(std::span<const VoiceState> voices) = 0;
     // Sample frames handed to the device since it opened (0 for a backend that plays nothing): where
@@ -35,6 +37,7 @@ public:
 class NullAudioBackend final : public AudioBackend {
 public:
     const char* name() const override { return "null"; }
+    bool audible() const override { return false; }
     void Submit(std::span<const VoiceState>) override {}
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/audio/GameAudio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -12,9 +13,17 @@
 
 namespace {
 
+// A device that hears everything and plays nothing: the game makes its real sounds for it.
+class HeardBackend final : public engine::AudioBackend {
+  public:
+    const char* name() const override { return "heard"; }
+    void Submit(std::span<const engine::VoiceState>) override {}
+};
+
 class AudioFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        world.GetService<engine::AudioSystem>().SetBackend(std::make_unique<HeardBackend>());
         engine::World::BuildScope scope(world);
         audio = BuildAudioHandler(world);
     }
@@ -41,6 +50,28 @@ TEST_F(AudioFixture, TheGameFillsEveryClipTable) {
     EXPECT_TRUE(audio->mMusicAudioSource->isPlaying());
     EXPECT_FALSE(audio->menuMusicClips.empty());
     EXPECT_EQ(AudioHandler::SharedInstance(), audio);
+}
+
+TEST_F(AudioFixture, AWorldThatPlaysNothingGetsSilentClipsOfTheSameLengths) {
+    engine::World quiet;  // the null backend: headless
+    AudioHandler* silent = nullptr;
+    {
+        engine::World::BuildScope scope(quiet);
+        silent = BuildAudioHandler(quiet);
+    }
+    ASSERT_EQ(silent->_SFXSoundContainerList.size(), audio->_SFXSoundContainerList.size());
+    for (size_t i = 0; i < audio->_SFXSoundContainerList.size(); ++i) {
+        const auto& heard = *audio->_SFXSoundContainerList[i]._Clip;
+        const auto& none = *silent->_SFXSoundContainerList[i]._Clip;
+        EXPECT_EQ(none.samples(), heard.samples()) << heard.name();
+        EXPECT_EQ(none.name(), heard.name());
+        float peak = 0.0f;
+        for (float v : none.data()) peak = std::max(peak, std::fabs(v));
+        EXPECT_EQ(peak, 0.0f) << heard.name();
+    }
+    EXPECT_EQ(silent->_MusicSoundContainerList[0]._Clip->samples(), audio->_MusicSoundContainerList[0]._Clip->samples());
+    EXPECT_EQ(silent->menuMusicClips[0]->samples(), audio->menuMusicClips[0]->samples());
+    world.MakeCurrent();
 }
 
 TEST_F(AudioFixture, OneEffectsPlayerTheLaterEffectCutsTheEarlierOff) {
