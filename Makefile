@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps build debug asan clang play test test-asan test-clang bench balance format clean
+.PHONY: deps build debug asan clang play test test-asan test-clang bench balance format clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -63,3 +63,16 @@ format:
 
 clean:
 	rm -rf build
+
+# The browser build (emscripten): the libraries once into a cache outside the checkout, then the
+# game into build/web/. serve-web serves it on this machine; test-web checks it under node and in
+# headless Chromium.
+WEB_PORT ?= 8080
+web: deps
+	@scripts/make-web
+
+serve-web: web
+	@scripts/serve-web build/web $(WEB_PORT)
+
+test-web: web build
+	@scripts/test-web build/web

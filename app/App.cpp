@@ -11,16 +11,17 @@
 #include <memory>
 #include <sstream>
 
+#include "app/AutomaticRound.h"
+#include "app/BrowserLoop.h"
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
 #include "app/Script.h"
-#include "app/AutomaticRound.h"
 #include "app/ScriptRunner.h"
 #include "app/Simulate.h"
 #include "app/WindowRunner.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/analytics/Analytics.h"
 #include "engine/persist/DataDirectoryLock.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/persist/SaveWriter.h"
@@ -118,6 +119,7 @@ int RunApp(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
     engine::Application::SetPersistentDataPath(o.dataDir);
+    engine::Application::SetContentPath(o.contentDir);
     // Read the preferences now, so a damaged file is reported (and kept aside) before the game starts.
     if (const std::string& unreadable = engine::PlayerPrefs::store().unreadable(); !unreadable.empty()) {
         std::fprintf(stderr, "sixer: %s\n", unreadable.c_str());
@@ -135,6 +137,7 @@ int RunApp(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
     int code = kExitOk;
+    if (!o.headless && engine::Application::inBrowserPage()) return StartInBrowser(o, std::move(script), std::move(host));
     if (!o.headless) {
         const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
         if (!run.notOpened) {

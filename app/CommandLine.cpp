@@ -29,12 +29,18 @@ std::string Quoted(const std::string& text) { return "'" + engine::Printable(tex
 }  // namespace
 
 std::string DefaultDataDir() {
+#ifdef __EMSCRIPTEN__
+    return "/data";  // the page keeps it in the browser's IndexedDB
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sixer";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sixer";
     return "sixer-data";
 }
 
 std::string DefaultContentDir() {
+#ifdef __EMSCRIPTEN__
+    return SIXER_SOURCE_CONTENT_DIR;  // /content, packed with the page
+#endif
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {

@@ -94,6 +94,11 @@ private:
     double total_ = 0.0, busy_ = 0.0, worst_ = 0.0;
     Clock::time_point since_;
 };
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowserPaced = true;
+#else
+constexpr bool kBrowserPaced = false;
+#endif
 
 }  // namespace
 
@@ -155,7 +160,8 @@ struct WindowSession::State {
         const int fps = world->time().targetFrameRate > 0 ? world->time().targetFrameRate : 60;
         const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         Clock::time_point now = Clock::now();
-        if (now < next) {
+        // The browser paces its frame callbacks itself, and a sleep there would only spin.
+        if (!kBrowserPaced && now < next) {
             std::this_thread::sleep_until(next);
             now = Clock::now();
         }
@@ -265,6 +271,14 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
     s.last = s.next = Clock::now();
     s.runner = std::make_unique<ScriptRunner>(world, *s.host, config, [&s] { return s.Frame(); });
     return true;
+}
+
+engine::World* WindowSession::world() {
+    return s_ ? s_->world.get() : nullptr;
+}
+
+engine::Vector2 WindowSession::WindowPointOf(engine::Vector2 gamePoint) const {
+    return s_ ? s_->window.ToWindowPoint(gamePoint) : gamePoint;
 }
 
 bool WindowSession::Step() { return s_ && s_->runner && s_->runner->Step(); }

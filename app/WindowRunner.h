@@ -73,8 +73,12 @@ public:
     bool Step();
     // After the last step: the screenshot asked for at exit, the game shut down. The run's result.
     WindowRun Finish();
+    // The running game's world (nullptr before Start).
+    engine::World* world();
+    // Where a point of the game's screen is in the window (points, origin top-left).
+    engine::Vector2 WindowPointOf(engine::Vector2 gamePoint) const;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

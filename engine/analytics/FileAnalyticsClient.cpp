@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -29,7 +31,10 @@ FileAnalyticsClient::FileAnalyticsClient(std::string path) : path_(std::move(pat
     // A kill in the middle of a line leaves it torn: the next event starts on a line of its own.
     if (std::fseek(file_, -1, SEEK_END) == 0 && std::fgetc(file_) != '\n') startWithNewline_ = true;
     std::fseek(file_, 0, SEEK_END);
-    writer_ = std::thread([this] { Run(); });
+    if (kHasThreads)
+        writer_ = std::thread([this] { Run(); });
+    else
+        inline_ = true;
 }
 
 FileAnalyticsClient::~FileAnalyticsClient() {
@@ -66,9 +71,14 @@ void FileAnalyticsClient::Initialize(double gameTime) {
 void FileAnalyticsClient::Send(const ProgressionEvent& event) { Push(EventLine(event)); }
 
 void FileAnalyticsClient::Push(std::string line) {
+    line.push_back('\n');
+    if (inline_) {
+        Written(Write(line));
+        ReportFailure();
+        return;
+    }
     if (!writer_.joinable()) return;
     ReportFailure();
-    line.push_back('\n');
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(line));
@@ -114,6 +124,29 @@ std::vector<std::string> FileAnalyticsClient::ReadLines(const std::string& path)
     return lines;  // a last line without its newline was cut by a kill
 }
 
+// The line to the file; what went wrong, or empty.
+std::string FileAnalyticsClient::Write(std::string line) {
+    if (startWithNewline_) line.insert(line.begin(), '\n');
+    const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
+    if (!ok) return std::strerror(errno);
+    Application::PersistentDataWritten();
+    return {};
+}
+
+// After a write (under the lock when there is a writer thread).
+void FileAnalyticsClient::Written(const std::string& why) {
+    if (why.empty()) {
+        startWithNewline_ = false;
+        failure_.clear();
+        failureReported_ = false;
+    } else {
+        // The stream may hold part of the line: what follows starts afresh.
+        std::clearerr(file_);
+        startWithNewline_ = true;
+        failure_ = why;
+    }
+}
+
 void FileAnalyticsClient::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -123,21 +156,10 @@ void FileAnalyticsClient::Run() {
             queue_.pop_front();
             writing_ = true;
             lock.unlock();
-            if (startWithNewline_) line.insert(line.begin(), '\n');
-            const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
-            const std::string why = ok ? std::string() : std::strerror(errno);
+            const std::string why = Write(line);
             lock.lock();
             writing_ = false;
-            if (ok) {
-                startWithNewline_ = false;
-                failure_.clear();
-                failureReported_ = false;
-            } else {
-                // The stream may hold part of the line: what follows starts afresh.
-                std::clearerr(file_);
-                startWithNewline_ = true;
-                failure_ = why;
-            }
+            Written(why);
         }
         // Stored on the disk, not only handed to the system, before anyone waiting goes on.
         lock.unlock();

@@ -4,7 +4,8 @@
 // A writer thread does the file work, so sending never waits for the disk; every batch of lines is
 // flushed to the disk. Appending is not atomic: a kill may tear the last line, which the next run
 // moves past and ReadLines skips. A failed write is logged once (on the main thread, at the next
-// event or Flush) until a write succeeds again.
+// event or Flush) until a write succeeds again. Where there are no threads (the browser) lines are
+// written inline, into memory until the page stores them.
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -40,6 +41,8 @@ public:
 
 private:
     void Push(std::string line);
+    std::string Write(std::string line);
+    void Written(const std::string& why);
     void Run();
     void ReportFailure();
 
@@ -54,6 +57,7 @@ private:
     bool startWithNewline_ = false;  // writer thread only, after the start
     std::string failure_;
     bool failureReported_ = false;
+    bool inline_ = false;
     std::thread writer_;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/persist/AtomicFile.h"
+#include "engine/platform/Application.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +83,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         ::fsync(dir);
         ::close(dir);
     }
+    Application::PersistentDataWritten();
     return true;
 }
 

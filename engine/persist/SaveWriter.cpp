@@ -5,19 +5,21 @@
 
 #include "engine/core/Log.h"
 #include "engine/persist/AtomicFile.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
 namespace {
 
 SaveWriter::Mode& SharedMode() {
-    static SaveWriter::Mode mode = SaveWriter::Mode::Thread;
+    // Without threads (the browser) saves are written inline.
+    static SaveWriter::Mode mode = kHasThreads ? SaveWriter::Mode::Thread : SaveWriter::Mode::Inline;
     return mode;
 }
 
 }  // namespace
 
-SaveWriter::SaveWriter(Mode mode) : mode_(mode) {
+SaveWriter::SaveWriter(Mode mode) : mode_(kHasThreads ? mode : Mode::Inline) {
     if (mode_ == Mode::Thread) thread_ = std::thread([this] { Run(); });
 }
 

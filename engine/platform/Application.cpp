@@ -1,8 +1,12 @@
 #include "engine/platform/Application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include "engine/persist/SaveWriter.h"
 
@@ -13,7 +17,20 @@ std::string& DataPath() {
     static std::string path;
     return path;
 }
+std::string& ContentPath() {
+    static std::string path = SIXER_SOURCE_CONTENT_DIR;
+    return path;
+}
 }  // namespace
+
+const std::string& contentPath() {
+    return ContentPath();
+}
+
+void SetContentPath(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    ContentPath() = std::move(path);
+}
 
 const std::string& persistentDataPath() { return DataPath(); }
 
@@ -31,9 +48,31 @@ std::string DataFilePath(const std::string& fileName) {
     return dir + "/" + fileName;
 }
 
+bool inBrowserPage() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return typeof document != 'undefined' ? 1 : 0; }) != 0;
+#else
+    return false;
+#endif
+}
+
+void PersistentDataWritten() {
+#ifdef __EMSCRIPTEN__
+    // The page's hook batches the requests of one frame into one store.
+    EM_ASM({
+        if (typeof Module != 'undefined' && Module.sixerDataWritten) Module.sixerDataWritten();
+    });
+#endif
+}
+
 int versionCode() { return SIXER_VERSION_CODE; }
 
 NetworkReachability internetReachability() {
+#ifdef __EMSCRIPTEN__
+    // The browser knows; node (the tests) says nothing and counts as connected.
+    const int online = EM_ASM_INT({ return typeof navigator == 'undefined' || navigator.onLine ? 1 : 0; });
+    return online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#else
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     NetworkReachability result = NetworkReachability::NotReachable;
@@ -47,6 +86,7 @@ NetworkReachability internetReachability() {
     }
     freeifaddrs(list);
     return result;
+#endif
 }
 
 }  // namespace engine::Application

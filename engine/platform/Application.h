@@ -16,8 +16,21 @@ namespace Application {
 const std::string& persistentDataPath();
 void SetPersistentDataPath(std::string path);
 
+// The folder the game's content is read from (design data, fonts). Set once by the program at
+// start; until then the source tree's content (in the browser: /content, packed with the page).
+const std::string& contentPath();
+void SetContentPath(std::string path);
+
 // `persistentDataPath()` joined with a file name by one separator; empty when there is no folder.
 std::string DataFilePath(const std::string& fileName);
+
+// Whether the program runs in a browser page (it then has its canvas for a display); false natively
+// and under node.
+bool inBrowserPage();
+
+// Says that a file in the data folder was written. In the browser the folder lives in memory and
+// this asks the page to store it (IndexedDB) soon; elsewhere the disk already has it.
+void PersistentDataWritten();
 
 // The installed build's version code: major * 10000 + minor * 100 + patch.
 int versionCode();

@@ -9,10 +9,11 @@
 //
 // A sequence runs at once up to its first wait. Waits run in game time unless they say otherwise;
 // a wait of zero or less ends at the next frame.
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/sequence/Coroutine.h"
 
 namespace engine {
 
@@ -39,13 +40,15 @@ class Sequence {
 public:
     struct promise_type {
         WaitRequest wait;
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Sequence get_return_object() {
+            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : h_(h) {}
@@ -69,7 +72,7 @@ public:
     // Awaiting a sequence inside another starts it on the same component and waits for its end.
     bool await_ready() const noexcept { return false; }
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> parent);
+    void await_suspend(co::coroutine_handle<P> parent);
     void await_resume() const noexcept {}
 
 private:
@@ -92,7 +95,7 @@ private:
 
 namespace detail {
 template <typename P>
-WaitRequest& RequestOf(std::coroutine_handle<P> h) {
+WaitRequest& RequestOf(co::coroutine_handle<P> h) {
     return h.promise().wait;
 }
 // Starts `seq` on the owner of the sequence that is running now; defined by the runner.
@@ -100,7 +103,7 @@ std::shared_ptr<SequenceState> StartChildOfCurrent(Sequence seq);
 }  // namespace detail
 
 template <typename P>
-void Sequence::await_suspend(std::coroutine_handle<P> parent) {
+void Sequence::await_suspend(co::coroutine_handle<P> parent) {
     WaitRequest& r = detail::RequestOf(parent);
     r = WaitRequest{};
     r.kind = WaitRequest::Kind::Child;
@@ -115,7 +118,7 @@ struct WaitBase {
 
 struct NextFrame : WaitBase {
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(co::coroutine_handle<P> h) const {
         detail::RequestOf(h) = WaitRequest{};
     }
 };
@@ -124,7 +127,7 @@ struct WaitForSeconds : WaitBase {
     explicit WaitForSeconds(float s) : seconds(s) {}
     float seconds;
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(co::coroutine_handle<P> h) const {
         WaitRequest& r = detail::RequestOf(h);
         r = WaitRequest{};
         r.kind = WaitRequest::Kind::GameSeconds;
@@ -136,7 +139,7 @@ struct WaitForSecondsRealtime : WaitBase {
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(co::coroutine_handle<P> h) const {
         WaitRequest& r = detail::RequestOf(h);
         r = WaitRequest{};
         r.kind = WaitRequest::Kind::RealSeconds;
@@ -146,7 +149,7 @@ struct WaitForSecondsRealtime : WaitBase {
 
 struct WaitForEndOfFrame : WaitBase {
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(co::coroutine_handle<P> h) const {
         WaitRequest& r = detail::RequestOf(h);
         r = WaitRequest{};
         r.kind = WaitRequest::Kind::EndOfFrame;
@@ -157,7 +160,7 @@ struct WaitUntil : WaitBase {
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(co::coroutine_handle<P> h) const {
         WaitRequest& r = detail::RequestOf(h);
         r = WaitRequest{};
         r.kind = WaitRequest::Kind::Until;
@@ -169,7 +172,7 @@ struct WaitWhile : WaitBase {
     explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
     std::function<bool()> condition;
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(co::coroutine_handle<P> h) const {
         WaitRequest& r = detail::RequestOf(h);
         r = WaitRequest{};
         r.kind = WaitRequest::Kind::Until;
@@ -189,7 +192,7 @@ struct WaitForOperation : WaitBase {
     explicit WaitForOperation(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
     std::shared_ptr<AsyncOperation> op;
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(co::coroutine_handle<P> h) const {
         WaitRequest& r = detail::RequestOf(h);
         r = WaitRequest{};
         r.kind = WaitRequest::Kind::Async;
@@ -202,7 +205,7 @@ struct WaitForSequence : WaitBase {
     explicit WaitForSequence(SequenceHandle s) : handle(std::move(s)) {}
     SequenceHandle handle;
     template <typename P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(co::coroutine_handle<P> h) const {
         WaitRequest& r = detail::RequestOf(h);
         r = WaitRequest{};
         r.kind = WaitRequest::Kind::Child;

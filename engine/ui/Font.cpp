@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDefaultBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Shipped in the content folder (cut to the characters the game uses), the same on every platform.
+constexpr const char* kDefaultFile = "fonts/DejaVuSans.ttf";
+constexpr const char* kDefaultBoldFile = "fonts/DejaVuSans-Bold.ttf";
 constexpr int kAtlasSize = 512;
 // Stand-in metrics when no font file could be read: a plain fixed-width face.
 constexpr float kStandInAdvance = 0.6f;
@@ -31,11 +33,12 @@ FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
 
 unsigned growths = 0;
 
-std::shared_ptr<Font> LoadOrStandIn(const char* path, const char* what) {
+std::shared_ptr<Font> LoadOrStandIn(const char* file, const char* what) {
+    const std::string path = Application::contentPath() + "/" + file;
     std::string error;
     if (auto f = Font::Load(path, &error)) return f;
     Debug::LogError(std::string("The ") + what + " font could not be read (" + error +
-                    "); text is laid out with a fixed-width stand-in and not drawn. Install fonts-dejavu-core.");
+                    "); text is laid out with a fixed-width stand-in and not drawn.");
     return nullptr;
 }
 
@@ -83,7 +86,7 @@ std::shared_ptr<Font> Font::StandIn(std::string name) {
 
 const std::shared_ptr<Font>& Font::Default() {
     static const std::shared_ptr<Font> font = [] {
-        auto f = LoadOrStandIn(kDefaultPath, "default");
+        auto f = LoadOrStandIn(kDefaultFile, "default");
         return f ? f : StandIn("stand-in");
     }();
     return font;
@@ -91,7 +94,7 @@ const std::shared_ptr<Font>& Font::Default() {
 
 const std::shared_ptr<Font>& Font::DefaultBold() {
     static const std::shared_ptr<Font> font = [] {
-        auto f = LoadOrStandIn(kDefaultBoldPath, "default bold");
+        auto f = LoadOrStandIn(kDefaultBoldFile, "default bold");
         return f ? f : StandIn("stand-in bold");
     }();
     return font;

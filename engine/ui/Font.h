@@ -36,8 +36,8 @@ public:
 
     // nullptr (with `error` set) when the file cannot be read as a font.
     static std::shared_ptr<Font> Load(const std::string& path, std::string* error = nullptr);
-    // DejaVu Sans and DejaVu Sans Bold from the system's fonts. When the file is missing, an error is
-    // logged once and a fixed-width stand-in with the same metrics everywhere is used.
+    // DejaVu Sans and DejaVu Sans Bold from the content folder's fonts/. When the file is missing, an error
+    // is logged once and a fixed-width stand-in with the same metrics everywhere is used.
     static const std::shared_ptr<Font>& Default();
     static const std::shared_ptr<Font>& DefaultBold();
 

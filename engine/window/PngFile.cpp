@@ -1,12 +1,26 @@
 #include "engine/window/PngFile.h"
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+// The browser build has no image library: the page takes its screenshots itself.
+bool WritePng(const std::string& path, int, int, const std::vector<uint8_t>&, std::string& error) {
+    error = "cannot write " + path + ": the browser build writes no image files";
+    return false;
+}
+bool ReadPng(const std::string& path, int&, int&, std::vector<uint8_t>&, std::string& error) {
+    error = "cannot read " + path + ": the browser build reads no image files";
+    return false;
+}
+#else
 
 namespace {
 struct File {
@@ -74,5 +88,7 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
     height = static_cast<int>(image.height);
     return true;
 }
+
+#endif
 
 }  // namespace engine

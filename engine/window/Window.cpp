@@ -1,12 +1,18 @@
 #include "engine/window/Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 #include "engine/window/Gl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/persist/SaveWriter.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/Letterbox.h"
@@ -27,10 +33,13 @@ namespace {
 constexpr int kWantMajor = 3, kWantMinor = 0;
 constexpr bool kWantEs = true;
 constexpr const char* kWantName = "OpenGL ES 3.0";
+constexpr double kMaxPixelRatio = 2.0;
+constexpr bool kInPage = true;
 #else
 constexpr int kWantMajor = 3, kWantMinor = 3;
 constexpr bool kWantEs = false;
 constexpr const char* kWantName = "OpenGL 3.3";
+constexpr bool kInPage = false;
 #endif
 
 SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
@@ -53,6 +62,10 @@ void GLAPIENTRY OnGlMessage(GLenum, GLenum type, GLuint id, GLenum severity, GLs
 #endif
 
 bool HasDisplayVariable() {
+#ifdef __EMSCRIPTEN__
+    // A page always has its canvas; node (the tests) has none.
+    return Application::inBrowserPage();
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wl && *wl);
@@ -99,7 +112,8 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
 #if defined(SIXER_GL_DEBUG) && !defined(__EMSCRIPTEN__)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
 #endif
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    // In a page the canvas's pixel ratio is set in UpdateSize (capped), not by SDL.
+    Uint32 flags = SDL_WINDOW_OPENGL | (kInPage ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen_ = s.fullscreen;
@@ -144,8 +158,25 @@ void Window::Close() {
 }
 
 void Window::UpdateSize() {
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas with CSS (the whole window); its pixels are the CSS size times the
+    // device pixel ratio, capped so the 3D view stays affordable on dense phone screens.
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    const int w = std::max(1, static_cast<int>(cssW * ratio + 0.5)),
+              h = std::max(1, static_cast<int>(cssH * ratio + 0.5));
+    int cw = 0, ch = 0;
+    emscripten_get_canvas_element_size("#canvas", &cw, &ch);
+    if (cw != w || ch != h) emscripten_set_canvas_element_size("#canvas", w, h);
+    // SDL's window size is the unit of its event positions; the canvas's pixels are the picture.
+    SDL_GetWindowSize(Sdl(window_), &windowW_, &windowH_);
+    drawableW_ = w;
+    drawableH_ = h;
+#else
     SDL_GetWindowSize(Sdl(window_), &windowW_, &windowH_);
     SDL_GL_GetDrawableSize(Sdl(window_), &drawableW_, &drawableH_);
+#endif
     game_ = Letterbox::Fit(drawableW_, drawableH_);
 }
 
@@ -154,6 +185,12 @@ Vector2 Window::ToGame(float wx, float wy, bool* inside) const {
     const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
     const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
     return Letterbox::ToGame(game_, drawableH_, {wx * sx, wy * sy}, inside);
+}
+
+Vector2 Window::ToWindowPoint(Vector2 g) const {
+    const float sx = drawableW_ > 0 ? static_cast<float>(windowW_) / static_cast<float>(drawableW_) : 1.0f;
+    const float sy = drawableH_ > 0 ? static_cast<float>(windowH_) / static_cast<float>(drawableH_) : 1.0f;
+    return {(game_.x + g.x) * sx, (static_cast<float>(drawableH_) - game_.y - g.y) * sy};
 }
 
 void Window::ToggleFullscreen() {
@@ -165,6 +202,9 @@ void Window::ToggleFullscreen() {
 bool Window::PollEvents(InputState& input) {
     SDL_Event e;
     bool keepRunning = true;
+#ifdef __EMSCRIPTEN__
+    UpdateSize();  // the page's size and pixel ratio can change at any time (rotation, zoom)
+#endif
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
@@ -183,7 +223,8 @@ bool Window::PollEvents(InputState& input) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE) keepRunning = false;
+                if (e.key.keysym.sym == SDLK_ESCAPE && !kInPage)
+                    keepRunning = false;  // a page is closed by its tab
                 if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
                 input.QueueKeyDown(KeyName(e.key.keysym.sym));
                 break;

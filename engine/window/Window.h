@@ -51,6 +51,9 @@ public:
     int drawableHeight() const { return drawableH_; }
     Rect gameRect() const { return game_; }
 
+    // A point in the game's screen pixels as a window point (origin top-left), where a click lands on it.
+    Vector2 ToWindowPoint(Vector2 gamePoint) const;
+
     // Resizes the window (in window points); the bars and the game's rectangle follow.
     void SetSize(int width, int height);
 
