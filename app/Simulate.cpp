@@ -246,6 +246,12 @@ bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan
 
 // The report tool: python3 on the CSV. False when it could not run or failed.
 bool RunReportTool(const std::string& outDir) {
+#ifdef __EMSCRIPTEN__
+    // The browser build starts no programs.
+    std::fprintf(stderr, "sixer simulate: this build cannot start python3, so only rounds.csv was written in %s\n",
+                 outDir.c_str());
+    return false;
+#endif
     std::error_code ec;
     fs::path tool = fs::read_symlink("/proc/self/exe", ec).parent_path() / "tools" / "balance_report.py";
     if (ec || !fs::is_regular_file(tool)) tool = fs::path(SIXER_SOURCE_TOOLS_DIR) / "balance_report.py";

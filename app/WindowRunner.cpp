@@ -31,7 +31,11 @@ using Clock = std::chrono::steady_clock;
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double HeapMegabytes() {
+#ifdef __EMSCRIPTEN__
+    const struct mallinfo heap = mallinfo();  // emscripten's dlmalloc predates mallinfo2
+#else
     const struct mallinfo2 heap = mallinfo2();
+#endif
     return static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
 }
 

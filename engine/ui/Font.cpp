@@ -37,6 +37,9 @@ std::shared_ptr<Font> LoadOrStandIn(const char* file, const char* what) {
     const std::string path = Application::contentPath() + "/" + file;
     std::string error;
     if (auto f = Font::Load(path, &error)) return f;
+    // A content folder of its own may hold only design data: the shipped fonts then.
+    std::string shippedError;
+    if (auto f = Font::Load(std::string(SIXER_SOURCE_CONTENT_DIR) + "/" + file, &shippedError)) return f;
     Debug::LogError(std::string("The ") + what + " font could not be read (" + error +
                     "); text is laid out with a fixed-width stand-in and not drawn.");
     return nullptr;
