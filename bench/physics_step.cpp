@@ -94,6 +94,7 @@ BENCHMARK(BM_GroundProbeRay);
 
 void BM_ArcLineTest(benchmark::State& state) {
     GameLikeScene scene;
+    scene.physics.Step(0.02f);
     RaycastHit hit;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Physics::Linecast({0, 10, 100}, {0, 8, 103}, hit));

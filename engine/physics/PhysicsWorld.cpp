@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <algorithm>
 #include <array>
@@ -39,6 +40,9 @@ constexpr int kOwnerBody = 2;
 // the body may end a sweep up to the difference deep in what it hit, and the contact pushes it out.
 constexpr float kSweptSphereFraction = 0.8f;
 constexpr int kMaxSweptTriggers = 16;
+// Query-tree bounds are this much larger than the shape's, so rounding in the tree's ray test never
+// leaves out a collider the exact test would hit.
+constexpr float kQueryMargin = 0.05f;
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -149,7 +153,6 @@ struct ColliderProxy {
     PhysicMaterial material;
     Vector3 scale = Vector3::one();
     ChainKey chain;
-    int layer = 0;
 
     // World shape for queries; the pose of the collider's object.
     WorldShape world;
@@ -166,6 +169,9 @@ struct ColliderProxy {
     bool shapeDirty = true;
     bool poseDirty = true;
     bool attachmentDirty = true;
+    bool needsRead = true;  // settings not read since it was added or enabled
+    bool queued = false;    // in Impl::dirty
+    btDbvtNode* leaf = nullptr;  // in the query tree, kept while parked
 };
 
 struct BodyProxy {
@@ -374,6 +380,21 @@ struct PhysicsWorld::Impl : Integrator {
     std::vector<Pair> swept;  // triggers flown through during the last step
     std::vector<Event> events;
 
+    // What changed, so a refresh looks only there: proxies with work for Apply, the colliders whose
+    // pose is looked at on every refresh (on a body, or too deep to watch), and the count of watched
+    // transform changes last seen (static colliders watch their transform chains).
+    std::vector<ColliderProxy*> dirty;
+    std::vector<ColliderProxy*> followed;
+    bool followedStale = true;
+    unsigned seenChanges = 0;
+    bool scanPoses = true;
+
+    // Every collider's world bounds, for ray queries.
+    btDbvt queryTree;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
+    std::vector<ColliderProxy*> unbounded;  // endless shapes, outside the tree
+    std::vector<ColliderProxy*> candidates;
+
     Impl() {
         // One fixed contact distance for every shape, so small bodies report contacts as reliably
         // as big ones.
@@ -388,6 +409,9 @@ struct PhysicsWorld::Impl : Integrator {
         current.reserve(64);
         swept.reserve(16);
         events.reserve(64);
+        dirty.reserve(256);
+        followed.reserve(16);
+        candidates.reserve(64);
     }
 
     ~Impl() override {
@@ -399,8 +423,15 @@ struct PhysicsWorld::Impl : Integrator {
 
     void Integrate(btScalar dt) override;
 
-    // Scene to proxies; touches no Bullet state, so queries may call it at any time.
-    void Refresh();
+    // Scene to proxies; touches no Bullet state, so queries may call it at any time. Settings
+    // (shape, trigger, material, layer) of colliders already read are looked at only when asked.
+    void Refresh(bool readSettings);
+    bool RefreshSettings(ColliderProxy& p);
+    void RefreshPose(ColliderProxy& p, bool reshaped);
+    void Queue(ColliderProxy& p);
+    void RebuildFollowed();
+    // The colliders whose query bounds the ray meets, in the order they were added.
+    void CollectRayCandidates(const Ray& ray, float maxDistance);
     // Proxies to Bullet: removals, attachment, shapes, bodies, moved objects.
     void Apply(float dt);
 
@@ -424,72 +455,150 @@ struct PhysicsWorld::Impl : Integrator {
 
 // --- scene to proxies ----------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::Refresh() {
-    for (auto& owned : colliders) {
-        ColliderProxy& p = *owned;
-        if (!p.alive) continue;
-        const Collider& c = *p.collider;
-        const ShapeSettings s = ShapeSettings::Of(c);
-        bool reshaped = false;
-        if (!(s == p.settings)) {
-            if (s.isTrigger != p.settings.isTrigger) p.attachmentDirty = true;
-            p.settings = s;
+void PhysicsWorld::Impl::Queue(ColliderProxy& p) {
+    if (p.queued) return;
+    p.queued = true;
+    dirty.push_back(&p);
+}
+
+void PhysicsWorld::Impl::Refresh(bool readSettings) {
+    const unsigned changes = Transform::watchedChanges();
+    const bool scan = scanPoses || changes != seenChanges;
+    seenChanges = changes;
+    scanPoses = false;
+    if (scan || readSettings)
+        for (auto& owned : colliders) {
+            ColliderProxy& p = *owned;
+            if (!p.alive) continue;
+            const bool reshaped = (readSettings || p.needsRead) && RefreshSettings(p);
+            if (scan || reshaped) RefreshPose(p, reshaped);
+        }
+    for (ColliderProxy* p : followed)
+        if (p->alive) RefreshPose(*p, false);
+    // New, re-enabled or re-parented colliders are followed until their attachment is resolved.
+    for (size_t i = 0; i < dirty.size(); ++i) {
+        ColliderProxy& p = *dirty[i];
+        if (!p.alive || !p.attachmentDirty) continue;
+        RefreshPose(p, p.needsRead && RefreshSettings(p));
+    }
+}
+
+bool PhysicsWorld::Impl::RefreshSettings(ColliderProxy& p) {
+    const Collider& c = *p.collider;
+    p.needsRead = false;
+    if (!SameMaterial(c.material, p.material)) {
+        p.material = c.material;
+        if (p.object) {
+            p.object->setFriction(p.material.friction);
+            p.object->setRestitution(p.material.bounciness);
+        }
+    }
+    const ShapeSettings s = ShapeSettings::Of(c);
+    if (s == p.settings) return false;
+    if (s.isTrigger != p.settings.isTrigger) p.attachmentDirty = true;
+    p.settings = s;
+    p.shapeDirty = true;
+    Queue(p);
+    return true;
+}
+
+void PhysicsWorld::Impl::RefreshPose(ColliderProxy& p, bool reshaped) {
+    const Transform* t = p.collider->transform();
+    const bool moved = !p.chain.Matches(t);
+    if (moved) {
+        const ChainKey key = ChainKey::Of(t);
+        if (!key.SameLinks(p.chain)) p.attachmentDirty = true;
+        p.chain = key;
+        p.objectPosition = t->position();
+        p.objectRotation = t->rotation();
+        const Vector3 scale = Abs(t->lossyScale());
+        if (!(scale.x == p.scale.x && scale.y == p.scale.y && scale.z == p.scale.z)) {
+            p.scale = scale;
             p.shapeDirty = true;
             reshaped = true;
         }
-        if (!SameMaterial(c.material, p.material)) {
-            p.material = c.material;
-            if (p.object) {
-                p.object->setFriction(p.material.friction);
-                p.object->setRestitution(p.material.bounciness);
-            }
-        }
-        p.layer = c.gameObject()->layer;
-        const Transform* t = c.transform();
-        const bool moved = !p.chain.Matches(t);
-        if (moved) {
-            const ChainKey key = ChainKey::Of(t);
-            if (!key.SameLinks(p.chain)) p.attachmentDirty = true;
-            p.chain = key;
-            p.objectPosition = t->position();
-            p.objectRotation = t->rotation();
-            const Vector3 scale = Abs(t->lossyScale());
-            if (!(scale.x == p.scale.x && scale.y == p.scale.y && scale.z == p.scale.z)) {
-                p.scale = scale;
-                p.shapeDirty = true;
-                reshaped = true;
-            }
-            p.poseDirty = true;
-        }
-        if (moved || reshaped) {
-            WorldShape& w = p.world;
-            w.kind = s.kind;
-            w.rotation = p.objectRotation;
-            w.position = p.objectPosition + p.objectRotation * Vector3::Scale(s.center, p.scale);
-            switch (s.kind) {
-                case ColliderShape::Box:
-                    w.halfExtents = Vector3::Scale(Abs(s.size), p.scale) * 0.5f;
-                    break;
-                case ColliderShape::Sphere:
-                    w.radius = std::fabs(s.size.x) * std::max({p.scale.x, p.scale.y, p.scale.z});
-                    break;
-                case ColliderShape::Capsule: {
-                    const int axis = static_cast<int>(s.size.z);
-                    const float across = axis == 0 ? std::max(p.scale.y, p.scale.z)
-                                                   : (axis == 1 ? std::max(p.scale.x, p.scale.z)
-                                                                : std::max(p.scale.x, p.scale.y));
-                    w.axis = axis;
-                    w.radius = std::fabs(s.size.x) * across;
-                    const float length = std::fabs(s.size.y) * p.scale[axis];
-                    w.halfLength = std::max(0.0f, length * 0.5f - w.radius);
-                    break;
-                }
-                case ColliderShape::Plane:
-                    break;
-            }
-            w.ComputeBounds();
-        }
+        p.poseDirty = true;
+        Queue(p);
     }
+    if (!moved && !reshaped) return;
+    const ShapeSettings& s = p.settings;
+    WorldShape& w = p.world;
+    w.kind = s.kind;
+    w.rotation = p.objectRotation;
+    w.position = p.objectPosition + p.objectRotation * Vector3::Scale(s.center, p.scale);
+    switch (s.kind) {
+        case ColliderShape::Box:
+            w.halfExtents = Vector3::Scale(Abs(s.size), p.scale) * 0.5f;
+            break;
+        case ColliderShape::Sphere:
+            w.radius = std::fabs(s.size.x) * std::max({p.scale.x, p.scale.y, p.scale.z});
+            break;
+        case ColliderShape::Capsule: {
+            const int axis = static_cast<int>(s.size.z);
+            const float across = axis == 0 ? std::max(p.scale.y, p.scale.z)
+                                           : (axis == 1 ? std::max(p.scale.x, p.scale.z)
+                                                        : std::max(p.scale.x, p.scale.y));
+            w.axis = axis;
+            w.radius = std::fabs(s.size.x) * across;
+            const float length = std::fabs(s.size.y) * p.scale[axis];
+            w.halfLength = std::max(0.0f, length * 0.5f - w.radius);
+            break;
+        }
+        case ColliderShape::Plane:
+            break;
+    }
+    w.ComputeBounds();
+    if (!std::isfinite(w.aabbMin.x + w.aabbMin.y + w.aabbMin.z + w.aabbMax.x + w.aabbMax.y + w.aabbMax.z)) {
+        // Endless shapes are no tree leaves: every ray looks at them.
+        if (p.leaf) {
+            queryTree.remove(p.leaf);
+            p.leaf = nullptr;
+        }
+        if (std::find(unbounded.begin(), unbounded.end(), &p) == unbounded.end()) unbounded.push_back(&p);
+        return;
+    }
+    if (!unbounded.empty()) unbounded.erase(std::remove(unbounded.begin(), unbounded.end(), &p), unbounded.end());
+    const btVector3 margin(kQueryMargin, kQueryMargin, kQueryMargin);
+    btDbvtVolume bounds = btDbvtVolume::FromMM(ToBt(w.aabbMin) - margin, ToBt(w.aabbMax) + margin);
+    if (p.leaf)
+        queryTree.update(p.leaf, bounds);
+    else
+        p.leaf = queryTree.insert(bounds, &p);
+}
+
+namespace {
+struct CandidateCollector : btDbvt::ICollide {
+    std::vector<ColliderProxy*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<ColliderProxy*>(leaf->data)); }
+};
+}  // namespace
+
+void PhysicsWorld::Impl::CollectRayCandidates(const Ray& ray, float maxDistance) {
+    candidates.assign(unbounded.begin(), unbounded.end());
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 direction = ToBt(ray.direction);
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    CandidateCollector collect;
+    collect.out = &candidates;
+    const btVector3 zero(0, 0, 0);
+    if (queryTree.m_root)
+        queryTree.rayTestInternal(queryTree.m_root, from, from + direction, inverse, signs, maxDistance, zero, zero,
+                                  rayStack, collect);
+    // The answer for equally near hits depends on the order: keep the one of a scan of all.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+}
+
+void PhysicsWorld::Impl::RebuildFollowed() {
+    followed.clear();
+    for (auto& c : colliders)
+        if (c->alive && (c->body || c->chain.depth > ChainKey::kDepth)) followed.push_back(c.get());
+    followedStale = false;
 }
 
 // --- proxies to Bullet ---------------------------------------------------------------------------
@@ -507,6 +616,14 @@ void PhysicsWorld::Impl::ForgetPairsOf(const ColliderProxy* c) {
 void PhysicsWorld::Impl::RemoveDead() {
     if (!removalsPending) return;
     removalsPending = false;
+    followedStale = true;
+    dirty.erase(std::remove_if(dirty.begin(), dirty.end(),
+                               [](ColliderProxy* c) {
+                                   if (c->alive) return false;
+                                   c->queued = false;
+                                   return true;
+                               }),
+                dirty.end());
     for (size_t i = 0; i < colliders.size();) {
         ColliderProxy& c = *colliders[i];
         if (c.alive || (c.parked && c.parkingDone)) {
@@ -527,6 +644,8 @@ void PhysicsWorld::Impl::RemoveDead() {
             ++i;
             continue;
         }
+        if (c.leaf) queryTree.remove(c.leaf);
+        unbounded.erase(std::remove(unbounded.begin(), unbounded.end(), &c), unbounded.end());
         colliders.erase(colliders.begin() + static_cast<long>(i));
     }
     for (size_t i = 0; i < bodies.size();) {
@@ -540,6 +659,7 @@ void PhysicsWorld::Impl::RemoveDead() {
             if (c->body == &b) {
                 c->body = nullptr;
                 c->attachmentDirty = true;
+                if (c->alive) Queue(*c);
             }
         bodies.erase(bodies.begin() + static_cast<long>(i));
         bodiesChanged = true;
@@ -558,16 +678,23 @@ void PhysicsWorld::Impl::DropObject(ColliderProxy& c) {
 }
 
 void PhysicsWorld::Impl::ResolveAttachments() {
-    for (auto& owned : colliders) {
-        ColliderProxy& c = *owned;
-        if (!c.alive || !(c.attachmentDirty || bodiesChanged)) continue;
+    const bool all = bodiesChanged;
+    const size_t count = all ? colliders.size() : dirty.size();
+    for (size_t i = 0; i < count; ++i) {
+        ColliderProxy& c = all ? *colliders[i] : *dirty[i];
+        if (!c.alive || !(c.attachmentDirty || all)) continue;
         c.attachmentDirty = false;
+        followedStale = true;
         BodyProxy* found = nullptr;
         for (Transform* t = c.collider->transform(); t && !found; t = t->parent())
             if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->proxy_ && rb->proxy_->alive)
                 found = rb->proxy_;
+        // A static collider moves only with its transform chain: watch it.
+        if (!found)
+            for (Transform* t = c.collider->transform(); t; t = t->parent()) t->Watch();
         const bool part = found && !c.settings.isTrigger;
         if (found == c.body && part == c.partOfBody) continue;
+        Queue(c);
         if (c.body) c.body->rebuild = true;
         if (found) found->rebuild = true;
         // Leaving or joining a body changes what kind of Bullet object the collider needs.
@@ -774,8 +901,8 @@ void PhysicsWorld::Impl::Apply(float dt) {
     RemoveDead();
     ResolveAttachments();
     // Shapes first (bodies hold them), then bodies, then standalone objects.
-    for (auto& owned : colliders) {
-        ColliderProxy& c = *owned;
+    for (ColliderProxy* queued : dirty) {
+        ColliderProxy& c = *queued;
         if (!c.alive || !c.shapeDirty) continue;
         if (c.body) {
             c.body->rebuild = true;
@@ -808,8 +935,9 @@ void PhysicsWorld::Impl::Apply(float dt) {
         else
             SyncBodyPose(b, dt);
     }
-    for (auto& owned : colliders) {
-        ColliderProxy& c = *owned;
+    for (ColliderProxy* queued : dirty) {
+        ColliderProxy& c = *queued;
+        c.queued = false;
         if (!c.alive) continue;
         if (c.partOfBody) {
             c.poseDirty = false;
@@ -817,6 +945,8 @@ void PhysicsWorld::Impl::Apply(float dt) {
         }
         if (!c.inWorld || c.poseDirty) PlaceObject(c);
     }
+    dirty.clear();
+    if (followedStale) RebuildFollowed();
 }
 
 // --- the step ------------------------------------------------------------------------------------
@@ -1138,6 +1268,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
         if (parked->body) parked->body->rebuild = true;
         parked->chain = ChainKey();
         parked->attachmentDirty = true;
+        parked->needsRead = true;
+        impl_->Queue(*parked);
         return;
     }
     auto proxy = std::make_unique<ColliderProxy>();
@@ -1148,6 +1280,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     proxy->scale = {-1, -1, -1};  // forces the first refresh to size the shape
     c.physics_ = this;
     c.proxy_ = proxy.get();
+    impl_->Queue(*proxy);
     impl_->colliders.push_back(std::move(proxy));
 }
 
@@ -1208,7 +1341,7 @@ int PhysicsWorld::bodyCount() const {
 void PhysicsWorld::Step(float dt) {
     Impl& m = *impl_;
     if (dt <= 0.0f) return;
-    m.Refresh();
+    m.Refresh(true);
     m.Apply(dt);
     m.IntegrateVelocities(dt, gravity_);
     m.world.DetectContacts(dt);
@@ -1219,7 +1352,7 @@ void PhysicsWorld::Step(float dt) {
     m.DeliverEvents();
     m.inCallbacks = false;
     // What the callbacks changed takes effect before contacts are resolved.
-    m.Refresh();
+    m.Refresh(!m.events.empty());
     m.Apply(dt);
     m.PushVelocities();
     m.world.ResolveAndMove(dt);
@@ -1242,13 +1375,16 @@ int PhysicsWorld::RaycastAll(const Ray& ray, RaycastHit* results, int capacity, 
     // A ray of no length (or none at all) meets nothing.
     if (capacity <= 0 || !results || ray.direction.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return 0;
     Impl& m = *impl_;
-    m.Refresh();
+    m.Refresh(false);
+    m.CollectRayCandidates(ray, maxDistance);
     int count = 0;
-    for (auto& owned : m.colliders) {
-        const ColliderProxy& p = *owned;
+    for (ColliderProxy* candidate : m.candidates) {
+        ColliderProxy& p = *candidate;
         if (!p.alive) continue;
+        // Settings changed since the last step count at once for what the ray may meet.
+        if (m.RefreshSettings(p)) m.RefreshPose(p, true);
         if (p.settings.isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
-        if (!LayerMask(layerMask).Contains(p.layer)) continue;
+        if (!LayerMask(layerMask).Contains(p.collider->gameObject()->layer)) continue;
         if (!RayHitsBounds(ray.origin, ray.direction, maxDistance, p.world.aabbMin, p.world.aabbMax)) continue;
         float distance = 0.0f;
         Vector3 normal;

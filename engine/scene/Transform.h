@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent. World values are computed from
 // the chain of parents on every read, so they are always current.
+#include <atomic>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
 
     // Counts every change of this transform's local pose; lets systems notice moves cheaply.
     unsigned version() const { return version_; }
+    // Systems that mirror world poses (physics, for static colliders) mark the transforms they
+    // follow; every change to a marked one is counted here, so they look again only after one.
+    void Watch() { watched_ = true; }
+    static unsigned watchedChanges() { return watchedChanges_.load(std::memory_order_relaxed); }
 
     // A UI element (RectTransform); set by its constructor, so callers need no RTTI to tell.
     bool isRectTransform() const { return isRectTransform_; }
@@ -98,6 +103,7 @@ private:
     void Touch() {
         ++version_;
         if (isRectTransform_) OnLocalPoseChanged();
+        if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
     }
 
     Vector3 localPosition_;
@@ -106,6 +112,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    bool watched_ = false;
+    static inline std::atomic<unsigned> watchedChanges_{0};
 };
 
 }  // namespace engine
