@@ -19,7 +19,8 @@ enum class ColliderShape { Box, Sphere, Capsule, Plane };
 
 class Collider : public Component {
 public:
-    // Settings. Changes are picked up at the next physics step or query.
+    // Settings. Changes are picked up at the next physics step or query (a query between steps
+    // finds a collider grown or moved by its centre only within the bounds it had at the last step).
     bool isTrigger = false;
     PhysicMaterial material;
 

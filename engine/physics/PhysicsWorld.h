@@ -25,6 +25,12 @@
 // A step allocates nothing unless colliders or bodies were added, reshaped or re-attached since the
 // last one; a collider enabled again after being disabled (pooled ground) reuses what it had. Only
 // Bullet's broadphase takes a small node or two when a static collider is placed or moved.
+//
+// What a step and a query cost follows what changed: static colliders watch their transform chains
+// and are looked at again only after one of those moved; colliders on bodies are looked at every
+// time. Settings are read for every collider once per step. Ray queries take their candidates from
+// a tree of collider bounds and run the exact test on those alone, in the order the colliders were
+// added, so the answer is the one a test of every collider would give.
 #include <memory>
 
 #include "engine/core/Ray.h"

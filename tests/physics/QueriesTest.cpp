@@ -165,3 +165,76 @@ TEST(Queries, MovedAndDisabledCollidersAreSeenAtOnce) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Queries keep what they know between steps and look again only at what changed: each change
+// below must be seen by the next query, after steps have run.
+TEST(Queries, ChangesBetweenStepsAreSeenByTheNextQuery) {
+    PhysicsScene s;
+    GameObject* a = s.world.CreateGameObject("A");
+    GameObject* b = s.world.CreateGameObject("B");
+    b->transform()->SetPosition({0, 0, 100});
+    GameObject* piece = s.Box("Piece", {0, 0, 0}, {2, 1, 2});
+    piece->transform()->SetParent(a->transform());
+    s.physics.Step(0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));
+
+    // Moved to another parent, then that parent moves.
+    piece->transform()->SetParent(b->transform(), false);
+    s.physics.Step(0.02f);
+    b->transform()->SetPosition({0, 0, 200});
+    ASSERT_TRUE(Physics::Raycast({0, 5, 200}, Vector3::down(), hit));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 100}, Vector3::down(), hit));
+
+    // The old parent no longer moves it.
+    s.physics.Step(0.02f);
+    a->transform()->SetPosition({0, 0, 50});
+    ASSERT_TRUE(Physics::Raycast({0, 5, 200}, Vector3::down(), hit));
+
+    // Its settings: grown, made a trigger, moved to another layer.
+    auto* box = piece->GetComponent<BoxCollider>();
+    box->size = {2, 4, 2};
+    ASSERT_TRUE(Physics::Raycast({0, 5, 200}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.distance, 3.0f, 1e-5f);
+    box->isTrigger = true;
+    EXPECT_FALSE(Physics::Raycast({0, 5, 200}, Vector3::down(), hit));
+    box->isTrigger = false;
+    piece->layer = LayerMask::NameToLayer("Ignore Raycast");
+    EXPECT_FALSE(Physics::Raycast({0, 5, 200}, Vector3::down(), hit));
+    piece->layer = 0;
+
+    // Disabled, moved while disabled, enabled again.
+    box->SetEnabled(false);
+    s.physics.Step(0.02f);
+    b->transform()->SetPosition({0, 0, 300});
+    EXPECT_FALSE(Physics::Raycast({0, 5, 300}, Vector3::down(), hit));
+    box->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 300}, Vector3::down(), hit));
+    s.physics.Step(0.02f);
+    ASSERT_TRUE(Physics::Raycast({0, 5, 300}, Vector3::down(), hit));
+
+    // Destroyed.
+    s.world.Destroy(piece);
+    s.world.FlushDestroyed();
+    EXPECT_FALSE(Physics::Raycast({0, 5, 300}, Vector3::down(), hit));
+    s.physics.Step(0.02f);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 300}, Vector3::down(), hit));
+}
+
+// Equally near surfaces: the collider added first answers, however the colliders are stored.
+TEST(Queries, EquallyNearHitsGoToTheColliderAddedFirst) {
+    PhysicsScene s;
+    for (int i = 0; i < 40; ++i) s.Box("Filler" + std::to_string(i), {i * 3.0f + 10, 0, 0}, {1, 1, 1});
+    s.Box("First", {0, 0, 5}, {2, 2, 2});
+    s.Box("Second", {0, 0, 5}, {2, 2, 2});
+    s.physics.Step(0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->name(), "First");
+}
+
+}  // namespace
+}  // namespace physics_test
