@@ -1,23 +1,76 @@
 // One frame of a shot in flight in the real start and level scenes: the ball flying, bouncing and
-// rolling over the streamed ground, the camera following, the round watching for rest.
+// rolling over the streamed ground with its pickups, the camera following, the round watching for
+// rest; and one frame at rest, the meter sweeping between shots. Each reports the median frame (CPU
+// time of the thread) and the heap allocations per frame: operator new and Bullet's own, counted
+// over the measured frames only (a flight's hit frame and the frame it ends in are not measured).
+// With SIXER_ALLOC_TRACE set, every counted allocation prints its stack to standard error.
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "content/data/DesignData.h"
 #include "content/scenes/StartScene.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "game/round/GameManager.h"
 
 namespace {
 
+std::atomic<long> g_allocations{0};
+bool g_trace = false;
+thread_local bool g_counting = false;
+
+void* Allocate(std::size_t size) {
+    if (g_counting) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (g_trace) {
+            g_counting = false;
+            void* frames[24];
+            const int n = backtrace(frames, 24);
+            static const char line[] = "-- allocation\n";
+            (void)!write(2, line, sizeof line - 1);
+            backtrace_symbols_fd(frames, n, 2);
+            g_counting = true;
+        }
+    }
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
 using State = GameManager::GamePlayState;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long Allocations() { return g_allocations.load() + engine::PhysicsWorld::bulletAllocations(); }
 
 class Flight {
   public:
@@ -44,7 +97,7 @@ class Flight {
         gm_->SetCurrentState(State::BallCOME);
         RunUntil(State::BALLHIT, 10.0f);
     }
-    bool inFlight() const { return gm_->_CurrentGamePlayState == State::BALLHIT; }
+    State state() const { return gm_->_CurrentGamePlayState; }
     void Frame() { world_.Tick(1.0f / 60.0f); }
 
   private:
@@ -61,19 +114,69 @@ class Flight {
     GameManager* gm_ = nullptr;
 };
 
+// Frame times and allocations of the frames that stay in one state.
+class FrameStats {
+  public:
+    FrameStats() { seconds_.reserve(1 << 20); }
+
+    // Runs one frame; counts it when the game is in `state` before and after it.
+    void Measure(Flight& game, State state) {
+        const long before = Allocations();
+        const double start = ThreadSeconds();
+        g_counting = true;
+        game.Frame();
+        g_counting = false;
+        const double seconds = ThreadSeconds() - start;
+        const long made = Allocations() - before;
+        if (game.state() != state) return;
+        if (seconds_.size() < seconds_.capacity()) seconds_.push_back(seconds);
+        allocations_ += made;
+        allocatingFrames_ += made > 0;
+        ++frames_;
+    }
+
+    void Report(benchmark::State& state) {
+        if (frames_ == 0) return;
+        std::sort(seconds_.begin(), seconds_.end());
+        state.counters["median_us"] = seconds_[seconds_.size() / 2] * 1e6;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations_) / static_cast<double>(frames_);
+        state.counters["allocating_frames"] = static_cast<double>(allocatingFrames_);
+        state.counters["frames"] = static_cast<double>(frames_);
+    }
+
+  private:
+    std::vector<double> seconds_;
+    long allocations_ = 0;
+    long allocatingFrames_ = 0;
+    long frames_ = 0;
+};
+
 void BM_FlightFrame(benchmark::State& state) {
     engine::ScopedLogCapture quiet;
+    g_trace = std::getenv("SIXER_ALLOC_TRACE") != nullptr;
     Flight flight;
+    FrameStats stats;
     flight.StartShot();
     for (auto _ : state) {
-        flight.Frame();
-        if (!flight.inFlight()) {
+        stats.Measure(flight, State::BALLHIT);
+        if (flight.state() != State::BALLHIT) {
             state.PauseTiming();
             flight.StartShot();
             state.ResumeTiming();
         }
     }
+    stats.Report(state);
 }
 BENCHMARK(BM_FlightFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RestFrame(benchmark::State& state) {
+    engine::ScopedLogCapture quiet;
+    g_trace = std::getenv("SIXER_ALLOC_TRACE") != nullptr;
+    Flight game;
+    FrameStats stats;
+    for (auto _ : state) stats.Measure(game, State::METERTAP);
+    stats.Report(state);
+}
+BENCHMARK(BM_RestFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

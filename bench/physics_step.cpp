@@ -3,9 +3,18 @@
 // ball's arc. Measured in flight (the ball sweeps through the air and the coins) and rolling (the
 // ball touches the ground every step). Also the two queries the game repeats most: a short
 // downward ray and a line test between two points of the predicted arc.
+//
+// Beside each step, the same scene set up directly with Bullet (the same boxes, triggers, sphere,
+// speed and step), and at the end the engine's step as a multiple of the bare one.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -17,6 +26,11 @@
 namespace {
 
 using namespace engine;
+
+btVector3 CoinPosition(int i) {
+    const float t = 0.1f + i * 0.05f;
+    return {0, 2.0f + 30.0f * t - 4.9f * t * t, 40.0f * t * 3.0f};
+}
 
 struct GameLikeScene {
     World world;
@@ -37,8 +51,8 @@ struct GameLikeScene {
             }
         for (int i = 0; i < 40; ++i) {
             GameObject* coin = world.CreateGameObject("Coin");
-            const float t = 0.1f + i * 0.05f;
-            coin->transform()->SetPosition({0, 2.0f + 30.0f * t - 4.9f * t * t, 40.0f * t * 3.0f});
+            const btVector3 at = CoinPosition(i);
+            coin->transform()->SetPosition({at.x(), at.y(), at.z()});
             auto* box = coin->AddComponent<BoxCollider>();
             box->isTrigger = true;
             box->size = {1, 1, 1};
@@ -58,6 +72,85 @@ struct GameLikeScene {
         rb->SetVelocity({0, 0, 100});
     }
 };
+
+// The scene above in plain Bullet: static boxes asleep as Bullet's static bodies are, triggers that
+// take no contact response, a sphere body swept by Bullet's own continuous collision.
+struct BareBulletScene {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape groundShape{btVector3(10, 0.5f, 10)};
+    btBoxShape coinShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btSphereShape ballShape{0.1f};
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::unique_ptr<btRigidBody> ball;
+
+    BareBulletScene() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        auto add = [&](btCollisionShape& shape, const btVector3& at, int flags) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&shape);
+            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+            o->setCollisionFlags(flags);
+            o->setActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(o.get());
+            statics.push_back(std::move(o));
+        };
+        for (int x = 0; x < 10; ++x)
+            for (int z = 0; z < 15; ++z)
+                add(groundShape, btVector3((x - 5) * 20.0f, -0.5f, z * 20.0f), btCollisionObject::CF_STATIC_OBJECT);
+        for (int i = 0; i < 40; ++i)
+            add(coinShape, CoinPosition(i),
+                btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        btVector3 inertia;
+        ballShape.calculateLocalInertia(1.0f, inertia);
+        ball = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &ballShape, inertia));
+        ball->setActivationState(DISABLE_DEACTIVATION);
+        ball->setCcdMotionThreshold(0.05f);
+        ball->setCcdSweptSphereRadius(0.08f);
+        world.addRigidBody(ball.get());
+    }
+    ~BareBulletScene() {
+        world.removeRigidBody(ball.get());
+        for (auto& o : statics) world.removeCollisionObject(o.get());
+    }
+
+    void Place(const btVector3& at, const btVector3& velocity) {
+        ball->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        ball->setInterpolationWorldTransform(ball->getWorldTransform());
+        ball->setLinearVelocity(velocity);
+        ball->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    void Launch() { Place({0, 2, 0}, {0, 30, 120}); }
+    void Roll() { Place({0, 0.1f, 0}, {0, 0, 100}); }
+    void Step() { world.stepSimulation(0.02f, 0); }
+    const btVector3& position() const { return ball->getWorldTransform().getOrigin(); }
+};
+
+void BM_BareBulletStepInFlight(benchmark::State& state) {
+    BareBulletScene scene;
+    scene.Launch();
+    scene.Step();
+    for (auto _ : state) {
+        if (scene.position().y() < 1.0f) scene.Launch();
+        scene.Step();
+    }
+}
+BENCHMARK(BM_BareBulletStepInFlight);
+
+void BM_BareBulletStepRolling(benchmark::State& state) {
+    BareBulletScene scene;
+    scene.Roll();
+    scene.Step();
+    for (auto _ : state) {
+        if (scene.position().z() > 250.0f || scene.ball->getLinearVelocity().z() < 50.0f) scene.Roll();
+        scene.Step();
+    }
+}
+BENCHMARK(BM_BareBulletStepRolling);
 
 void BM_PhysicsStepInFlight(benchmark::State& state) {
     GameLikeScene scene;
@@ -103,3 +196,41 @@ void BM_ArcLineTest(benchmark::State& state) {
 BENCHMARK(BM_ArcLineTest);
 
 }  // namespace
+
+namespace {
+
+// Prints the runs as usual, then each engine step as a multiple of the bare Bullet step.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const char* phase : {"InFlight", "Rolling"}) {
+            const auto engine = cpu_.find(std::string("BM_PhysicsStep") + phase);
+            const auto bare = cpu_.find(std::string("BM_BareBulletStep") + phase);
+            if (engine == cpu_.end() || bare == cpu_.end() || bare->second <= 0.0) continue;
+            const double ratio = engine->second / bare->second;
+            std::printf("engine step / bare Bullet step, %s: %.0f ns / %.0f ns = %.2fx (goal <= 2x: %s)\n", phase,
+                        engine->second, bare->second, ratio, ratio <= 2.0 ? "met" : "not met");
+        }
+    }
+
+private:
+    std::map<std::string, double> cpu_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Class-wide multicast callbacks. Subscribers add and remove themselves; raising without subscribers
 // does nothing; a subscriber that adds or removes during a raise is safe, because a raise calls the
-// list as it was when raised. Raising does not allocate.
+// list as it was when raised. Raising and removing do not allocate.
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -51,24 +51,70 @@ public:
     }
 
     void Raise(Args... args) const {
-        // Holding the list keeps it alive even if a subscriber replaces it.
-        const std::shared_ptr<const List> list = list_;
-        if (!list) return;
-        for (const Entry& e : *list) e.fn(args...);
+        // Entries are called by index and stay where they are until no raise runs, so subscribers
+        // added meanwhile wait for the next raise and removed ones still hear this one.
+        const unsigned mark = ++raises_;
+        ++raising_;
+        const size_t count = entries_.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Entry& e = *entries_[i];
+            if (!e.removed || mark <= e.removedAt) e.fn(args...);
+        }
+        if (--raising_ == 0 && removedWhileRaising_) Compact();
     }
     void operator()(Args... args) const { Raise(args...); }
 
-    bool HasSubscribers() const { return list_ && !list_->empty(); }
+    bool HasSubscribers() const { return Count() > 0; }
     explicit operator bool() const { return HasSubscribers(); }
-    int Count() const { return list_ ? static_cast<int>(list_->size()) : 0; }
-    void Clear() { list_.reset(); }
+    int Count() const {
+        int n = 0;
+        for (const auto& e : entries_) n += !e->removed;
+        return n;
+    }
+    void Clear() {
+        for (auto& e : entries_) Drop(*e);
+        if (raising_ == 0) entries_.clear();
+    }
 
 private:
     struct Entry {
         SubscriberKey key;
         Callback fn;
+        bool removed = false;
+        unsigned removedAt = 0;  // the last raise begun before it was removed
     };
-    using List = std::vector<Entry>;
+
+    void AddEntry(const SubscriberKey& key, Callback fn) {
+        auto entry = std::make_unique<Entry>();
+        entry->key = key;
+        entry->fn = std::move(fn);
+        entries_.push_back(std::move(entry));
+    }
+
+    // Removes the last matching subscription, as delegate removal does. Outside a raise nothing is
+    // allocated: a destroyed subscriber leaving a class-wide event costs no copy of the list.
+    void RemoveEntry(const SubscriberKey& key) {
+        for (size_t i = entries_.size(); i-- > 0;) {
+            Entry& e = *entries_[i];
+            if (e.removed || !(e.key == key)) continue;
+            if (raising_ == 0)
+                entries_.erase(entries_.begin() + static_cast<long>(i));
+            else
+                Drop(e);
+            return;
+        }
+    }
+
+    void Drop(Entry& e) const {
+        if (e.removed) return;
+        e.removed = true;
+        e.removedAt = raises_;
+        removedWhileRaising_ = true;
+    }
+    void Compact() const {
+        removedWhileRaising_ = false;
+        std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
+    }
 
     template <typename T, typename M>
     static SubscriberKey KeyOf(T* owner, M method) {
@@ -79,26 +125,11 @@ private:
         return key;
     }
 
-    void AddEntry(const SubscriberKey& key, Callback fn) {
-        auto next = list_ ? std::make_shared<List>(*list_) : std::make_shared<List>();
-        next->push_back({key, std::move(fn)});
-        list_ = std::move(next);
-    }
-
-    // Removes the last matching subscription, as delegate removal does.
-    void RemoveEntry(const SubscriberKey& key) {
-        if (!list_) return;
-        for (int i = static_cast<int>(list_->size()) - 1; i >= 0; --i) {
-            if ((*list_)[static_cast<size_t>(i)].key == key) {
-                auto next = std::make_shared<List>(*list_);
-                next->erase(next->begin() + i);
-                list_ = std::move(next);
-                return;
-            }
-        }
-    }
-
-    std::shared_ptr<const List> list_;
+    // Stable entries: a raise may be running inside one while others are added.
+    mutable std::vector<std::unique_ptr<Entry>> entries_;
+    mutable unsigned raises_ = 0;
+    mutable int raising_ = 0;
+    mutable bool removedWhileRaising_ = false;
 };
 
 }  // namespace engine

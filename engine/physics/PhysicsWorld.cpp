@@ -97,9 +97,11 @@ struct ShapeSettings {
     Vector3 size;  // box: size; sphere: (radius, 0, 0); capsule: (radius, height, direction)
     bool isTrigger = false;
 
-    static ShapeSettings Of(const Collider& c) {
+    // `kind` is the collider's shape(), which never changes for a collider.
+    static ShapeSettings Of(const Collider& c) { return Of(c, c.shape()); }
+    static ShapeSettings Of(const Collider& c, ColliderShape kind) {
         ShapeSettings s;
-        s.kind = c.shape();
+        s.kind = kind;
         s.isTrigger = c.isTrigger;
         switch (s.kind) {
             case ColliderShape::Box: {
@@ -493,7 +495,7 @@ bool PhysicsWorld::Impl::RefreshSettings(ColliderProxy& p) {
             p.object->setRestitution(p.material.bounciness);
         }
     }
-    const ShapeSettings s = ShapeSettings::Of(c);
+    const ShapeSettings s = ShapeSettings::Of(c, p.settings.kind);
     if (s == p.settings) return false;
     if (s.isTrigger != p.settings.isTrigger) p.attachmentDirty = true;
     p.settings = s;

@@ -57,3 +57,28 @@ TEST(Event, ChangesDuringARaiseApplyFromTheNextRaise) {
     e.Raise(2);
     EXPECT_EQ(calls, (std::vector<int>{102, 302}));
 }
+
+TEST(Event, ARaiseBegunAfterARemovalLeavesTheRemovedOut) {
+    std::vector<int> calls;
+    Event<int> e;
+    Listener b{&calls, 2, &e};
+    struct Outer {
+        Event<int>* e;
+        Listener* b;
+        std::vector<int>* calls;
+        bool nested = false;
+        void OnValue(int v) {
+            if (nested) return;
+            nested = true;
+            e->Remove(b, &Listener::OnValue);
+            e->Raise(v + 1);  // begun after the removal: b is not called
+            calls->push_back(-1);
+        }
+    } outer{&e, &b, &calls};
+    e.Add(&outer, &Outer::OnValue);
+    e.Add(&b, &Listener::OnValue);
+    e.Raise(1);
+    // The outer raise still calls b (it was there when the raise began), after the nested one ended.
+    EXPECT_EQ(calls, (std::vector<int>{-1, 201}));
+    EXPECT_EQ(e.Count(), 1);
+}
