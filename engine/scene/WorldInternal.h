@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "engine/sequence/SmallBlocks.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ struct World::RunningSequence {
     bool running = false;
 
     RunningSequence() = default;
+    static void* operator new(std::size_t size) { return SmallBlocks::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { SmallBlocks::Free(p, size); }
     RunningSequence(const RunningSequence&) = delete;
     RunningSequence& operator=(const RunningSequence&) = delete;
     ~RunningSequence() {

@@ -19,14 +19,14 @@ std::shared_ptr<SequenceState> StartChildOfCurrent(Sequence seq) {
     World* world = World::Current();
     Component* owner = world ? world->currentSequenceOwner() : nullptr;
     if (!owner) {
-        auto state = std::make_shared<SequenceState>();
+        auto state = SmallBlocks::MakeShared<SequenceState>();
         state->done = true;
         Debug::LogError("A nested sequence was awaited outside a running sequence");
         return state;
     }
     SequenceHandle h = world->StartSequence(*owner, std::move(seq));
     if (h.valid()) return h.state();
-    auto state = std::make_shared<SequenceState>();
+    auto state = SmallBlocks::MakeShared<SequenceState>();
     state->done = true;
     return state;
 }
@@ -43,7 +43,7 @@ SequenceHandle World::StartSequence(Component& owner, Sequence seq, std::string 
     running->handle = seq.release();
     running->owner = Ref<Component>(&owner);
     running->ownerKey = &owner;
-    running->state = std::make_shared<SequenceState>();
+    running->state = SmallBlocks::MakeShared<SequenceState>();
     running->name = std::move(name);
     SequenceHandle handle(running->state);
     sequences_.push_back(std::move(running));

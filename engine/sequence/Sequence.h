@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/sequence/Coroutine.h"
+#include "engine/sequence/SmallBlocks.h"
 
 namespace engine {
 
@@ -47,6 +48,9 @@ public:
         co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames are recycled: a pickup or a counter starting a sequence asks the heap for nothing.
+        static void* operator new(std::size_t size) { return SmallBlocks::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { SmallBlocks::Free(p, size); }
     };
     using Handle = co::coroutine_handle<promise_type>;
 
