@@ -5,13 +5,12 @@
 // downward ray and a line test between two points of the predicted arc.
 //
 // Beside each step, the same scene set up directly with Bullet (the same boxes, triggers, sphere,
-// speed and step), and at the end the engine's step as a multiple of the bare one.
+// speed and step); the engine's steps report `bare_ratio`, their CPU time over the bare step's from
+// the same run.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <unistd.h>
+#include <time.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,14 +129,31 @@ struct BareBulletScene {
     const btVector3& position() const { return ball->getWorldTransform().getOrigin(); }
 };
 
+double ThreadNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// CPU time per bare step of the latest run, in flight and rolling.
+double g_bareNs[2] = {0.0, 0.0};
+enum Phase { kInFlight, kRolling };
+
+void ReportRatio(benchmark::State& state, Phase phase, double ns) {
+    if (g_bareNs[phase] > 0.0 && state.iterations() > 0)
+        state.counters["bare_ratio"] = ns / static_cast<double>(state.iterations()) / g_bareNs[phase];
+}
+
 void BM_BareBulletStepInFlight(benchmark::State& state) {
     BareBulletScene scene;
     scene.Launch();
     scene.Step();
+    const double start = ThreadNs();
     for (auto _ : state) {
         if (scene.position().y() < 1.0f) scene.Launch();
         scene.Step();
     }
+    if (state.iterations() > 0) g_bareNs[kInFlight] = (ThreadNs() - start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareBulletStepInFlight);
 
@@ -145,10 +161,12 @@ void BM_BareBulletStepRolling(benchmark::State& state) {
     BareBulletScene scene;
     scene.Roll();
     scene.Step();
+    const double start = ThreadNs();
     for (auto _ : state) {
         if (scene.position().z() > 250.0f || scene.ball->getLinearVelocity().z() < 50.0f) scene.Roll();
         scene.Step();
     }
+    if (state.iterations() > 0) g_bareNs[kRolling] = (ThreadNs() - start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareBulletStepRolling);
 
@@ -156,10 +174,12 @@ void BM_PhysicsStepInFlight(benchmark::State& state) {
     GameLikeScene scene;
     scene.Launch();
     scene.physics.Step(0.02f);
+    const double start = ThreadNs();
     for (auto _ : state) {
         if (scene.ball->transform()->position().y < 1.0f) scene.Launch();
         scene.physics.Step(0.02f);
     }
+    ReportRatio(state, kInFlight, ThreadNs() - start);
 }
 BENCHMARK(BM_PhysicsStepInFlight);
 
@@ -167,10 +187,12 @@ void BM_PhysicsStepRolling(benchmark::State& state) {
     GameLikeScene scene;
     scene.Roll();
     scene.physics.Step(0.02f);
+    const double start = ThreadNs();
     for (auto _ : state) {
         if (scene.ball->transform()->position().z > 250.0f || scene.rb->velocity().z < 50.0f) scene.Roll();
         scene.physics.Step(0.02f);
     }
+    ReportRatio(state, kRolling, ThreadNs() - start);
 }
 BENCHMARK(BM_PhysicsStepRolling);
 
@@ -196,41 +218,3 @@ void BM_ArcLineTest(benchmark::State& state) {
 BENCHMARK(BM_ArcLineTest);
 
 }  // namespace
-
-namespace {
-
-// Prints the runs as usual, then each engine step as a multiple of the bare Bullet step.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) cpu_[r.run_name.function_name] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* phase : {"InFlight", "Rolling"}) {
-            const auto engine = cpu_.find(std::string("BM_PhysicsStep") + phase);
-            const auto bare = cpu_.find(std::string("BM_BareBulletStep") + phase);
-            if (engine == cpu_.end() || bare == cpu_.end() || bare->second <= 0.0) continue;
-            const double ratio = engine->second / bare->second;
-            std::printf("engine step / bare Bullet step, %s: %.0f ns / %.0f ns = %.2fx (goal <= 2x: %s)\n", phase,
-                        engine->second, bare->second, ratio, ratio <= 2.0 ? "met" : "not met");
-        }
-    }
-
-private:
-    std::map<std::string, double> cpu_;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
