@@ -4,6 +4,7 @@
 #include "content/level/LevelScene.h"
 #include "engine/curves/BezierCurve.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Interpolator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshFilter.h"
@@ -112,6 +113,8 @@ BallScript* BuildBall(engine::World& world, const BallSceneParts& parts) {
     // The surface tables decide how the ball rolls; the engine adds only a little grip.
     collider->material.friction = 0.05f;
     collider->material.frictionCombine = engine::PhysicMaterialCombine::Minimum;
+    // Drawn between physics steps, so it glides at any frame rate.
+    ball->AddComponent<engine::Interpolator>();
     ball->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(kBallRadius, 20, 14));
     ball->AddComponent<engine::MeshRenderer>(engine::Material(Color::FromBytes(178, 28, 36)));
 

@@ -3,6 +3,7 @@
 #include "content/level/LevelScene.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/Interpolator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -96,6 +97,8 @@ CameraScript* BuildCameraRig(engine::World& world, GameObject* target) {
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 500.0f;
 
+    // It follows the ball on physics steps; drawn between them like the ball.
+    go->AddComponent<engine::Interpolator>();
     auto* rig = go->AddComponent<CameraScript>();
     rig->_Pont_MeterTap = meterTap;
     rig->_Pont_Levelupgreade = levelUp;

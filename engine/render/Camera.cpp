@@ -45,6 +45,10 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
     return Matrix4x4::View(transform()->position(), transform()->rotation());
 }
 
+Matrix4x4 Camera::drawWorldToCameraMatrix() const {
+    return Matrix4x4::View(transform()->drawPosition(), transform()->drawRotation());
+}
+
 Matrix4x4 Camera::projectionMatrix() const {
     // Guard against settings the projection cannot take; the drawn picture and the maths agree.
     const float n = Mathf::Max(nearClipPlane, 1e-4f);

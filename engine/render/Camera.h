@@ -42,6 +42,9 @@ public:
     float aspect() const;
 
     Matrix4x4 worldToCameraMatrix() const;
+    // The view drawing uses: from where the camera is drawn this frame (Transform::drawPosition),
+    // which is its pose unless something interpolates it.
+    Matrix4x4 drawWorldToCameraMatrix() const;
     Matrix4x4 projectionMatrix() const;
 
     Vector3 WorldToViewportPoint(const Vector3& world) const;

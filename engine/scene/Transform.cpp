@@ -14,6 +14,38 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
+bool Transform::DrawShift(Quaternion& rotation, Vector3& translation) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (!t->drawPose_) continue;
+        Vector3 p;
+        Quaternion q;
+        if (!t->drawPose_->DrawPose(p, q)) return false;
+        rotation = (q * Quaternion::Inverse(t->rotation())).normalized();
+        translation = p - rotation * t->position();
+        return true;
+    }
+    return false;
+}
+
+Matrix4x4 Transform::drawMatrix() const {
+    Quaternion r;
+    Vector3 t;
+    if (!DrawShift(r, t)) return localToWorldMatrix();
+    return Matrix4x4::TRS(t, r, Vector3::one()) * localToWorldMatrix();
+}
+
+Vector3 Transform::drawPosition() const {
+    Quaternion r;
+    Vector3 t;
+    return DrawShift(r, t) ? r * position() + t : position();
+}
+
+Quaternion Transform::drawRotation() const {
+    Quaternion r;
+    Vector3 t;
+    return DrawShift(r, t) ? (r * rotation()).normalized() : rotation();
+}
+
 Vector3 Transform::position() const {
     return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
 }

@@ -14,6 +14,15 @@ namespace engine {
 
 enum class Space { World, Self };
 
+// Something that draws an object away from its pose for a frame (an Interpolator between physics
+// steps). Only drawing asks it; game code always reads the pose itself.
+class DrawPoseSource {
+public:
+    virtual ~DrawPoseSource() = default;
+    // The world pose to draw the object at this frame, or false to draw it where it is.
+    virtual bool DrawPose(Vector3& position, Quaternion& rotation) const = 0;
+};
+
 class Transform : public Component {
 public:
     Transform();
@@ -81,6 +90,14 @@ public:
     // Names from the root down, joined by '/'.
     std::string path() const;
 
+    // Where drawing shows the object this frame: its world pose, carried along with the nearest
+    // object at or above it that has a draw pose source.
+    Matrix4x4 drawMatrix() const;
+    Vector3 drawPosition() const;
+    Quaternion drawRotation() const;
+    // The source stays this transform's until it is set to nullptr (its owner does so when it goes).
+    void SetDrawPoseSource(const DrawPoseSource* source) { drawPose_ = source; }
+
     // Counts every change of this transform's local pose; lets systems notice moves cheaply.
     unsigned version() const { return version_; }
     // Systems that mirror world poses (physics, for static colliders) mark the transforms they
@@ -105,6 +122,9 @@ private:
         if (isRectTransform_) OnLocalPoseChanged();
         if (watched_) watchedChanges_.fetch_add(1, std::memory_order_relaxed);
     }
+    // The rigid move from the world pose to the drawn one (rotation, then translation); false when
+    // the object is drawn where it is.
+    bool DrawShift(Quaternion& rotation, Vector3& translation) const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
@@ -114,6 +134,7 @@ private:
     unsigned version_ = 0;
     bool watched_ = false;
     static inline std::atomic<unsigned> watchedChanges_{0};
+    const DrawPoseSource* drawPose_ = nullptr;
 };
 
 }  // namespace engine

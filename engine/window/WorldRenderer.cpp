@@ -175,7 +175,7 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const Camera* main = Camera::main();
-    OverlayContext ctx{world, layout.width, layout.height, main, main ? main->worldToCameraMatrix() : Matrix4x4(),
+    OverlayContext ctx{world, layout.width, layout.height, main, main ? main->drawWorldToCameraMatrix() : Matrix4x4(),
                        main ? main->projectionMatrix() : Matrix4x4(), *cache_};
     if (layout.view) {
         RenderTarget& view = *layout.view;
@@ -230,9 +230,9 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
 
     const RenderSettings& look = world.GetService<RenderSettings>();
     const RenderScene& scene = world.GetService<RenderScene>();
-    const Matrix4x4 view = cam.worldToCameraMatrix();
+    const Matrix4x4 view = cam.drawWorldToCameraMatrix();
     const Matrix4x4 viewProjection = cam.projectionMatrix() * view;
-    const Vector3 camPos = cam.transform()->position();
+    const Vector3 camPos = cam.transform()->drawPosition();
     const Frustum frustum(viewProjection);
 
     // The sun and its shadow box, which covers the stretch in front of the camera.
@@ -244,7 +244,7 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     float shadowRange = Mathf::Min(look.shadowDistance, cam.farClipPlane);
     if (quality_.shadowDistance > 0.0f) shadowRange = Mathf::Min(shadowRange, quality_.shadowDistance);
     const float radius = shadowRange * 0.75f;
-    Vector3 shadowCentre = camPos + cam.transform()->forward() * (shadowRange * 0.5f);
+    Vector3 shadowCentre = camPos + cam.transform()->drawRotation() * Vector3::forward() * (shadowRange * 0.5f);
     if (shadows) {
         const Quaternion rot =
             Quaternion::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
@@ -278,7 +278,7 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
         if (!rd->drawsSurface()) continue;
         const Mesh* mesh = rd->mesh();
         if (!mesh) continue;
-        const Matrix4x4 model = rd->transform()->localToWorldMatrix();
+        const Matrix4x4 model = rd->transform()->drawMatrix();
         const Bounds b = mesh->bounds().Transformed(model);
         if (!frustum.Sees(b)) continue;
         // A renderer with both kinds of material is drawn in both passes, each with its own.
@@ -466,7 +466,7 @@ void WorldRenderer::DrawShadowMap(const RenderScene& scene, const Matrix4x4& lig
         if (!rd->castsShadows()) continue;
         const Mesh* mesh = rd->mesh();
         if (!mesh) continue;
-        const Matrix4x4 model = rd->transform()->localToWorldMatrix();
+        const Matrix4x4 model = rd->transform()->drawMatrix();
         if (!box.Sees(mesh->bounds().Transformed(model))) continue;
         const GpuMesh* g = cache_->Get(*mesh);
         if (!g || g->subMeshes.empty()) continue;
@@ -486,7 +486,7 @@ void WorldRenderer::DrawShadowMap(const RenderScene& scene, const Matrix4x4& lig
 
 void WorldRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProjection, World& world) {
     const RenderSettings& look = world.GetService<RenderSettings>();
-    const Vector3 p = cam.transform()->position();
+    const Vector3 p = cam.transform()->drawPosition();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);

@@ -249,8 +249,9 @@ void BallScript::IgnoreContactsFor(int steps) {
 }
 
 void BallScript::LateUpdate() {
+    // The shadow is only drawn: it goes with the ball as the ball is drawn.
     if (_ShdoeProjector)
-        _ShdoeProjector->transform()->SetPosition(transform()->position() + Vector3(0.0f, 2.0f, 0.0f));
+        _ShdoeProjector->transform()->SetPosition(transform()->drawPosition() + Vector3(0.0f, 2.0f, 0.0f));
 }
 
 bool BallScript::IsSurface(std::string_view tag) {
