@@ -3,7 +3,7 @@
 // world.GetService<PhysicsWorld>() and steps once per fixed step, in the Physics phase of the
 // frame, right after FixedUpdate. Colliders and rigid bodies register themselves while enabled.
 //
-// One step, in order:
+// One step, in order (its stages in code, and what they rely on inside Bullet: SteppedWorld.h):
 //   1. Game changes are taken in: moved transforms, changed settings, new and removed colliders.
 //   2. Velocities gain gravity, the forces added since the last step, and lose drag.
 //   3. Contacts are found where the last step left the bodies; a contact on the seam of two flush

@@ -1,0 +1,119 @@
+#pragma once
+// The physics world's working state, shared by the files that each hold one part of it (the order
+// of a step and what it needs from Bullet: SteppedWorld.h). Internal to engine/physics.
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ray.h"
+#include "engine/core/Vector3.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Proxies.h"
+#include "engine/physics/SteppedWorld.h"
+
+namespace engine {
+
+// A pair of colliders in touch, lower serial first.
+struct ContactPair {
+    ColliderProxy* a = nullptr;
+    ColliderProxy* b = nullptr;
+    bool trigger = false;
+    int manifoldCount = 0;
+    std::array<btPersistentManifold*, 4> manifolds{};
+
+    bool operator<(const ContactPair& o) const {
+        if (a->serial != o.a->serial) return a->serial < o.a->serial;
+        return b->serial < o.b->serial;
+    }
+    bool SameAs(const ContactPair& o) const { return a == o.a && b == o.b; }
+};
+
+enum class ContactEventKind { Enter, Stay, Exit, TriggerEnter, TriggerExit };
+
+struct ContactEvent {
+    ContactEventKind kind;
+    ContactPair pair;
+};
+
+struct PhysicsWorld::Impl : Integrator {
+    PairFilter filter;
+    btDefaultCollisionConfiguration configuration;
+    Dispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration, *this};
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    uint32_t nextSerial = 1;
+    bool removalsPending = false;
+    bool bodiesChanged = true;
+    bool inCallbacks = false;
+
+    std::vector<ContactPair> previous;
+    std::vector<ContactPair> current;
+    std::vector<ContactPair> swept;  // triggers flown through during the last step
+    std::vector<ContactEvent> events;
+
+    // What changed, so a refresh looks only there: proxies with work for Apply, the colliders whose
+    // pose is looked at on every refresh (on a body, or too deep to watch), and the count of watched
+    // transform changes last seen (static colliders watch their transform chains).
+    std::vector<ColliderProxy*> dirty;
+    std::vector<ColliderProxy*> followed;
+    bool followedStale = true;
+    unsigned seenChanges = 0;
+    bool scanPoses = true;
+
+    // Every collider's world bounds, for ray queries.
+    btDbvt queryTree;
+    btAlignedObjectArray<const btDbvtNode*> rayStack;
+    std::vector<ColliderProxy*> unbounded;  // endless shapes, outside the tree
+    std::vector<ColliderProxy*> candidates;
+
+    Impl();
+    ~Impl() override;
+
+    // Proxies.cpp: scene to proxies; touches no Bullet state, so queries may call it at any time.
+    // Settings (shape, trigger, material, layer) of colliders already read are looked at only when
+    // asked.
+    void Refresh(bool readSettings);
+    bool RefreshSettings(ColliderProxy& p);
+    void RefreshPose(ColliderProxy& p, bool reshaped);
+    void Queue(ColliderProxy& p);
+    void RebuildFollowed();
+
+    // BulletObjects.cpp: proxies to Bullet (removals, attachment, shapes, bodies, moved objects),
+    // and body poses back to the scene.
+    void Apply(float dt);
+    void RemoveDead();
+    void TakeOut(ColliderProxy& c);
+    void DropObject(ColliderProxy& c);
+    void ResolveAttachments();
+    void BuildShape(ColliderProxy& c);
+    void RebuildBody(BodyProxy& b);
+    void PlaceObject(ColliderProxy& c);
+    void SyncBodyPose(BodyProxy& b, float dt);
+    void WriteBack();
+
+    // SteppedWorld.cpp: velocities in and out of Bullet.
+    void IntegrateVelocities(float dt, const Vector3& gravity);
+    void PushVelocities();
+
+    // ContactEvents.cpp: pairs in touch, their changes as events, and the callbacks.
+    void GatherPairs();
+    void BuildEvents();
+    void DeliverEvents();
+    void ForgetPairsOf(const ColliderProxy* c);
+
+    // Sweeps.cpp: bodies moved to the end of the step.
+    void Integrate(btScalar dt) override;
+
+    // Queries.cpp: the colliders whose query bounds the ray meets, in the order they were added.
+    void CollectRayCandidates(const Ray& ray, float maxDistance);
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// Ray and line queries. Candidates come from the query tree of collider bounds (kept by Refresh,
+// Proxies.cpp), sorted into the order the colliders were added, and the exact test of each decides;
+// so the answer, equally near hits included, is the one a test of every collider would give.
+#include <algorithm>
+#include <vector>
+
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/ShapeQueries.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+struct CandidateCollector : btDbvt::ICollide {
+    std::vector<ColliderProxy*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<ColliderProxy*>(leaf->data)); }
+};
+}  // namespace
+
+void PhysicsWorld::Impl::CollectRayCandidates(const Ray& ray, float maxDistance) {
+    candidates.assign(unbounded.begin(), unbounded.end());
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 direction = ToBt(ray.direction);
+    btVector3 inverse;
+    unsigned signs[3];
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+        signs[i] = inverse[i] < 0.0f;
+    }
+    CandidateCollector collect;
+    collect.out = &candidates;
+    const btVector3 zero(0, 0, 0);
+    if (queryTree.m_root)
+        queryTree.rayTestInternal(queryTree.m_root, from, from + direction, inverse, signs, maxDistance, zero,
+                                  zero, rayStack, collect);
+    // The answer for equally near hits depends on the order: keep the one of a scan of all.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask,
+                           QueryTriggerInteraction triggers) {
+    RaycastHit local;
+    RaycastHit* out = hit ? hit : &local;
+    return RaycastAll(ray, out, 1, maxDistance, layerMask, triggers) > 0;
+}
+
+int PhysicsWorld::RaycastAll(const Ray& ray, RaycastHit* results, int capacity, float maxDistance,
+                             int layerMask, QueryTriggerInteraction triggers) {
+    // A ray of no length (or none at all) meets nothing.
+    if (capacity <= 0 || !results || ray.direction.sqrMagnitude() == 0.0f || !(maxDistance > 0.0f)) return 0;
+    Impl& m = *impl_;
+    m.Refresh(false);
+    m.CollectRayCandidates(ray, maxDistance);
+    int count = 0;
+    for (ColliderProxy* candidate : m.candidates) {
+        ColliderProxy& p = *candidate;
+        if (!p.alive) continue;
+        // Settings changed since the last step count at once for what the ray may meet.
+        if (m.RefreshSettings(p)) m.RefreshPose(p, true);
+        if (p.settings.isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
+        if (!LayerMask(layerMask).Contains(p.collider->gameObject()->layer)) continue;
+        if (!RayHitsBounds(ray.origin, ray.direction, maxDistance, p.world.aabbMin, p.world.aabbMax))
+            continue;
+        float distance = 0.0f;
+        Vector3 normal;
+        if (!RayIntersect(p.world, ray.origin, ray.direction, maxDistance, distance, normal)) continue;
+        // Keep the nearest `capacity` hits in order.
+        int at = count;
+        while (at > 0 && results[at - 1].distance > distance) --at;
+        if (at >= capacity) continue;
+        const int last = std::min(count, capacity - 1);
+        for (int k = last; k > at; --k) results[k] = results[k - 1];
+        RaycastHit& h = results[at];
+        h.distance = distance;
+        h.point = ray.origin + ray.direction * distance;
+        h.normal = normal;
+        h.collider = p.collider;
+        if (count < capacity) ++count;
+    }
+    return count;
+}
+
+}  // namespace engine
