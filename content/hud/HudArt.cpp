@@ -21,10 +21,11 @@ using engine::Vector2;
 // Coverage of a point in 0..1 picture space (origin bottom-left): inside or not. Plain data with a
 // box around it, so painting tests only the shapes a row of samples crosses.
 struct Shape {
-    enum class Kind { Circle, Ring, Box, Stroke, Polygon, RoundBox, Custom };
+    enum class Kind { Circle, Ring, Box, Stroke, Polygon, RoundBox, Custom, Dots };
     Kind kind;
     float p[6] = {};
     std::vector<Vector2> points;           // Polygon
+    std::vector<uint8_t> dots;             // Dots: p[0] x p[1] cells, row 0 at the bottom
     bool (*custom)(float, float) = nullptr;  // Custom
     float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;  // nothing is covered outside
 
@@ -69,6 +70,12 @@ struct Shape {
                 return qx * qx + qy * qy <= r * r;
             }
             case Kind::Custom: return custom(x, y);
+            case Kind::Dots: {
+                const int cols = static_cast<int>(p[0]), rows = static_cast<int>(p[1]);
+                const int cx = static_cast<int>(x * p[0]), cy = static_cast<int>(y * p[1]);
+                return cx >= 0 && cy >= 0 && cx < cols && cy < rows &&
+                       dots[static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx)] != 0;
+            }
         }
         return false;
     }
@@ -182,6 +189,15 @@ Shape Custom(bool (*inside)(float x, float y)) {
     s.custom = inside;
     return Bounded(std::move(s), 0, 0, 1, 1);
 }
+
+// Cells of a cols x rows grid that are set, each covering its whole square of the picture.
+Shape Dots(int cols, int rows, std::vector<uint8_t> cells) {
+    Shape s{Shape::Kind::Dots, {static_cast<float>(cols), static_cast<float>(rows)}};
+    s.dots = std::move(cells);
+    return Bounded(std::move(s), 0, 0, 1, 1);
+}
+// A point (x, y) of a 64 x 64 picture in 0..1 picture space.
+Vector2 At64(float x, float y) { return {x / 64.0f, y / 64.0f}; }
 
 const Color kWhite = Color::white();
 
@@ -373,6 +389,95 @@ engine::Sprite Burst() {
         }
         return Paint(96, 96, {{Polygon(star), kWhite}}, "Burst");
     });
+}
+
+engine::Sprite Icon(IconShape shape, const Color& color, const Color& accent) {
+    std::vector<Layer> layers;
+    switch (shape) {
+        case IconShape::Bat:
+            // A bat standing diagonally: the blade, then the handle at its top.
+            layers = {{Polygon({At64(14, 8), At64(24, 8), At64(63, 47), At64(63, 55), At64(53, 55), At64(14, 16)}), color},
+                      {Polygon({At64(46, 40), At64(50, 40), At64(61, 51), At64(61, 55), At64(57, 55), At64(46, 44)}),
+                       accent}};
+            break;
+        case IconShape::Ball: {
+            const Shape seam = Custom([](float x, float y) {
+                const float px = x * 64.0f, py = y * 64.0f;
+                return px >= 10.0f && px <= 54.0f && std::abs(py - 32.5f - std::sin(px * 0.15f) * 4.0f) <= 0.7f;
+            });
+            layers = {{Circle(0.5f, 0.5f, 24.0f / 64.0f), color}, {seam, accent}};
+            break;
+        }
+        case IconShape::Avatar:
+            // The head, then the shoulders over its lower edge.
+            layers = {{Circle(0.5f, 44.0f / 64.0f, 12.0f / 64.0f), accent},
+                      {Circle(0.5f, 12.0f / 64.0f, 22.0f / 64.0f), color},
+                      {Box(10.0f / 64.0f, 0.0f, 54.0f / 64.0f, 12.0f / 64.0f), color}};
+            break;
+    }
+    return Paint(64, 64, std::move(layers), "Icon");
+}
+
+namespace {
+// 5 x 7 capitals, top row first.
+const char* Glyph(char c) {
+    switch (c) {
+        case 'A': return " ### #   ##   #######   ##   ##   #";
+        case 'B': return "#### #   ##   ##### #   ##   ##### ";
+        case 'C': return " ### #   ##    #    #    #   # ### ";
+        case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+        case 'E': return "######    #    #### #    #    #####";
+        case 'F': return "######    #    #### #    #    #    ";
+        case 'G': return " ### #   ##    # ####   ##   # ####";
+        case 'H': return "#   ##   ##   #######   ##   ##   #";
+        case 'I': return " ###   #    #    #    #    #   ### ";
+        case 'J': return "  ###   #    #    #    ##   # ##   ";
+        case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
+        case 'L': return "#    #    #    #    #    #    #####";
+        case 'M': return "#   ### ### # ##   ##   ##   ##   #";
+        case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
+        case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+        case 'P': return "#### #   ##   ##### #    #    #    ";
+        case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
+        case 'R': return "#### #   ##   ##### # #  #  # #   #";
+        case 'S': return " ####    #     ###     #    #####  ";
+        case 'T': return "#####  #    #    #    #    #    #  ";
+        case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+        case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
+        case 'W': return "#   ##   ##   ##   ## # ### ###   #";
+        case 'X': return "#   ##   # # #   #   # # #   ##   #";
+        case 'Y': return "#   ##   # # #   #    #    #    #  ";
+        case 'Z': return "#####    #   #   #   #   #    #####";
+        case '!': return "  #    #    #    #    #         #  ";
+        default: return "                                   ";
+    }
+}
+
+constexpr int kWordScale = 6;  // pixels per font dot
+constexpr int kWordPad = 2;    // room for the outline, in font dots
+}  // namespace
+
+engine::Sprite Word(std::string_view word, const Color& fill, const Color& outline) {
+    const int cols = static_cast<int>(word.size()) * 6 - 1 + 2 * kWordPad;
+    const int rows = 7 + 2 * kWordPad;
+    std::vector<uint8_t> letters(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+    std::vector<uint8_t> rim = letters;
+    const auto cell = [cols](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(cols) + static_cast<size_t>(x); };
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char* g = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(word[i]))));
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 5; ++c) {
+                if (g[r * 5 + c] != '#') continue;
+                const int x = kWordPad + static_cast<int>(i) * 6 + c, y = rows - 1 - (kWordPad + r);
+                letters[cell(x, y)] = 1;
+                // The outline: every dot around a letter's dot.
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) rim[cell(x + dx, y + dy)] = 1;
+            }
+    }
+    return Paint(cols * kWordScale, rows * kWordScale,
+                 {{Dots(cols, rows, std::move(rim)), outline}, {Dots(cols, rows, std::move(letters)), fill}},
+                 std::string(word).c_str());
 }
 
 }  // namespace hudart

@@ -1,6 +1,10 @@
 #pragma once
-// The HUD's pictures, drawn by code: white shapes that the images tint, and a few coloured ones
-// (coin, diamond). Each is made once and shared.
+// The game's pictures drawn by code, each painted smooth (several samples a pixel) when first
+// drawn: the HUD's white shapes that the images tint, a few coloured ones (coin, diamond), the items'
+// icons and the feedback words. The HUD's are made once and shared.
+#include <string_view>
+
+#include "engine/core/Color.h"
 #include "engine/ui/Sprite.h"
 
 namespace hudart {
@@ -24,5 +28,11 @@ engine::Sprite Coin(int pixels = 64);
 engine::Sprite Diamond();
 engine::Sprite Dice();   // the random choice
 engine::Sprite Burst();  // the bat-unlock flash
+
+enum class IconShape { Bat, Ball, Avatar };
+// A 64 x 64 item icon of `shape` in `color`, with details in `accent` (white icons pass white).
+engine::Sprite Icon(IconShape shape, const engine::Color& color, const engine::Color& accent);
+// `word` in capitals, letters A-Z, '!' and ' ', in a blocky 5 x 7 font, outlined, as one sprite.
+engine::Sprite Word(std::string_view word, const engine::Color& fill, const engine::Color& outline);
 
 }  // namespace hudart

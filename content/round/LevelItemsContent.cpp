@@ -1,11 +1,11 @@
 #include "content/round/LevelItemsContent.h"
 
-#include "content/round/PixelArt.h"
+#include "content/hud/HudArt.h"
 #include "game/data/BatType.h"
 #include "game/data/EnumNames.h"
 
-using content::IconShape;
-using content::MakeIcon;
+using hudart::IconShape;
+using hudart::Icon;
 using engine::Color;
 
 namespace {
@@ -48,12 +48,12 @@ std::vector<LevelunlockContainer> BuildLevelItems(const BatsmanBuild& batsman) {
         item._UnlockDistance = kUnlockDistance[i];
         if (static_cast<size_t>(i) < batsman.bats.size()) item._3Model = batsman.bats[static_cast<size_t>(i)];
         item._MyVertextColor = look.bat;
-        item.uiImageIcon = MakeIcon(IconShape::Bat, look.bat, Color::FromBytes(60, 40, 30));
-        item.uiBallImageIcon = MakeIcon(IconShape::Ball, look.ball, white);
-        item.uiCharacterImageIcon = MakeIcon(IconShape::Avatar, look.avatar, Color::FromBytes(224, 172, 130));
-        item.whiteImageIcon = MakeIcon(IconShape::Bat, white, shade);
-        item.whiteBallImageIcon = MakeIcon(IconShape::Ball, white, shade);
-        item.whiteCharacterImageIcon = MakeIcon(IconShape::Avatar, white, shade);
+        item.uiImageIcon = Icon(IconShape::Bat, look.bat, Color::FromBytes(60, 40, 30));
+        item.uiBallImageIcon = Icon(IconShape::Ball, look.ball, white);
+        item.uiCharacterImageIcon = Icon(IconShape::Avatar, look.avatar, Color::FromBytes(224, 172, 130));
+        item.whiteImageIcon = Icon(IconShape::Bat, white, shade);
+        item.whiteBallImageIcon = Icon(IconShape::Ball, white, shade);
+        item.whiteCharacterImageIcon = Icon(IconShape::Avatar, white, shade);
         item._PlayerAvatarPurchaseAmount = look.avatarPrice;
         if (static_cast<size_t>(i) < batsman.batIdleClips.size())
             item._WeponIdleClip = batsman.batIdleClips[static_cast<size_t>(i)];

@@ -6,7 +6,7 @@
 
 #include "content/hud/HudArt.h"
 #include "content/round/Curves.h"
-#include "content/round/PixelArt.h"
+#include "content/hud/HudArt.h"
 #include "content/round/UiBuild.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -94,7 +94,7 @@ engine::GameObject* FeedbackWord(engine::GameObject& root, const engine::Sprite&
 
 engine::Template PerfectShotTemplate() {
     return engine::Template("PerfectShot", [](engine::GameObject& root) {
-        static const engine::Sprite word = content::MakeWord("PERFECT!", kGold, Color::FromBytes(150, 40, 10));
+        static const engine::Sprite word = hudart::Word("PERFECT!", kGold, Color::FromBytes(150, 40, 10));
         FeedbackWord(root, word, 760);
     });
 }
@@ -104,10 +104,10 @@ engine::Template ExtraTextTemplate() {
         static const std::vector<ExtraText> words = [] {
             const Color outline = Color::FromBytes(20, 50, 30);
             return std::vector<ExtraText>{
-                {TextType::WhatAShot, content::MakeWord("WHAT A SHOT!", Color::FromBytes(120, 255, 120), outline)},
-                {TextType::Nice, content::MakeWord("NICE!", Color::FromBytes(170, 240, 90), outline)},
-                {TextType::Good, content::MakeWord("GOOD!", Color::FromBytes(220, 240, 90), outline)},
-                {TextType::AlmostThere, content::MakeWord("ALMOST THERE!", kGold, Color::FromBytes(90, 50, 10))},
+                {TextType::WhatAShot, hudart::Word("WHAT A SHOT!", Color::FromBytes(120, 255, 120), outline)},
+                {TextType::Nice, hudart::Word("NICE!", Color::FromBytes(170, 240, 90), outline)},
+                {TextType::Good, hudart::Word("GOOD!", Color::FromBytes(220, 240, 90), outline)},
+                {TextType::AlmostThere, hudart::Word("ALMOST THERE!", kGold, Color::FromBytes(90, 50, 10))},
             };
         }();
         engine::GameObject* word = FeedbackWord(root, words[2].sprite, 700);

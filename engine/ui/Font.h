@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Rect.h"
-#include "engine/ui/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

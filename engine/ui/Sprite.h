@@ -10,7 +10,7 @@
 
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
-#include "engine/ui/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-// GLSL sources of coloured, textured triangles (the draw batch and the UI), without their version
+// GLSL sources of coloured, textured triangles (the UI and the particles), without their version
 // line (see GlShader.h).
 namespace engine::gl::shaders {
 

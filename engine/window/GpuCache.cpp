@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine::gl {
 
@@ -79,7 +79,7 @@ const GpuMesh* GpuCache::Get(const Mesh& mesh) {
     return &g;
 }
 
-unsigned GpuCache::Get(const Texture& texture) {
+unsigned GpuCache::Get(const Texture2D& texture) {
     return GetRgba(TextureKind::Render, texture.id(), texture.version(), texture.width(), texture.height(),
                    texture.pixels().data(), texture.filterMode == FilterMode::Point,
                    texture.wrapMode == TextureWrapMode::Repeat);

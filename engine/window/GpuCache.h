@@ -7,7 +7,7 @@
 
 namespace engine {
 class Mesh;
-class Texture;
+class Texture2D;
 }  // namespace engine
 
 namespace engine::gl {
@@ -40,9 +40,9 @@ public:
 
     // nullptr for a mesh that cannot be drawn (reported once).
     const GpuMesh* Get(const Mesh& mesh);
-    unsigned Get(const Texture& texture);
-    // Any 8-bit RGBA picture (rows from the bottom). `kind` keeps the ids of different picture
-    // classes apart; `version` says when to upload again.
+    unsigned Get(const Texture2D& texture);
+    // Any 8-bit RGBA picture (rows from the bottom). `kind`: surfaces' pictures get mipmaps, the
+    // UI's do not (one used by both is uploaded for each); `version` says when to upload again.
     enum class TextureKind : uint64_t { Render = 1, Ui = 2 };
     unsigned GetRgba(TextureKind kind, uint64_t id, unsigned version, int width, int height, const uint8_t* pixels,
                      bool pointFilter, bool repeat);

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/render/Camera.h"
-#include "engine/ui/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "engine/window/BatchShaders.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/GpuCache.h"

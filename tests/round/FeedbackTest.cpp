@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "game/round/GameManager.h"
 #include "game/ui/DistanceMarker.h"
 #include "game/ui/ExtraTextAnimation.h"

@@ -103,7 +103,7 @@ TEST_F(DrawingTest, TexturedMaterialsShowTheirPictureTintedByTheColour) {
     BuildScene();
     GameObject* board = world.CreateGameObject("Board");
     board->AddComponent<MeshFilter>(Mesh::Quad(4, 4));
-    auto checker = Texture::Checker(64, 2, Color::white(), Color::black());
+    auto checker = Texture2D::Checker(64, 2, Color::white(), Color::black());
     checker->filterMode = FilterMode::Point;
     Material m(Color(1, 0.5f, 0.5f), checker);
     m.unlit = true;

@@ -1,6 +1,7 @@
 #pragma once
-// A picture in memory: RGBA8 pixels, row 0 at the bottom (as UV v = 0). Made by code or filled from
-// a decoded file; a drawing backend uploads it and re-uploads when version() changes.
+// A picture in memory: RGBA8 pixels, row 0 at the bottom (as UV v = 0), for the UI's images and
+// glyphs and for materials. Made by code or filled from a decoded file; a drawing backend uploads it
+// and re-uploads when version() changes. Pixels outside the picture read as clear and ignore writes.
 //
 //   auto tex = std::make_shared<Texture2D>(64, 64, Color::white());
 //   tex->SetPixel(3, 4, Color::red());
@@ -15,6 +16,11 @@
 
 namespace engine {
 
+// How a material's texture is sampled; UI pictures are always drawn filtered and clamped to their
+// edge, as they are drawn near their size and never tiled.
+enum class FilterMode { Point, Bilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
 class Texture2D {
 public:
     Texture2D(int width, int height, const Color& fill = Color::clear());
@@ -27,6 +33,8 @@ public:
     Texture2D& operator=(const Texture2D&) = delete;
 
     std::string name;
+    FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -53,6 +61,8 @@ public:
 
     // A shared 1 x 1 opaque white texture, drawn by images without a sprite.
     static const std::shared_ptr<Texture2D>& whiteTexture();
+    // A `size` x `size` board of `cells` x `cells` squares of `a` and `b`, `a` at the bottom-left.
+    static std::shared_ptr<Texture2D> Checker(int size, int cells, Color a, Color b);
 
 private:
     void Paint() const;

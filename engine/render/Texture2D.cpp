@@ -1,4 +1,4 @@
-#include "engine/ui/Texture2D.h"
+#include "engine/render/Texture2D.h"
 
 #include <algorithm>
 #include <atomic>
@@ -103,6 +103,16 @@ const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
         return t;
     }();
     return white;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Checker(int size, int cells, Color a, Color b) {
+    auto t = std::make_shared<Texture2D>(size, size);
+    t->name = "Checker";
+    const int cell = std::max(1, size / std::max(cells, 1));
+    for (int y = 0; y < t->height(); ++y)
+        for (int x = 0; x < t->width(); ++x) t->SetPixel(x, y, ((x / cell + y / cell) % 2) ? b : a);
+    t->Apply();
+    return t;
 }
 
 }  // namespace engine
