@@ -3,16 +3,17 @@
 // shorter than the two caps).
 #include "engine/core/Vector3.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderSetting.h"
 
 namespace engine {
 
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;
+    ColliderSetting<Vector3> center;
+    ColliderSetting<float> radius = 0.5f;
+    ColliderSetting<float> height = 2.0f;
     // The axis it lies along: 0 = X, 1 = Y, 2 = Z.
-    int direction = 1;
+    ColliderSetting<int> direction = 1;
 
     ColliderShape shape() const override { return ColliderShape::Capsule; }
 };

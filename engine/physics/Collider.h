@@ -6,6 +6,7 @@
 //
 // A trigger collider does not push; it reports OnTriggerEnter/OnTriggerExit when another collider
 // starts or stops overlapping it, but only when at least one of the two has a Rigidbody.
+#include "engine/physics/ColliderSetting.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/scene/Component.h"
 
@@ -19,9 +20,10 @@ enum class ColliderShape { Box, Sphere, Capsule, Plane };
 
 class Collider : public Component {
 public:
-    // Settings. Changes are picked up at the next physics step or query (a query between steps
-    // finds a collider grown or moved by its centre only within the bounds it had at the last step).
-    bool isTrigger = false;
+    // Settings (here and in the shapes). Changes are picked up at the next physics step or query (a
+    // query between steps finds a collider grown or moved by its centre only within the bounds it had
+    // at the last step). Each is a ColliderSetting: written with `=`, every write counted.
+    ColliderSetting<bool> isTrigger = false;
     PhysicMaterial material;
 
     ~Collider() override;

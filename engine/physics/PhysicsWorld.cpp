@@ -126,7 +126,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     proxy->collider = &c;
     proxy->serial = impl_->nextSerial++;
     proxy->settings = ShapeSettings::Of(c);
-    proxy->material = c.material;
+    proxy->material = MaterialValues::Of(c.material);
     proxy->scale = {-1, -1, -1};  // forces the first refresh to size the shape
     c.physics_ = this;
     c.proxy_ = proxy.get();

@@ -28,9 +28,10 @@
 //
 // What a step and a query cost follows what changed: static colliders watch their transform chains
 // and are looked at again only after one of those moved; colliders on bodies are looked at every
-// time. Settings are read for every collider once per step. Ray queries take their candidates from
-// a tree of collider bounds and run the exact test on those alone, in the order the colliders were
-// added, so the answer is the one a test of every collider would give.
+// time. Collider settings are read again only after one was written (ColliderSetting.h). Ray
+// queries take their candidates from a tree of collider bounds and run the exact test on those
+// alone, in the order the colliders were added, so the answer is the one a test of every collider
+// would give.
 #include <memory>
 
 #include "engine/core/Ray.h"

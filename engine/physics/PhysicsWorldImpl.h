@@ -67,6 +67,8 @@ struct PhysicsWorld::Impl : Integrator {
     bool followedStale = true;
     unsigned seenChanges = 0;
     bool scanPoses = true;
+    // The count of collider setting writes at the last read of every collider's settings.
+    unsigned seenSettingWrites = 0;
 
     // Every collider's world bounds, for ray queries.
     btDbvt queryTree;
@@ -85,6 +87,8 @@ struct PhysicsWorld::Impl : Integrator {
     void RefreshPose(ColliderProxy& p, bool reshaped);
     void Queue(ColliderProxy& p);
     void RebuildFollowed();
+    // Whether a collider setting was written since every collider's settings were last read.
+    bool SettingsWritten() const { return ColliderSettings::writes() != seenSettingWrites; }
 
     // BulletObjects.cpp: proxies to Bullet (removals, attachment, shapes, bodies, moved objects),
     // and body poses back to the scene.

@@ -26,6 +26,12 @@ void PhysicsWorld::Impl::Refresh(bool readSettings) {
     const bool scan = scanPoses || changes != seenChanges;
     seenChanges = changes;
     scanPoses = false;
+    // Settings already read are the same until one is written (ColliderSetting.h).
+    if (readSettings) {
+        const unsigned writes = ColliderSettings::writes();
+        readSettings = writes != seenSettingWrites;
+        seenSettingWrites = writes;
+    }
     if (scan || readSettings)
         for (auto& owned : colliders) {
             ColliderProxy& p = *owned;
@@ -46,8 +52,8 @@ void PhysicsWorld::Impl::Refresh(bool readSettings) {
 bool PhysicsWorld::Impl::RefreshSettings(ColliderProxy& p) {
     const Collider& c = *p.collider;
     p.needsRead = false;
-    if (!SameMaterial(c.material, p.material)) {
-        p.material = c.material;
+    if (const MaterialValues m = MaterialValues::Of(c.material); !(m == p.material)) {
+        p.material = m;
         if (p.object) {
             p.object->setFriction(p.material.friction);
             p.object->setRestitution(p.material.bounciness);

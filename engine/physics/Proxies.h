@@ -115,7 +115,7 @@ struct ShapeSettings {
             case ColliderShape::Capsule: {
                 const auto& cp = static_cast<const CapsuleCollider&>(c);
                 s.center = cp.center;
-                s.size = {cp.radius, cp.height, static_cast<float>(std::clamp(cp.direction, 0, 2))};
+                s.size = {cp.radius, cp.height, static_cast<float>(std::clamp<int>(cp.direction, 0, 2))};
                 break;
             }
             case ColliderShape::Plane:
@@ -130,10 +130,21 @@ struct ShapeSettings {
     }
 };
 
-inline bool SameMaterial(const PhysicMaterial& a, const PhysicMaterial& b) {
-    return a.bounciness == b.bounciness && a.friction == b.friction && a.bounceCombine == b.bounceCombine &&
-           a.frictionCombine == b.frictionCombine;
-}
+// A collider's material as last read: plain values, so keeping a copy writes no setting.
+struct MaterialValues {
+    float bounciness = 0.0f;
+    float friction = 0.0f;
+    PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
+    PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
+
+    static MaterialValues Of(const PhysicMaterial& m) {
+        return {m.bounciness, m.friction, m.bounceCombine, m.frictionCombine};
+    }
+    bool operator==(const MaterialValues& o) const {
+        return bounciness == o.bounciness && friction == o.friction && bounceCombine == o.bounceCombine &&
+               frictionCombine == o.frictionCombine;
+    }
+};
 
 struct BodyProxy;
 
@@ -147,7 +158,7 @@ struct ColliderProxy {
     bool inWorld = false;
 
     ShapeSettings settings;
-    PhysicMaterial material;
+    MaterialValues material;
     Vector3 scale = Vector3::one();
     ChainKey chain;
 

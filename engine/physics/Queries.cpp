@@ -58,7 +58,7 @@ int PhysicsWorld::RaycastAll(const Ray& ray, RaycastHit* results, int capacity, 
         ColliderProxy& p = *candidate;
         if (!p.alive) continue;
         // Settings changed since the last step count at once for what the ray may meet.
-        if (m.RefreshSettings(p)) m.RefreshPose(p, true);
+        if (m.SettingsWritten() && m.RefreshSettings(p)) m.RefreshPose(p, true);
         if (p.settings.isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
         if (!LayerMask(layerMask).Contains(p.collider->gameObject()->layer)) continue;
         if (!RayHitsBounds(ray.origin, ray.direction, maxDistance, p.world.aabbMin, p.world.aabbMax))

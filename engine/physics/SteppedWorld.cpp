@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-const PhysicMaterial* MaterialOf(const btCollisionObject* o) {
+const MaterialValues* MaterialOf(const btCollisionObject* o) {
     if (o->getUserIndex() == kOwnerCollider)
         return &static_cast<ColliderProxy*>(o->getUserPointer())->material;
     auto* b = static_cast<BodyProxy*>(o->getUserPointer());
@@ -19,15 +19,15 @@ const PhysicMaterial* MaterialOf(const btCollisionObject* o) {
 }  // namespace
 
 btScalar CombineRestitution(const btCollisionObject* a, const btCollisionObject* b) {
-    const PhysicMaterial* ma = MaterialOf(a);
-    const PhysicMaterial* mb = MaterialOf(b);
+    const MaterialValues* ma = MaterialOf(a);
+    const MaterialValues* mb = MaterialOf(b);
     if (!ma || !mb) return 0;
     return PhysicMaterial::Combine(ma->bounciness, ma->bounceCombine, mb->bounciness, mb->bounceCombine);
 }
 
 btScalar CombineFriction(const btCollisionObject* a, const btCollisionObject* b) {
-    const PhysicMaterial* ma = MaterialOf(a);
-    const PhysicMaterial* mb = MaterialOf(b);
+    const MaterialValues* ma = MaterialOf(a);
+    const MaterialValues* mb = MaterialOf(b);
     if (!ma || !mb) return 0;
     return PhysicMaterial::Combine(ma->friction, ma->frictionCombine, mb->friction, mb->frictionCombine);
 }

@@ -1,6 +1,8 @@
-// Colliders and bodies changed from inside physics callbacks, and colliders that take no part.
+// Colliders and bodies changed from inside physics callbacks or between quiet steps, and colliders
+// that take no part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/physics/PhysicsScene.h"
@@ -113,6 +115,51 @@ TEST(CallbackChanges, TriggerCarriedByTheBallFollowsIt) {
                                  QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.collider->name(), "Coin");
     EXPECT_NEAR(hit.point.y, at.y, 1e-3f);
+}
+
+// Steps read collider settings again only after one was written: each write below, made while the
+// ball falls and nothing else happens, must change what the following steps do.
+TEST(CallbackChanges, SettingsWrittenBetweenQuietStepsTakeEffect) {
+    struct Case {
+        const char* name;
+        std::function<void(BoxCollider& ground, SphereCollider& ball)> write;
+        float finalY;  // the ball's height at the end; below -5 when it fell through
+        bool bounces;  // climbs above 2 m again after landing
+    };
+    const Case cases[] = {
+        {"nothing written", [](BoxCollider&, SphereCollider&) {}, 0.5f, false},
+        {"ground made a trigger", [](BoxCollider& g, SphereCollider&) { g.isTrigger = true; }, -10, false},
+        {"ground narrowed", [](BoxCollider& g, SphereCollider&) { g.size = {1, 1, 1}; }, -10, false},
+        {"ground moved down by its centre", [](BoxCollider& g, SphereCollider&) { g.center = {0, -2, 0}; }, -1.5f,
+         false},
+        {"ball grown", [](BoxCollider&, SphereCollider& b) { b.radius = 1.0f; }, 1.0f, false},
+        {"ground made bouncy",
+         [](BoxCollider& g, SphereCollider&) {
+             g.material.bounciness = 1.0f;
+             g.material.bounceCombine = PhysicMaterialCombine::Maximum;
+         },
+         0.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsScene s;
+        auto* ground = s.Box("Ground", {0, -0.5f, 0}, {10, 1, 10})->GetComponent<BoxCollider>();
+        GameObject* ball = s.Ball("Ball", {2, 3, 0});
+        s.Step(10);
+        c.write(*ground, *ball->GetComponent<SphereCollider>());
+        float highest = -100.0f;
+        for (int i = 0; i < 150; ++i) {
+            s.Step();
+            if (i >= 40) highest = std::max(highest, ball->transform()->position().y);
+        }
+        EXPECT_EQ(highest > 2.0f, c.bounces) << highest;
+        if (c.bounces) continue;
+        const float y = ball->transform()->position().y;
+        if (c.finalY < -5.0f)
+            EXPECT_LT(y, -5.0f);
+        else
+            EXPECT_NEAR(y, c.finalY, 0.05f);
+    }
 }
 
 }  // namespace
