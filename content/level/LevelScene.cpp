@@ -95,7 +95,8 @@ ChunkManager* BuildLevelScene(engine::World& world) {
     manager->chunkSizeZ = kChunkSize;
     manager->chunkCount = kChunkCount;
     manager->useQueue = true;
-    // One queued cell every frame: even at 10 frames a second the streamer keeps up with the camera.
+    // No interval: queued cells are all placed on the next frame, so even at 10 frames a second the
+    // streamer keeps up with the camera.
     manager->chunkLoadIntervalInQueue = 0.0f;
     manager->poolManger = pool;
     manager->_intialPositionvector = Vector3(0.0f, kGroundHeight, 0.0f);

@@ -5,15 +5,23 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ball/BallScript.h"
+#include "game/ground/ChunkManager.h"
 
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 using engine::Mathf::InverseLerp;
+
+namespace {
+constexpr float kReachMargin = 10.0f;
+// A view that has somehow left the streamed ground still shows its nearest stretch.
+constexpr float kLeastFarClip = 100.0f;
+}  // namespace
 
 float CameraScript::FollowSpeedFor(const QVNCamContainer& c, float speed) {
     const float k = InverseLerp(c._MinMag, c._MaxMag, speed);
@@ -64,6 +72,7 @@ void CameraScript::CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlaySt
 
 void CameraScript::FolowCamera(const Vector3& initialVector_) {
     mFollowBallCamera = true;
+    if (!mGround) mGround = world().FindObjectOfType<ChunkManager>();
     mRotationVetor = Quaternion::LookRotation(initialVector_, Vector3::up());
 }
 
@@ -164,7 +173,31 @@ void CameraScript::SetFarClipPlane() {
     engine::RaycastHit hit;
     const bool found = engine::Physics::Raycast(transform()->position(), transform()->forward(), hit,
                                                 engine::Mathf::Infinity, _GroundMask);
-    SetFarClip(FarClipFor(found ? hit.distance : -1.0f, mDefaultfarClip));
+    SetFarClip(GroundReachFarClip(FarClipFor(found ? hit.distance : -1.0f, mDefaultfarClip)));
+}
+
+float CameraScript::GroundReachFarClip(float farClip) const {
+    const ChunkManager* ground = mGround.get();
+    const engine::RenderSettings* look = world().FindService<engine::RenderSettings>();
+    if (!ground || !mCam || !ChunkManager::FOLLOW_PLAYER) return farClip;
+    // Looking along a low view the ground ray meets the ground far off, and the fog would end past
+    // the last streamed cell: keep where the fog hides everything within the streamed ground, over
+    // the view's width (its lower corners and its middle row spread widest over the ground).
+    const engine::Camera& cam = *mCam;
+    const Vector3 eye = transform()->position();
+    Vector3 left = cam.ViewportPointToRay(Vector3(0.0f, 0.5f, 0.0f)).direction;
+    Vector3 right = cam.ViewportPointToRay(Vector3(1.0f, 0.5f, 0.0f)).direction;
+    const Vector3 ahead = Vector3(transform()->forward().x, 0.0f, transform()->forward().z).normalized();
+    const auto wider = [&](const Vector3& a, const Vector3& b) {
+        const auto cosine = [&](const Vector3& v) { return Vector3::Dot(Vector3(v.x, 0.0f, v.z).normalized(), ahead); };
+        return cosine(b) < cosine(a) ? b : a;
+    };
+    left = wider(left, cam.ViewportPointToRay(Vector3(0.0f, 0.0f, 0.0f)).direction);
+    right = wider(right, cam.ViewportPointToRay(Vector3(1.0f, 0.0f, 0.0f)).direction);
+    // Less a step's camera travel: the clip is set before the rig moves.
+    const float reach = ground->ReachFrom(eye, left, right) - kReachMargin;
+    const float fogEnd = look && look->fog ? look->fogEndFraction : 1.0f;
+    return engine::Mathf::Max(engine::Mathf::Min(farClip, reach / fogEnd), kLeastFarClip);
 }
 
 void CameraScript::RacycastForLastCameraRenderPoint() {

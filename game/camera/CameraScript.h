@@ -13,6 +13,7 @@ namespace engine {
 class Camera;
 class Animator;
 }  // namespace engine
+class ChunkManager;
 
 class CameraScript : public engine::Component {
   public:
@@ -76,6 +77,10 @@ class CameraScript : public engine::Component {
     void SetFarClip(float distance);
     void ReverseClouds();
     void SetUiInput(bool on);
+
+    // The streamed ground, found when following starts; the far clip stays within its reach.
+    engine::Ref<ChunkManager> mGround;
+    float GroundReachFarClip(float farClip) const;
 
     engine::Quaternion mRotationVetor;
     engine::Ref<engine::GameObject> rayPointTransform;

@@ -1,5 +1,9 @@
 #include "game/ground/ChunkManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/input/Input.h"
 #include "engine/time/Time.h"
@@ -43,17 +47,59 @@ Vector3 ChunkManager::CellCentre(int x, int z) const {
            Vector3(static_cast<float>(x * chunkSizeX), 0.0f, static_cast<float>(z * chunkSizeZ));
 }
 
+float ChunkManager::ReachFrom(const Vector3& from, const Vector3& left, const Vector3& right) const {
+    if (_activeGrids.empty()) return 0.0f;
+    int x0 = _activeGrids[0].x, x1 = x0, z0 = _activeGrids[0].z, z1 = z0;
+    for (const Grid& g : _activeGrids) {
+        x0 = std::min(x0, g.x);
+        x1 = std::max(x1, g.x);
+        z0 = std::min(z0, g.z);
+        z1 = std::max(z1, g.z);
+    }
+    const Vector3 lo = CellCentre(x0, z0) - Vector3(chunkSizeX * 0.5f, 0.0f, chunkSizeZ * 0.5f);
+    const Vector3 hi = CellCentre(x1, z1) + Vector3(chunkSizeX * 0.5f, 0.0f, chunkSizeZ * 0.5f);
+    const auto flat = [](const Vector3& v) { return Vector3(v.x, 0.0f, v.z).normalized(); };
+    const Vector3 l = flat(left), r = flat(right);
+    // The directions between l and r turn one way; a normal inside that turn is met head on.
+    const float turn = l.z * r.x - l.x * r.z;
+    const auto inside = [&](const Vector3& n) {
+        if (std::fabs(turn) < 1e-6f) return Vector3::Dot(l, n) > 0.9999f;
+        return (l.z * n.x - l.x * n.z) * turn >= 0.0f && (n.z * r.x - n.x * r.z) * turn >= 0.0f;
+    };
+    struct Edge {
+        Vector3 normal;
+        float distance;
+    };
+    const Edge edges[] = {{Vector3(1, 0, 0), hi.x - from.x},
+                          {Vector3(-1, 0, 0), from.x - lo.x},
+                          {Vector3(0, 0, 1), hi.z - from.z},
+                          {Vector3(0, 0, -1), from.z - lo.z}};
+    float reach = engine::Mathf::Infinity;
+    for (const Edge& e : edges) {
+        if (e.distance <= 0.0f) return 0.0f;
+        // Along direction d the edge is distance / (d . normal) away: nearest where d . normal is largest.
+        const float facing =
+            inside(e.normal) ? 1.0f : std::max(Vector3::Dot(l, e.normal), Vector3::Dot(r, e.normal));
+        if (facing > 0.0f) reach = std::min(reach, e.distance / facing);
+    }
+    return reach;
+}
+
 void ChunkManager::Update() {
     if (engine::Input::GetKeyDown("space")) Initgrids();
 
     if (_chunkLoadDeltaTime >= chunkLoadIntervalInQueue) {
         _chunkLoadDeltaTime = 0.0f;
-        if (!_queueGrids.empty()) {
+        // Without an interval nothing waits: one cell a frame fell behind a fast camera at low frame
+        // rates and left holes in view, so the whole queue is placed at once (the far cells are
+        // already back in the pool, so one neighbourhood of chunks still suffices).
+        do {
+            if (_queueGrids.empty()) break;
             const Grid cell = _queueGrids.front();
             _grids.push_back(cell);
             LoadChunk(false, cell.x, cell.z);
             _queueGrids.erase(_queueGrids.begin());
-        }
+        } while (chunkLoadIntervalInQueue <= 0.0f);
     } else {
         _chunkLoadDeltaTime += engine::Time::deltaTime();
     }

@@ -27,6 +27,7 @@ class ChunkManager : public engine::Component {
     int chunkSizeZ = 0;
     ChunkCount chunkCount;
     bool useQueue = true;
+    // Seconds between two queued loads; 0 places every queued cell on the next frame.
     float chunkLoadIntervalInQueue = 0.1f;
     engine::Ref<PoolManager> poolManger;
     // World position of the centre of cell (0, 0).
@@ -64,6 +65,10 @@ class ChunkManager : public engine::Component {
     engine::Vector3 CellCentre(int x, int z) const;
     // How many cells one neighbourhood holds.
     int neighbourhoodSize() const;
+    // The least distance on the ground from `from` to the edge of the needed neighbourhood, over
+    // the horizontal directions from `left` round to `right` (less than half a turn apart); 0 when
+    // `from` lies outside it or nothing is needed.
+    float ReachFrom(const engine::Vector3& from, const engine::Vector3& left, const engine::Vector3& right) const;
     // Every new round rebuilds the ground.
     void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);
 

@@ -5,8 +5,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
 #include "game/camera/CameraScript.h"
+#include "game/ground/ChunkManager.h"
 
 using engine::Vector3;
 
@@ -225,4 +227,31 @@ TEST_F(CameraGroundTest, FarClipReachesPastTheGroundAhead) {
         rig->SetFarClipPlane();
         EXPECT_NEAR(cam->farClipPlane, c.farClip, 0.05f) << c.pitch;
     }
+}
+
+// Over a streamed neighbourhood reaching 650 m ahead and 350 m to each side, a low view that would
+// see far past it is held to where the fog ends within it, ahead or turned to the side.
+TEST_F(CameraGroundTest, FarClipStaysWithinTheStreamedGround) {
+    world.GetService<engine::RenderSettings>();
+    auto* ground = world.CreateGameObject("Streamer")->AddComponent<ChunkManager>();
+    ground->chunkSizeX = ground->chunkSizeZ = 100;
+    ground->chunkCount = ChunkCount{6, 1, 3, 3};
+    ground->Initgrids();
+    rig->FolowCamera(Vector3(0, 1, 1));
+    const float fogEnd = world.GetService<engine::RenderSettings>().fogEndFraction;
+    struct Case {
+        float yaw;
+        float edge;  // the nearest edge along the view's width
+    };
+    for (const Case c : {Case{0.0f, 650.0f}, Case{60.0f, 350.0f}}) {
+        rig->transform()->SetPositionAndRotation(Vector3(0, 10, 0), engine::Quaternion::Euler(1.0f, c.yaw, 0));
+        rig->SetFarClipPlane();
+        EXPECT_LT(cam->farClipPlane * fogEnd, c.edge) << c.yaw;
+        EXPECT_GT(cam->farClipPlane * fogEnd, c.edge * 0.6f) << c.yaw;
+    }
+    // Not following, the clip reaches past the ground ahead as before.
+    ChunkManager::FOLLOW_PLAYER = false;
+    rig->SetFarClipPlane();
+    ChunkManager::FOLLOW_PLAYER = true;
+    EXPECT_NEAR(cam->farClipPlane, 10.0f / std::sin(1.0f * engine::Mathf::Deg2Rad) + 100.0f, 0.05f);
 }

@@ -57,19 +57,27 @@ TEST_F(LevelSceneTest, EveryChunkIsGroundAndRoadWithItsTopAtTheGroundHeight) {
     }
 }
 
-// The camera's marker runs ahead at the speed of a hard shot: the cell under it, and the two
-// cells ahead of it, are loaded on every frame once the first centre change has been made.
+// The camera's marker runs ahead at the speed of the hardest shots: at any frame rate the whole
+// neighbourhood ahead of it (as far as the camera sees) is loaded on every frame once the first
+// centre change has been made (the chunks see the marker on physics steps, which a 60 fps frame may
+// lack, so from the cell it stood in a frame before).
 TEST_F(LevelSceneTest, GroundStreamsAheadOfAFastMarkerWithoutGaps) {
     engine::ScopedLogCapture log;
     engine::GameObject* marker = camera->tempPos.get();
-    const float speed = 80.0f;
-    for (int frame = 0; frame < 60 * 12; ++frame) {
-        const float z = speed * static_cast<float>(frame) / 60.0f;
-        marker->transform()->SetPosition(Vector3(0.0f, kGroundHeight, z));
-        world.Tick(1.0f / 60.0f);
-        const int cz = static_cast<int>(std::lround(z / kChunkSize));
-        for (int ahead = 0; ahead <= 2; ++ahead)
-            ASSERT_GE(manager->FindChunkIndex(0, cz + ahead), 0) << "gap at z " << z << " +" << ahead;
+    const float speed = 160.0f;
+    for (const float fps : {10.0f, 60.0f}) {
+        manager->Initgrids();
+        for (int frame = 0; frame < static_cast<int>(fps) * 8; ++frame) {
+            const float z = speed * static_cast<float>(frame) / fps;
+            marker->transform()->SetPosition(Vector3(0.4f * z, kGroundHeight, z));
+            world.Tick(1.0f / fps);
+            const float before = z - speed / fps;
+            const int cx = static_cast<int>(std::lround(0.4f * before / kChunkSize));
+            const int cz = static_cast<int>(std::lround(before / kChunkSize));
+            for (int ahead = 0; ahead <= kChunkCount.forward; ++ahead)
+                ASSERT_GE(manager->FindChunkIndex(cx, cz + ahead), 0)
+                    << fps << " fps: gap at z " << z << " +" << ahead;
+        }
     }
     // The start chunk was never asked to stand in for a plain one.
     EXPECT_EQ(log.Count("Defaualt not found Plase mark default in prefab"), 0);
