@@ -14,7 +14,7 @@
 #include "app/AutomaticRound.h"
 #include "app/BrowserLoop.h"
 #include "app/CommandLine.h"
-#include "app/GameHost.h"
+#include "content/GameHost.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Simulate.h"
@@ -131,7 +131,7 @@ int RunApp(const std::vector<std::string>& args) {
     }
 
     engine::Random::InitState(o.seed);
-    auto host = MakeGameHost();
+    auto host = content::MakeGameHost();
     if (!o.scriptPath.empty() && !CheckStateNames(script, host->StateNames(), error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
@@ -162,11 +162,11 @@ int RunApp(const std::vector<std::string>& args) {
     // Headless runs draw nothing, so a script's screenshot fails plainly.
     ScreenshotHost headlessHost(*host, [](const std::string&, std::string& err) {
         err = "screenshot: headless runs draw nothing; run without --headless to take screenshots";
-        return HostResult::Failed;
+        return content::HostResult::Failed;
     });
     {
         engine::World world;
-        if (!headlessHost.Boot(world, o, error)) {
+        if (!headlessHost.Boot(world, o.contentDir, error)) {
             std::fprintf(stderr, "sixer: %s\n", error.c_str());
             return kExitBadInput;
         }

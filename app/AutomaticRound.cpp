@@ -24,7 +24,7 @@ namespace {
 std::string Coins(const std::optional<long long>& c) { return c ? std::to_string(*c) : "unknown"; }
 }  // namespace
 
-int RunAutomaticRound(const Options& o, GameHost& host) {
+int RunAutomaticRound(const Options& o, content::GameHost& host) {
     Script script;
     std::string error;
     std::istringstream text(kAutomaticRoundScript);
@@ -33,7 +33,7 @@ int RunAutomaticRound(const Options& o, GameHost& host) {
         return kExitBadInput;
     }
     engine::World world;
-    if (!host.Boot(world, o, error)) {
+    if (!host.Boot(world, o.contentDir, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
     }

@@ -3,7 +3,7 @@
 // taps the centre, collects the reward and prints what happened (the states, the distance and the
 // coins before and after).
 #include "app/CommandLine.h"
-#include "app/GameHost.h"
+#include "content/GameHost.h"
 
 namespace app {
 
@@ -11,6 +11,6 @@ namespace app {
 extern const char* const kAutomaticRoundScript;
 
 // Returns the exit code: 0 when the round was played, 2 when the game cannot play it yet.
-int RunAutomaticRound(const Options& options, GameHost& host);
+int RunAutomaticRound(const Options& options, content::GameHost& host);
 
 }  // namespace app

@@ -24,7 +24,7 @@ namespace {
 struct BrowserRun {
     Options options;
     Script script;
-    std::unique_ptr<GameHost> host;
+    std::unique_ptr<content::GameHost> host;
     WindowSession session;
 };
 
@@ -73,7 +73,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double sixer_coins() {
     return static_cast<double>(g_run->host->Coins(*g_run->session.world()).value_or(-1));
 }
 
-int StartInBrowser(const Options& options, Script script, std::unique_ptr<GameHost> host) {
+int StartInBrowser(const Options& options, Script script, std::unique_ptr<content::GameHost> host) {
     sixer_link_sdl_helpers();
     auto* run = new BrowserRun{options, std::move(script), std::move(host), {}};
     WindowRun result;
@@ -92,7 +92,7 @@ int StartInBrowser(const Options& options, Script script, std::unique_ptr<GameHo
 
 #else
 
-int StartInBrowser(const Options&, Script, std::unique_ptr<GameHost>) {
+int StartInBrowser(const Options&, Script, std::unique_ptr<content::GameHost>) {
     std::fprintf(stderr, "sixer: not running in a browser page\n");
     return kExitBadInput;
 }

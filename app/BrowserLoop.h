@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "app/GameHost.h"
+#include "content/GameHost.h"
 #include "app/Script.h"
 
 namespace app {
 
 // Starts the game in the page's canvas and returns; the browser runs the frames from then on.
 // Returns an exit code only when the game could not start.
-int StartInBrowser(const Options& options, Script script, std::unique_ptr<GameHost> host);
+int StartInBrowser(const Options& options, Script script, std::unique_ptr<content::GameHost> host);
 
 }  // namespace app

@@ -22,7 +22,7 @@ std::string Seconds(double s) {
 }
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::World& world, GameHost& host, RunnerConfig config, std::function<bool()> frame)
+ScriptRunner::ScriptRunner(engine::World& world, content::GameHost& host, RunnerConfig config, std::function<bool()> frame)
     : world_(world), host_(host), config_(config), frame_(std::move(frame)) {}
 
 std::string ScriptRunner::Where(const ScriptCommand& c) const {
@@ -169,10 +169,10 @@ int ScriptRunner::Advance(const ScriptCommand& c) {
         case Kind::Dump:
         case Kind::Screenshot: {
             std::string error;
-            const HostResult r = c.kind == Kind::Dump ? host_.Dump(world_, c.text, error)
+            const content::HostResult r = c.kind == Kind::Dump ? host_.Dump(world_, c.text, error)
                                                       : host_.Screenshot(world_, c.text, error);
-            if (r == HostResult::Ok) return kNext;
-            if (r == HostResult::NotAvailable && error.empty())
+            if (r == content::HostResult::Ok) return kNext;
+            if (r == content::HostResult::NotAvailable && error.empty())
                 error = std::string(CommandName(c.kind)) + " is not available yet";
             engine::Debug::LogError(Where(c) + error);
             return kExitBadInput;

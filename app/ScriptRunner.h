@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/GameHost.h"
+#include "content/GameHost.h"
 #include "app/Script.h"
 #include "engine/core/Vector2.h"
 
@@ -23,7 +23,7 @@ struct RunnerConfig {
 class ScriptRunner {
 public:
     // `frame` runs one frame and returns false when the program should stop (window closed).
-    ScriptRunner(engine::World& world, GameHost& host, RunnerConfig config, std::function<bool()> frame);
+    ScriptRunner(engine::World& world, content::GameHost& host, RunnerConfig config, std::function<bool()> frame);
     // Runs the script up to and including its next frame. False when the run is over (no frame was
     // run); exitCode() then says how it ended.
     bool Step();
@@ -40,7 +40,7 @@ private:
     std::string Where(const ScriptCommand& c) const;
 
     engine::World& world_;
-    GameHost& host_;
+    content::GameHost& host_;
     RunnerConfig config_;
     std::function<bool()> frame_;
     bool done_ = false;

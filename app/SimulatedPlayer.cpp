@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/GameHost.h"
+#include "content/GameHost.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Random.h"
@@ -151,7 +151,7 @@ std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m, con
 // The world of one player, driven frame by frame.
 class Session {
 public:
-    Session(engine::World& world, GameHost& host, float dt) : world_(world), host_(host), dt_(dt) {}
+    Session(engine::World& world, content::GameHost& host, float dt) : world_(world), host_(host), dt_(dt) {}
 
     void Frame() { world_.Tick(dt_); }
     double Clock() const { return world_.time().unscaledTime; }
@@ -230,7 +230,7 @@ public:
 
 private:
     engine::World& world_;
-    GameHost& host_;
+    content::GameHost& host_;
     float dt_;
 };
 
@@ -309,9 +309,9 @@ bool PlaySimulatedPlayer(const PlayerSetup& setup, const std::function<void(cons
                          std::string& error) {
     engine::Random::InitState(static_cast<uint32_t>(setup.seed ^ (setup.seed >> 32)));
     Draws draws(setup.seed);
-    std::unique_ptr<GameHost> host = MakeGameHost();
+    std::unique_ptr<content::GameHost> host = content::MakeGameHost();
     engine::World world;
-    if (!host->Boot(world, setup.game, error)) return false;
+    if (!host->Boot(world, setup.game.contentDir, error)) return false;
     Session s(world, *host, 1.0f / static_cast<float>(setup.game.framesPerSecond));
     if (!s.Run({Session::WaitState(State::METERTAP, 120.0)}, error)) return false;
 

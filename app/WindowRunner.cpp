@@ -203,7 +203,7 @@ WindowSession::WindowSession() = default;
 // Members go in reverse: the runner and the world before the renderers and the window that draw it.
 WindowSession::~WindowSession() = default;
 
-bool WindowSession::Start(const Options& o, const Script* script, GameHost& host, WindowRun& result) {
+bool WindowSession::Start(const Options& o, const Script* script, content::GameHost& host, WindowRun& result) {
     s_ = std::make_unique<State>();
     State& s = *s_;
     s.options = &o;
@@ -232,9 +232,9 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
     auto shoot = [&s](const std::string& file, std::string& err) {
         if (!s.drawn) {
             err = "screenshot: nothing has been drawn yet";
-            return HostResult::Failed;
+            return content::HostResult::Failed;
         }
-        return s.Capture(file, err) ? HostResult::Ok : HostResult::Failed;
+        return s.Capture(file, err) ? content::HostResult::Ok : content::HostResult::Failed;
     };
     s.host = std::make_unique<ScreenshotHost>(host, shoot);
 
@@ -252,7 +252,7 @@ bool WindowSession::Start(const Options& o, const Script* script, GameHost& host
                         static_cast<int>(r.y));
         s.drawn = true;
     });
-    if (!s.host->Boot(world, o, error)) {
+    if (!s.host->Boot(world, o.contentDir, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         result.exitCode = kExitBadInput;
         return false;
@@ -306,7 +306,7 @@ WindowRun WindowSession::Finish() {
     return result;
 }
 
-WindowRun RunWindow(const Options& o, const Script* script, GameHost& host) {
+WindowRun RunWindow(const Options& o, const Script* script, content::GameHost& host) {
     WindowSession session;
     WindowRun result;
     if (!session.Start(o, script, host, result)) return result;

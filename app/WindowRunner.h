@@ -7,33 +7,35 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "app/GameHost.h"
+#include "content/GameHost.h"
 #include "app/Script.h"
 #include "engine/window/DrawChoice.h"
 
 namespace app {
 
 // A host that passes everything to the game's host but takes screenshots itself.
-class ScreenshotHost : public GameHost {
+class ScreenshotHost : public content::GameHost {
 public:
-    using Shooter = std::function<HostResult(const std::string& file, std::string& error)>;
-    ScreenshotHost(GameHost& inner, Shooter shoot) : inner_(inner), shoot_(std::move(shoot)) {}
+    using Shooter = std::function<content::HostResult(const std::string& file, std::string& error)>;
+    ScreenshotHost(content::GameHost& inner, Shooter shoot) : inner_(inner), shoot_(std::move(shoot)) {}
 
-    bool Boot(engine::World& w, const Options& o, std::string& error) override { return inner_.Boot(w, o, error); }
+    bool Boot(engine::World& w, const std::string& contentDir, std::string& error) override {
+        return inner_.Boot(w, contentDir, error);
+    }
     void Shutdown(engine::World& w) override { inner_.Shutdown(w); }
     std::optional<std::string> StateName(engine::World& w) override { return inner_.StateName(w); }
     std::optional<float> MarkerAngle(engine::World& w) override { return inner_.MarkerAngle(w); }
-    HostResult Dump(engine::World& w, const std::string& file, std::string& error) override {
+    content::HostResult Dump(engine::World& w, const std::string& file, std::string& error) override {
         return inner_.Dump(w, file, error);
     }
-    HostResult Screenshot(engine::World&, const std::string& file, std::string& error) override {
+    content::HostResult Screenshot(engine::World&, const std::string& file, std::string& error) override {
         return shoot_(file, error);
     }
     std::optional<long long> Coins(engine::World& w) override { return inner_.Coins(w); }
     std::optional<int> ShotDistance(engine::World& w) override { return inner_.ShotDistance(w); }
 
 private:
-    GameHost& inner_;
+    content::GameHost& inner_;
     Shooter shoot_;
 };
 
@@ -68,7 +70,7 @@ public:
 
     // Opens the window and boots the game. False when there is nothing to run: `result` then has
     // notOpened and the reason, or the exit code of a game that would not boot.
-    bool Start(const Options& options, const Script* script, GameHost& host, WindowRun& result);
+    bool Start(const Options& options, const Script* script, content::GameHost& host, WindowRun& result);
     // One frame (input, world, drawing, presenting); false when the run is over.
     bool Step();
     // After the last step: the screenshot asked for at exit, the game shut down. The run's result.
@@ -84,6 +86,6 @@ public:
 };
 
 // Opens the window and runs the game (and the script, when given) until it quits.
-WindowRun RunWindow(const Options& options, const Script* script, GameHost& host);
+WindowRun RunWindow(const Options& options, const Script* script, content::GameHost& host);
 
 }  // namespace app

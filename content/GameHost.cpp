@@ -1,5 +1,5 @@
 // The game's host for the runners: boots the start scene and lets scripts look into the round.
-#include "app/GameHost.h"
+#include "content/GameHost.h"
 
 #include <cmath>
 #include <cstdio>
@@ -76,7 +76,7 @@ std::string ProgressJson(const UserModel& m) {
     return o.str();
 }
 
-class SixerHost : public app::GameHost {
+class SixerHost : public content::GameHost {
 public:
     SixerHost() { Collectables::OnCollectable_Collect.Add(this, &SixerHost::CountPickup); }
     ~SixerHost() override { Collectables::OnCollectable_Collect.Remove(this, &SixerHost::CountPickup); }
@@ -86,9 +86,9 @@ public:
     // Pickups collected since start, for scripts that check the wallet against them.
     void CountPickup(CollectablesType type) { ++(type == CollectablesType::COIN ? coinsCollected_ : diamondsCollected_); }
 
-    bool Boot(engine::World& world, const app::Options& options, std::string& error) override {
+    bool Boot(engine::World& world, const std::string& contentDir, std::string& error) override {
         // A broken design file stops the game here rather than on an empty row mid-round.
-        std::shared_ptr<GameDataScriptable> design = LoadDesignData(options.contentDir, error, FindContentTemplate);
+        std::shared_ptr<GameDataScriptable> design = LoadDesignData(contentDir, error, FindContentTemplate);
         if (!design || !BuildStartScene(world, std::move(design), error)) return false;
         // A saved record that exists but cannot be read stops the start, before anything is played.
         if (const GameManager* gm = Find(world); gm && gm->_GameDataManager &&
@@ -130,11 +130,11 @@ public:
         return gm->currDistanceMeter();
     }
 
-    app::HostResult Dump(engine::World& world, const std::string& file, std::string& error) override {
+    content::HostResult Dump(engine::World& world, const std::string& file, std::string& error) override {
         const GameManager* gm = Find(world);
         if (!gm || !gm->_GameDataManager) {
             error = "dump: the start scene has no round controller";
-            return app::HostResult::Failed;
+            return content::HostResult::Failed;
         }
         std::ostringstream o;
         o << "{\n  \"state\": " << JsonString(GamePlayStateName(gm->_CurrentGamePlayState)) << ",\n";
@@ -165,9 +165,9 @@ public:
         std::ofstream out(file, std::ios::trunc);
         if (!(out << o.str()) || !out.flush()) {
             error = "dump: cannot write " + file;
-            return app::HostResult::Failed;
+            return content::HostResult::Failed;
         }
-        return app::HostResult::Ok;
+        return content::HostResult::Ok;
     }
 
 private:
@@ -182,6 +182,6 @@ private:
 
 }  // namespace
 
-namespace app {
+namespace content {
 std::unique_ptr<GameHost> MakeGameHost() { return std::make_unique<SixerHost>(); }
-}  // namespace app
+}  // namespace content

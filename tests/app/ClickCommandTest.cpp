@@ -7,9 +7,9 @@
 namespace engine::test {
 namespace {
 
-class NoHost : public app::GameHost {
+class NoHost : public ::content::GameHost {
 public:
-    bool Boot(World&, const app::Options&, std::string&) override { return true; }
+    bool Boot(World&, const std::string&, std::string&) override { return true; }
 };
 
 int RunClick(UIFixture& ui, const std::string& path) {

@@ -1,23 +1,24 @@
 #pragma once
-// What the runners need from the game: how to start it and how scripts look into it. The game's
-// content provides the real host; until a piece exists, its query answers "not available".
+// What the runners in app/ need from the game: how to start it and how scripts look into it. It
+// lives here, beside its one implementation, so app/ depends on content/ and never the reverse;
+// until a piece exists, its query answers "not available".
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "engine/scene/World.h"
 
-namespace app {
+namespace content {
 
 enum class HostResult { Ok, NotAvailable, Failed };
 
 class GameHost {
 public:
     virtual ~GameHost() = default;
-    // Builds the start scene into a fresh world. False (with a message) stops the program with 2.
-    virtual bool Boot(engine::World& world, const Options& options, std::string& error) = 0;
+    // Builds the start scene into a fresh world, the design data read from contentDir. False (with a
+    // message) stops the program with 2.
+    virtual bool Boot(engine::World& world, const std::string& contentDir, std::string& error) = 0;
     // Called once after the last frame (flush saves).
     virtual void Shutdown(engine::World&) {}
     // The round state's name, for wait-state.
@@ -39,7 +40,7 @@ public:
     virtual std::optional<int> ShotDistance(engine::World&) { return std::nullopt; }
 };
 
-// The game's host, made by the content library.
+// The game's host.
 std::unique_ptr<GameHost> MakeGameHost();
 
-}  // namespace app
+}  // namespace content
