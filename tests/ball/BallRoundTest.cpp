@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/CommandLine.h"
 #include "content/data/DesignData.h"
 #include "content/scenes/StartScene.h"
 #include "engine/core/Log.h"
