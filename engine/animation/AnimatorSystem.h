@@ -1,8 +1,7 @@
 #pragma once
 // The world's animators, advanced once per frame in the Animation phase, after the tweens.
 // Animators join while enabled; game code does not use this directly.
-#include <vector>
-
+#include "engine/scene/PhaseHook.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -12,7 +11,6 @@ class Animator;
 class AnimatorSystem final : public Service {
 public:
     explicit AnimatorSystem(World& world);
-    ~AnimatorSystem() override;
     AnimatorSystem(const AnimatorSystem&) = delete;
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;
 
@@ -23,9 +21,8 @@ public:
 
 private:
     World& world_;
-    int hook_ = 0;
-    std::vector<Animator*> animators_;  // nullptr where one left during a pass
-    bool advancing_ = false;
+    PhaseHook hook_;
+    MemberList<Animator> animators_;
 };
 
 }  // namespace engine

@@ -9,14 +9,13 @@
 namespace engine {
 
 AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<NullAudioBackend>()) {
-    sources_.reserve(64);
+    sources_.Reserve(64);
     voices_.reserve(64);
-    hook_ = world_.AddPhaseHook(FramePhase::Animation, [this] { Advance(); });
+    hook_.Add(world_, FramePhase::Animation, [this] { Advance(); });
 }
 
 AudioSystem::~AudioSystem() {
-    world_.RemovePhaseHook(hook_);
-    for (AudioSource* s : sources_) s->system_ = nullptr;
+    for (AudioSource* s : sources_.items()) s->system_ = nullptr;
     // Tell the backend everything is gone before it goes.
     backend_->Submit({});
 }
@@ -30,24 +29,24 @@ void AudioSystem::Add(AudioSource& source) {
     if (source.system_) return;
     source.system_ = this;
     source.voiceId_ = nextVoiceId_++;
-    sources_.push_back(&source);
+    sources_.Add(source);
 }
 
 void AudioSystem::Remove(AudioSource& source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
+    sources_.Remove(source);
     source.system_ = nullptr;
 }
 
 int AudioSystem::playingCount() const {
     return static_cast<int>(
-        std::count_if(sources_.begin(), sources_.end(), [](const AudioSource* s) { return s->isPlaying(); }));
+        std::count_if(sources_.items().begin(), sources_.items().end(), [](const AudioSource* s) { return s->isPlaying(); }));
 }
 
 void AudioSystem::Advance() {
     const double dt = world_.time().unscaledDeltaTime;
     const long frame = world_.time().frameCount;
     voices_.clear();
-    for (AudioSource* s : sources_) {
+    for (AudioSource* s : sources_.items()) {
         using State = AudioSource::State;
         // A new clip stops what was playing.
         if (s->state_ != State::Stopped && s->clip != s->playingClip_) s->Stop();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/scene/PhaseHook.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -33,11 +34,11 @@ private:
     void Advance();
 
     World& world_;
-    int hook_ = 0;
     uint32_t nextVoiceId_ = 1;
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<AudioSource*> sources_;
+    MemberList<AudioSource> sources_;
     std::vector<VoiceState> voices_;
+    PhaseHook hook_;
 };
 
 }  // namespace engine

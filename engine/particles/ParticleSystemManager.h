@@ -3,6 +3,7 @@
 // animators. Systems join while enabled; game code does not use this directly.
 #include <vector>
 
+#include "engine/scene/PhaseHook.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -12,7 +13,6 @@ class ParticleSystem;
 class ParticleSystemManager final : public Service {
 public:
     explicit ParticleSystemManager(World& world);
-    ~ParticleSystemManager() override;
     ParticleSystemManager(const ParticleSystemManager&) = delete;
     ParticleSystemManager& operator=(const ParticleSystemManager&) = delete;
 
@@ -20,13 +20,12 @@ public:
     void Remove(const ParticleSystem& system);
     void Advance(float gameDelta, float realDelta);
     // Enabled systems in the order they joined, for the renderer.
-    const std::vector<ParticleSystem*>& systems() const { return systems_; }
+    const std::vector<ParticleSystem*>& systems() const { return systems_.items(); }
 
 private:
     World& world_;
-    int hook_ = 0;
-    std::vector<ParticleSystem*> systems_;  // nullptr where one left during a pass
-    bool advancing_ = false;
+    PhaseHook hook_;
+    MemberList<ParticleSystem> systems_;
 };
 
 }  // namespace engine

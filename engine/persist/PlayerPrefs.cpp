@@ -65,15 +65,13 @@ bool Save() { return store().Save(); }
 
 }  // namespace PlayerPrefs
 
-PreferenceAutosave::PreferenceAutosave(World& world) : world_(world) {
-    hook_ = world_.AddPhaseHook(FramePhase::AfterFrame, [] {
-        Shared& s = State();
-        if (s.store && s.store->changed()) s.store->Save();
-    });
-}
+PreferenceAutosave::PreferenceAutosave(World& world)
+    : hook_(world, FramePhase::AfterFrame, [] {
+          Shared& s = State();
+          if (s.store && s.store->changed()) s.store->Save();
+      }) {}
 
 PreferenceAutosave::~PreferenceAutosave() {
-    world_.RemovePhaseHook(hook_);
     Shared& s = State();
     if (s.store) s.store->Save();
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/persist/PreferenceStore.h"
+#include "engine/scene/PhaseHook.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -48,8 +49,7 @@ public:
     PreferenceAutosave& operator=(const PreferenceAutosave&) = delete;
 
 private:
-    World& world_;
-    int hook_ = 0;
+    PhaseHook hook_;
 };
 
 }  // namespace engine

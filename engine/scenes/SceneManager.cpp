@@ -17,10 +17,10 @@ void MarkScene(GameObject* go, int number) {
 
 SceneLoader::SceneLoader(World& world) : world_(world) {
     // Loads advance at the start of a frame, so a sequence polling them sees the new state that frame.
-    hook_ = world_.AddPhaseHook(FramePhase::Input, [this] { Advance(); });
+    hook_.Add(world_, FramePhase::Input, [this] { Advance(); });
 }
 
-SceneLoader::~SceneLoader() { world_.RemovePhaseHook(hook_); }
+SceneLoader::~SceneLoader() = default;
 
 void SceneLoader::Register(std::string name, Builder build) {
     for (Entry& e : scenes_)

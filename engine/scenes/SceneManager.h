@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/PhaseHook.h"
 #include "engine/scene/World.h"
 #include "engine/sequence/Sequence.h"
 
@@ -90,7 +91,7 @@ private:
     void Advance();
 
     World& world_;
-    int hook_ = 0;
+    PhaseHook hook_;
     int nextNumber_ = 0;
     std::vector<Entry> scenes_;
     std::vector<LoadedScene> loaded_;

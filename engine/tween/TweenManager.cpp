@@ -30,17 +30,13 @@ bool Backwards(const TweenRecord& r, int loop) { return r.loopType == LoopType::
 
 }  // namespace
 
-TweenManager::TweenManager(World& world) : world_(world) {
-    hook_ = world_.AddPhaseHook(FramePhase::Animation, [this] {
-        const TimeState& t = world_.time();
-        Advance(t.deltaTime, t.unscaledDeltaTime);
-    });
-}
+TweenManager::TweenManager(World& world)
+    : world_(world), hook_(world, FramePhase::Animation, [this] {
+          const TimeState& t = world_.time();
+          Advance(t.deltaTime, t.unscaledDeltaTime);
+      }) {}
 
-TweenManager::~TweenManager() {
-    life_->alive = false;
-    world_.RemovePhaseHook(hook_);
-}
+TweenManager::~TweenManager() { life_->alive = false; }
 
 TweenHandle TweenManager::Create(TweenProperty property, const Object* target, const GameObject* targetObject,
                                  Transform* transform, const Vector4& endValue, float duration) {

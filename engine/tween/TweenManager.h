@@ -10,6 +10,7 @@
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Vector4.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/PhaseHook.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 
@@ -96,7 +97,7 @@ private:
     static bool TargetGone(const TweenRecord& r) { return r.targetLife && !r.targetLife->alive; }
 
     World& world_;
-    int hook_ = 0;
+    PhaseHook hook_;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     // A deque keeps records in place while callbacks make new tweens mid-frame.
     std::deque<TweenRecord> records_;
