@@ -22,6 +22,7 @@
 #include "content/data/DesignData.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/platform/Application.h"
 
@@ -115,7 +116,7 @@ bool WriteAll(int fd, const std::string& text) {
     setup.game.headless = true;
     setup.game.dataDir = dataDir.string();
     setup.game.contentDir = o.contentDir;
-    setup.game.seed = static_cast<uint32_t>(setup.seed);
+    setup.game.seed = setup.seed;
 
     std::string error;
     bool written = true;
@@ -279,11 +280,8 @@ bool RunReportTool(const std::string& outDir) {
 
 }  // namespace
 
-uint64_t PlayerSeed(uint32_t studySeed, int k) {
-    uint64_t z = (static_cast<uint64_t>(studySeed) << 32) + static_cast<uint64_t>(k) + 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+uint32_t PlayerSeed(uint32_t studySeed, int k) {
+    return engine::Random::StreamSeed(studySeed, static_cast<uint32_t>(k) + 1);
 }
 
 std::string SimulateUsageText() {

@@ -34,7 +34,7 @@ struct SimulateParse {
 SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args);
 std::string SimulateUsageText();
 // The seed of the k-th player of every skill and policy, so that the same k shares the game's draws.
-uint64_t PlayerSeed(uint32_t studySeed, int k);
+uint32_t PlayerSeed(uint32_t studySeed, int k);
 // Returns the exit code.
 int RunSimulate(const std::vector<std::string>& args);
 

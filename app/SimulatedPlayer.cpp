@@ -30,26 +30,15 @@ constexpr const char* kClaimButton = "Canvas/OnboardingPopup/Panel/ClaimButton";
 // Clock seconds a round may take from the tap to the result popup before the player gives up.
 constexpr double kFlightTimeout = 600.0;
 
-// The player's own draws (tap angles), apart from the game's shared stream.
-class Draws {
-public:
-    explicit Draws(uint64_t seed) : state_(seed ^ 0x5DEECE66DULL) {}
-    uint64_t Next() {
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    double Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }  // [0, 1)
-    double Uniform(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
-    double Normal(double sigma) {
-        const double u = 1.0 - Uniform();  // (0, 1]
-        return sigma * std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * 3.14159265358979323846 * Uniform());
-    }
+// The player's own draws (tap angles) come from a stream apart from the game's shared one.
+constexpr uint32_t kHandStream = 1;
 
-private:
-    uint64_t state_;
-};
+double Uniform(engine::RandomStream& hand, double lo, double hi) { return lo + (hi - lo) * hand.NextDouble(); }
+
+double Normal(engine::RandomStream& hand, double sigma) {
+    const double u = 1.0 - hand.NextDouble();  // (0, 1]
+    return sigma * std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * 3.14159265358979323846 * hand.NextDouble());
+}
 
 // Sits on the ball and counts what a spectator would: touches of ground and road in flight,
 // boosters entered, and the vertical speed each booster left the ball with.
@@ -93,15 +82,15 @@ public:
     }
 };
 
-float DrawAngle(Skill skill, Draws& draws, float perfectBand, float end) {
+float DrawAngle(Skill skill, engine::RandomStream& hand, float perfectBand, float end) {
     // Aim inside the band's edges: the marker moves a little between the decision and the tap.
     const double inner = end - 1.0;
     double a = 0.0;
     switch (skill) {
-        case Skill::Perfect: a = draws.Uniform(-0.8 * perfectBand, 0.8 * perfectBand); break;
-        case Skill::Good: a = draws.Normal(perfectBand); break;
-        case Skill::Casual: a = draws.Normal(2.5 * perfectBand); break;
-        case Skill::Random: a = draws.Uniform(-inner, inner); break;
+        case Skill::Perfect: a = Uniform(hand, -0.8 * perfectBand, 0.8 * perfectBand); break;
+        case Skill::Good: a = Normal(hand, perfectBand); break;
+        case Skill::Casual: a = Normal(hand, 2.5 * perfectBand); break;
+        case Skill::Random: a = Uniform(hand, -inner, inner); break;
     }
     return static_cast<float>(std::clamp(a, -inner, inner));
 }
@@ -307,8 +296,8 @@ std::string RoundCsvLine(const RoundRow& r) {
 
 bool PlaySimulatedPlayer(const PlayerSetup& setup, const std::function<void(const RoundRow&)>& onRound,
                          std::string& error) {
-    engine::Random::InitState(static_cast<uint32_t>(setup.seed ^ (setup.seed >> 32)));
-    Draws draws(setup.seed);
+    engine::Random::InitState(setup.seed);
+    engine::RandomStream hand(engine::Random::StreamSeed(setup.seed, kHandStream));
     std::unique_ptr<content::GameHost> host = content::MakeGameHost();
     engine::World world;
     if (!host->Boot(world, setup.game.contentDir, error)) return false;
@@ -365,7 +354,7 @@ bool PlaySimulatedPlayer(const PlayerSetup& setup, const std::function<void(cons
 
         // The meter takes taps a second after it starts.
         const double wait = meterStart + 1.1 - s.Clock();
-        const float target = setup.angle ? *setup.angle : DrawAngle(setup.skill, draws, band, end);
+        const float target = setup.angle ? *setup.angle : DrawAngle(setup.skill, hand, band, end);
         if ((wait > 0 && !s.Run({Session::Wait(wait)}, error)) || !s.TapAt(target, error)) {
             ok = false;
             break;

@@ -22,7 +22,7 @@ std::optional<Policy> ParsePolicy(const std::string& text);
 
 struct PlayerSetup {
     int player = 0;     // index in the study, for the rows
-    uint64_t seed = 1;  // the game's random stream and the player's own draws
+    uint32_t seed = 1;  // the game's random stream and the player's own draws
     Skill skill = Skill::Good;
     Policy policy = Policy::Balanced;
     int rounds = 1;

@@ -24,6 +24,11 @@ uint32_t RandomStream::NextUInt() {
 
 float RandomStream::Value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
 
+double RandomStream::NextDouble() {
+    const uint64_t high = NextUInt() >> 5, low = NextUInt() >> 6;  // 27 + 26 bits
+    return static_cast<double>((high << 26) | low) * 0x1.0p-53;
+}
+
 int RandomStream::Range(int min, int max) {
     if (max <= min) return min;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
@@ -48,6 +53,11 @@ Vector3 RandomStream::OnUnitSphere() {
 Vector3 RandomStream::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
 
 namespace Random {
+uint32_t StreamSeed(uint32_t seed, uint32_t n) {
+    if (n == 0) return seed;
+    // The odd constant spreads consecutive stream numbers over the seeds; the first draw hides it.
+    return RandomStream(seed ^ (n * 0x9E3779B9u)).NextUInt();
+}
 RandomStream& Shared() {
     static RandomStream stream(1);
     return stream;
