@@ -11,19 +11,16 @@
 
 namespace {
 
-// A sound made by code and how long it is.
-struct Recipe {
-    std::string name;
-    std::vector<float> (*make)(int sampleRate);
-    size_t frames;
-};
+using engine::Synth::Frames;
+using sounds::kSampleRate;
 
 // At the sound's level from the table; silent, of the same length, when nothing will play it.
-std::shared_ptr<engine::AudioClip> MakeClip(const Recipe& r, bool audible) {
-    auto clip = engine::AudioClip::Create(r.name, static_cast<int>(r.frames), 1, sounds::kSampleRate);
+std::shared_ptr<engine::AudioClip> MakeClip(const SoundRecipe& r, bool audible) {
+    const std::string name = SoundName(r);
+    auto clip = engine::AudioClip::Create(name, r.frames, 1, kSampleRate);
     if (!audible) return clip;
-    clip->SetData(r.make(sounds::kSampleRate));
-    engine::Synth::Normalize(*clip, sounds::PeakFor(r.name));
+    clip->SetData(r.make(kSampleRate)->data());
+    engine::Synth::Normalize(*clip, sounds::PeakFor(name));
     return clip;
 }
 
@@ -35,27 +32,15 @@ struct GameClips {
 };
 
 GameClips MakeClips(bool audible) {
-    using sounds::Frames;
     GameClips c;
-    const std::pair<SFXSoundNames, Recipe> effects[] = {
-        {SFXSoundNames::NORMAL_HIT, {"", sounds::BatHit, Frames(sounds::kBatHitSeconds)}},
-        {SFXSoundNames::PERFECT_HIT, {"", sounds::PerfectHit, Frames(sounds::kPerfectHitSeconds)}},
-        {SFXSoundNames::COIN_COLLECT, {"", sounds::Coin, Frames(sounds::kCoinSeconds)}},
-        {SFXSoundNames::BALL_BOUNCE, {"", sounds::Bounce, Frames(sounds::kBounceSeconds)}},
-        {SFXSoundNames::COLLECTABLES_SOUND, {"", sounds::Pickup, Frames(sounds::kPickupSeconds)}},
-        {SFXSoundNames::BAT_UNLOCK, {"", sounds::Unlock, Frames(sounds::kUnlockSeconds)}},
-        {SFXSoundNames::BUUTON_CLICK, {"", sounds::Button, Frames(sounds::kButtonSeconds)}},
-        {SFXSoundNames::UPGRADE_BUTTON, {"", sounds::Upgrade, Frames(sounds::kUpgradeSeconds)}},
-        {SFXSoundNames::POPUP, {"", sounds::Popup, Frames(sounds::kPopupSeconds)}},
-        {SFXSoundNames::DISTANCEUI, {"", sounds::Distance, Frames(sounds::kDistanceSeconds)}},
-    };
-    for (auto [name, recipe] : effects) {
-        recipe.name = EnumName(name);
-        c.effects.push_back({name, MakeClip(recipe, audible)});
+    for (const SoundRecipe& r : GameSoundRecipes()) {
+        if (r.effect != SFXSoundNames::NONE)
+            c.effects.push_back({r.effect, MakeClip(r, audible)});
+        else if (r.music != MusicSoundNames::NONE)
+            c.music.push_back({r.music, MakeClip(r, audible)});
+        else
+            c.crowd = MakeClip(r, audible);
     }
-    c.music.push_back({MusicSoundNames::LEVEL_UPGRADE,
-                       MakeClip({"LEVEL_UPGRADE", sounds::LevelUpMusic, Frames(sounds::kLevelUpMusicSeconds)}, audible)});
-    c.crowd = MakeClip({"Crowd", sounds::Crowd, sounds::CrowdFrames()}, audible);
     return c;
 }
 
@@ -71,6 +56,31 @@ const GameClips& Clips(bool audible) {
 }
 
 }  // namespace
+
+std::span<const SoundRecipe> GameSoundRecipes() {
+    using N = SFXSoundNames;
+    static const SoundRecipe recipes[] = {
+        {N::NORMAL_HIT, {}, sounds::BatHit, Frames(sounds::kBatHitSeconds)},
+        {N::PERFECT_HIT, {}, sounds::PerfectHit, Frames(sounds::kPerfectHitSeconds)},
+        {N::COIN_COLLECT, {}, sounds::Coin, Frames(sounds::kCoinSeconds)},
+        {N::BALL_BOUNCE, {}, sounds::Bounce, Frames(sounds::kBounceSeconds)},
+        {N::COLLECTABLES_SOUND, {}, sounds::Pickup, Frames(sounds::kPickupSeconds)},
+        {N::BAT_UNLOCK, {}, sounds::Unlock, Frames(sounds::kUnlockSeconds)},
+        {N::BUUTON_CLICK, {}, sounds::Button, Frames(sounds::kButtonSeconds)},
+        {N::UPGRADE_BUTTON, {}, sounds::Upgrade, Frames(sounds::kUpgradeSeconds)},
+        {N::POPUP, {}, sounds::Popup, Frames(sounds::kPopupSeconds)},
+        {N::DISTANCEUI, {}, sounds::Distance, Frames(sounds::kDistanceSeconds)},
+        {N::NONE, MusicSoundNames::LEVEL_UPGRADE, sounds::LevelUpMusic, Frames(sounds::kLevelUpMusicSeconds)},
+        {N::NONE, MusicSoundNames::NONE, sounds::Crowd, sounds::CrowdFrames()},
+    };
+    return recipes;
+}
+
+std::string SoundName(const SoundRecipe& r) {
+    if (r.effect != SFXSoundNames::NONE) return EnumName(r.effect);
+    if (r.music != MusicSoundNames::NONE) return EnumName(r.music);
+    return "Crowd";
+}
 
 AudioHandler* BuildAudioHandler(engine::World& world, engine::Transform* parent) {
     auto mixer = engine::AudioMixer::Create("GameMixer");

@@ -3,7 +3,6 @@
 //
 //   auto beep = AudioClip::Create("beep", 48000, 1, 48000);   // one second, mono
 //   auto hit = Synth::Tone("hit", 220.0f, 0.2f);                // or made by code (ClipSynth.h)
-//   auto music = LoadWav("content/audio/theme.wav", error);     // or read from a file (WavFile.h)
 //
 // Clips are shared between the players that use them; change a clip's samples only while no player
 // plays it.

@@ -3,60 +3,118 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Random.h"
+
 namespace engine::Synth {
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-int Frames(float seconds, int rate) { return std::max(0, static_cast<int>(std::lround(seconds * rate))); }
-
 float Oscillator(Wave wave, double phase) {
     const double p = phase - std::floor(phase);  // 0..1
     switch (wave) {
-        case Wave::Sine: return static_cast<float>(std::sin(kTwoPi * p));
-        case Wave::Square: return p < 0.5 ? 1.0f : -1.0f;
-        case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
-        case Wave::Saw: return static_cast<float>(2.0 * p - 1.0);
+        case Wave::Sine:
+            return static_cast<float>(std::sin(kTwoPi * p));
+        case Wave::Square:
+            return p < 0.5 ? 1.0f : -1.0f;
+        case Wave::Triangle:
+            return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        case Wave::Saw:
+            return static_cast<float>(2.0 * p - 1.0);
     }
     return 0.0f;
 }
 
+// A layer's level sample by sample: the linear attack, then the exponential decay as one multiply a
+// sample.
+class LayerGain {
+  public:
+    LayerGain(const Layer& layer, int rate)
+        : attackFrames_(static_cast<double>(std::max(0.0f, layer.attack)) * rate),
+          fall_(std::isinf(layer.decay) || layer.decay <= 0.0f ? 1.0
+                                                               : std::exp(-1.0 / (layer.decay * rate))) {}
+    float Next() {
+        const double i = static_cast<double>(frame_++);
+        if (i < attackFrames_) return static_cast<float>(i / attackFrames_);
+        const double g = level_;
+        level_ *= fall_;
+        return static_cast<float>(g);
+    }
+
+  private:
+    double attackFrames_;
+    double fall_;
+    double level_ = 1.0;
+    long frame_ = 0;
+};
+
+// Adds the layer's gain times its level times `sample(i)` for every frame i of the layer that fits.
+template <typename Fn>
+void ForLayer(AudioClip& clip, const Layer& layer, Fn&& sample) {
+    const int first = Frames(layer.start, clip.frequency());
+    const int n = std::min(Frames(layer.seconds, clip.frequency()), clip.samples() - first);
+    LayerGain gain(layer, clip.frequency());
+    std::span<float> data = clip.data();
+    const int channels = clip.channels();
+    for (int i = 0; i < n; ++i) {
+        const float v = layer.gain * gain.Next() * sample(i);
+        for (int c = 0; c < channels; ++c) data[static_cast<size_t>((first + i) * channels + c)] += v;
+    }
+}
+
 }  // namespace
+
+int Frames(float seconds, int rate) {
+    return std::max(0, static_cast<int>(std::lround(seconds * rate)));
+}
+
+void AddTone(AudioClip& clip, const Layer& layer) {
+    const double f0 = std::max(1.0f, layer.from), f1 = std::max(1.0f, layer.to);
+    const int n = std::max(1, Frames(layer.seconds, clip.frequency()));
+    // The glide as a ratio a sample: exponential without a pow a sample.
+    const double ratio = std::pow(f1 / f0, 1.0 / n);
+    const double rate = clip.frequency();
+    double f = f0, phase = 0.0;
+    ForLayer(clip, layer, [&](int) {
+        const float s = Oscillator(layer.wave, phase);
+        phase += f / rate;
+        f *= ratio;
+        return s;
+    });
+}
+
+void AddNoise(AudioClip& clip, const Layer& layer) {
+    RandomStream noise(layer.seed);
+    const float a = layer.cutoff > 0.0f
+                        ? static_cast<float>(1.0 - std::exp(-kTwoPi * layer.cutoff / clip.frequency()))
+                        : 1.0f;
+    float y = 0.0f;
+    ForLayer(clip, layer, [&](int) {
+        y += a * (noise.Range(-1.0f, 1.0f) - y);
+        return y;
+    });
+}
 
 std::shared_ptr<AudioClip> Silence(std::string name, float seconds, int channels, int rate) {
     return AudioClip::Create(std::move(name), Frames(seconds, rate), channels, rate);
 }
 
-std::shared_ptr<AudioClip> Tone(std::string name, float frequency, float seconds, Wave wave, float volume, int rate) {
+std::shared_ptr<AudioClip> Tone(std::string name, float frequency, float seconds, Wave wave, float volume,
+                                int rate) {
     return Sweep(std::move(name), frequency, frequency, seconds, wave, volume, rate);
 }
 
-std::shared_ptr<AudioClip> Sweep(std::string name, float from, float to, float seconds, Wave wave, float volume,
-                                 int rate) {
-    auto clip = AudioClip::Create(std::move(name), Frames(seconds, rate), 1, rate);
-    std::span<float> out = clip->data();
-    const double f0 = std::max(1.0f, from), f1 = std::max(1.0f, to);
-    const double n = std::max<size_t>(1, out.size());
-    double phase = 0.0;
-    for (size_t i = 0; i < out.size(); ++i) {
-        out[i] = volume * Oscillator(wave, phase);
-        const double f = f0 * std::pow(f1 / f0, static_cast<double>(i) / n);
-        phase += f / clip->frequency();
-    }
+std::shared_ptr<AudioClip> Sweep(std::string name, float from, float to, float seconds, Wave wave,
+                                 float volume, int rate) {
+    auto clip = Silence(std::move(name), seconds, 1, rate);
+    AddTone(*clip, {.seconds = seconds, .gain = volume, .from = from, .to = to, .wave = wave});
     return clip;
 }
 
 std::shared_ptr<AudioClip> Noise(std::string name, float seconds, float volume, uint32_t seed, int rate) {
-    auto clip = AudioClip::Create(std::move(name), Frames(seconds, rate), 1, rate);
-    uint32_t state = seed ? seed : 1u;
-    for (float& s : clip->data()) {
-        // xorshift32: cheap, and the same on every machine.
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        s = volume * (static_cast<float>(state) / 2147483648.0f - 1.0f);
-    }
+    auto clip = Silence(std::move(name), seconds, 1, rate);
+    AddNoise(*clip, {.seconds = seconds, .gain = volume, .seed = seed});
     return clip;
 }
 
@@ -67,18 +125,29 @@ void Envelope(AudioClip& clip, float attack, float decay, float sustain, float r
     std::span<float> data = clip.data();
     for (int i = 0; i < frames; ++i) {
         float g = sustain;
-        if (i < a) g = static_cast<float>(i) / static_cast<float>(a);
-        else if (i < a + d) g = 1.0f + (sustain - 1.0f) * static_cast<float>(i - a) / static_cast<float>(d);
+        if (i < a)
+            g = static_cast<float>(i) / static_cast<float>(a);
+        else if (i < a + d)
+            g = 1.0f + (sustain - 1.0f) * static_cast<float>(i - a) / static_cast<float>(d);
         const int fromEnd = frames - 1 - i;
         if (r > 0 && fromEnd < r) g *= static_cast<float>(fromEnd) / static_cast<float>(r);
         for (int c = 0; c < clip.channels(); ++c) data[static_cast<size_t>(i * clip.channels() + c)] *= g;
     }
 }
 
+void FadeOut(AudioClip& clip, float seconds) {
+    const int frames = clip.samples();
+    const int fade = std::min(frames, Frames(seconds, clip.frequency()));
+    std::span<float> data = clip.data();
+    for (int i = 0; i < fade; ++i)
+        for (int c = 0; c < clip.channels(); ++c)
+            data[static_cast<size_t>((frames - 1 - i) * clip.channels() + c)] *=
+                static_cast<float>(i) / static_cast<float>(fade);
+}
+
 void LowPass(AudioClip& clip, float cutoffHz) {
-    const double dt = 1.0 / clip.frequency();
-    const double rc = 1.0 / (kTwoPi * std::max(1.0f, cutoffHz));
-    const float alpha = static_cast<float>(dt / (rc + dt));
+    const float alpha =
+        static_cast<float>(1.0 - std::exp(-kTwoPi * std::max(1.0f, cutoffHz) / clip.frequency()));
     std::span<float> data = clip.data();
     for (int c = 0; c < clip.channels(); ++c) {
         float y = 0.0f;
@@ -107,6 +176,24 @@ void Normalize(AudioClip& clip, float peak) {
     if (loudest <= 0.0f) return;
     const float k = peak / loudest;
     for (float& s : clip.data()) s *= k;
+}
+
+std::shared_ptr<AudioClip> SeamlessLoop(const AudioClip& clip, float fadeSeconds) {
+    const int fade = std::min(clip.samples(), Frames(fadeSeconds, clip.frequency()));
+    const int frames = clip.samples() - fade;
+    const int channels = clip.channels();
+    auto loop = AudioClip::Create(clip.name(), frames, channels, clip.frequency());
+    std::span<float> out = loop->data();
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+            float s = clip.Sample(i, c);
+            if (i < fade) {
+                const float w = static_cast<float>(i) / static_cast<float>(fade);
+                s = s * w + clip.Sample(frames + i, c) * (1.0f - w);
+            }
+            out[static_cast<size_t>(i * channels + c)] = s;
+        }
+    return loop;
 }
 
 }  // namespace engine::Synth
