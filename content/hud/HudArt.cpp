@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +29,9 @@ struct Shape {
     std::vector<uint8_t> dots;             // Dots: p[0] x p[1] cells, row 0 at the bottom
     bool (*custom)(float, float) = nullptr;  // Custom
     float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;  // nothing is covered outside
+    // Up to two boxes (x0, y0, x1, y1) wholly covered, with room to spare for rounding: a pixel
+    // inside one needs no test of its samples.
+    float inner[2][4] = {{1, 1, 0, 0}, {1, 1, 0, 0}};
 
     bool Contains(float x, float y) const {
         switch (kind) {
@@ -79,6 +83,33 @@ struct Shape {
         }
         return false;
     }
+
+    // Whether every sample between the corner samples (xa, ya) and (xb, yb) is covered: for the
+    // convex kinds when all four corners are, for dots when they fall in one set cell.
+    bool Covers(float xa, float ya, float xb, float yb) const {
+        if (xa < x0 || xb > x1 || ya < y0 || yb > y1) return false;
+        for (const float* b : inner)
+            if (xa >= b[0] && xb <= b[2] && ya >= b[1] && yb <= b[3]) return true;
+        switch (kind) {
+            case Kind::Circle:
+            case Kind::Box:
+            case Kind::Stroke:
+            case Kind::RoundBox:
+                return Contains(xa, ya) && Contains(xb, ya) && Contains(xa, yb) && Contains(xb, yb);
+            case Kind::Dots:
+                return static_cast<int>(xa * p[0]) == static_cast<int>(xb * p[0]) &&
+                       static_cast<int>(ya * p[1]) == static_cast<int>(yb * p[1]) && Contains(xa, ya);
+            case Kind::Ring:
+            case Kind::Polygon:
+            case Kind::Custom: return false;
+        }
+        return false;
+    }
+    // Whether none of those samples is covered (known only for dots: one cell, not set).
+    bool Misses(float xa, float ya, float xb, float yb) const {
+        return kind == Kind::Dots && static_cast<int>(xa * p[0]) == static_cast<int>(xb * p[0]) &&
+               static_cast<int>(ya * p[1]) == static_cast<int>(yb * p[1]) && !Contains(xa, ya);
+    }
 };
 
 // A box a little larger than the shape, so rounding at its edge never cuts a covered sample off.
@@ -97,26 +128,70 @@ struct Layer {
 };
 
 // Four by four samples per pixel, later layers over earlier ones. Row by row of samples, only the
-// layers whose box the row crosses are tested, and only inside their boxes.
+// layers whose box the row crosses are tested, and only inside their boxes. A pixel whose samples
+// all fall inside the topmost layer that reaches it (the inside of a panel, most of a picture) takes
+// that layer's colour without testing its samples one by one: the same bytes, far fewer tests.
 std::vector<uint8_t> Rasterise(int w, int h, const std::vector<Layer>& layers) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     constexpr int kSamples = 4;
     std::vector<const Layer*> crossing;
     std::vector<float> sums(static_cast<size_t>(w) * 4);
+    // Per pixel of the row: the layer it lies wholly inside, kEmpty when no layer covers any of its
+    // samples, or nullptr when its samples are tested.
+    std::vector<const Layer*> solid(static_cast<size_t>(w));
+    const Layer kEmpty{};
+    const auto sample = [](int pixel, int s, int size) {
+        return (static_cast<float>(pixel) + (static_cast<float>(s) + 0.5f) / kSamples) / static_cast<float>(size);
+    };
+    // A pixel's colour from its samples' sums.
+    const auto resolve = [](const float* sum, uint8_t* out) {
+        const float r = sum[0], g = sum[1], b = sum[2], a = sum[3];
+        const float alpha = a / (kSamples * kSamples);
+        auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        out[0] = byte(alpha > 0 ? r / a : 0);
+        out[1] = byte(alpha > 0 ? g / a : 0);
+        out[2] = byte(alpha > 0 ? b / a : 0);
+        out[3] = byte(alpha);
+    };
+    // What a pixel wholly inside each layer comes to, summed sample by sample as below.
+    std::vector<uint8_t> solidBytes(layers.size() * 4);
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const Color& c = layers[i].color;
+        float sum[4] = {};
+        for (int n = 0; n < kSamples * kSamples; ++n) {
+            sum[0] += c.r * c.a;
+            sum[1] += c.g * c.a;
+            sum[2] += c.b * c.a;
+            sum[3] += c.a;
+        }
+        resolve(sum, &solidBytes[i * 4]);
+    }
     for (int py = 0; py < h; ++py) {
         std::fill(sums.begin(), sums.end(), 0.0f);
+        const float ya = sample(py, 0, h), yb = sample(py, kSamples - 1, h);
+        for (int px = 0; px < w; ++px) {
+            const float xa = sample(px, 0, w), xb = sample(px, kSamples - 1, w);
+            const Layer* seen = &kEmpty;
+            for (size_t i = layers.size(); i-- > 0;) {
+                const Shape& shape = layers[i].shape;
+                if (xb < shape.x0 || xa > shape.x1 || yb < shape.y0 || ya > shape.y1) continue;
+                if (shape.Misses(xa, ya, xb, yb)) continue;
+                seen = shape.Covers(xa, ya, xb, yb) ? &layers[i] : nullptr;
+                break;
+            }
+            solid[static_cast<size_t>(px)] = seen;
+        }
         for (int sy = 0; sy < kSamples; ++sy) {
-            const float y = (static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / kSamples) /
-                            static_cast<float>(h);
+            const float y = sample(py, sy, h);
             crossing.clear();
             for (const Layer& layer : layers)
                 if (y >= layer.shape.y0 && y <= layer.shape.y1) crossing.push_back(&layer);
             if (crossing.empty()) continue;
             for (int px = 0; px < w; ++px) {
+                if (solid[static_cast<size_t>(px)]) continue;
                 float* sum = &sums[static_cast<size_t>(px) * 4];
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float x = (static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / kSamples) /
-                                    static_cast<float>(w);
+                    const float x = sample(px, sx, w);
                     // The last layer that covers the sample is the one seen.
                     for (size_t i = crossing.size(); i-- > 0;) {
                         const Layer& layer = *crossing[i];
@@ -132,16 +207,13 @@ std::vector<uint8_t> Rasterise(int w, int h, const std::vector<Layer>& layers) {
             }
         }
         for (int px = 0; px < w; ++px) {
-            const float* sum = &sums[static_cast<size_t>(px) * 4];
-            const float r = sum[0], g = sum[1], b = sum[2], a = sum[3];
-            const float n = kSamples * kSamples;
             const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
-            const float alpha = a / n;
-            auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            rgba[at + 0] = byte(alpha > 0 ? r / a : 0);
-            rgba[at + 1] = byte(alpha > 0 ? g / a : 0);
-            rgba[at + 2] = byte(alpha > 0 ? b / a : 0);
-            rgba[at + 3] = byte(alpha);
+            if (const Layer* layer = solid[static_cast<size_t>(px)]) {
+                if (layer != &kEmpty)
+                    std::memcpy(&rgba[at], &solidBytes[static_cast<size_t>(layer - layers.data()) * 4], 4);
+                continue;  // an empty pixel stays clear
+            }
+            resolve(&sums[static_cast<size_t>(px) * 4], &rgba[at]);
         }
     }
     return rgba;
@@ -155,14 +227,26 @@ engine::Sprite Paint(int w, int h, std::vector<Layer> layers, const char* name) 
     return engine::Sprite::Create(texture, {}, name);
 }
 
+void SetInner(Shape& s, int i, float x0, float y0, float x1, float y1) {
+    s.inner[i][0] = x0;
+    s.inner[i][1] = y0;
+    s.inner[i][2] = x1;
+    s.inner[i][3] = y1;
+}
+
 Shape Circle(float cx, float cy, float radius) {
-    return Bounded({Shape::Kind::Circle, {cx, cy, radius}}, cx - radius, cy - radius, cx + radius, cy + radius);
+    Shape s = Bounded({Shape::Kind::Circle, {cx, cy, radius}}, cx - radius, cy - radius, cx + radius, cy + radius);
+    const float half = radius * 0.7f;  // under the inscribed square's radius / sqrt(2)
+    SetInner(s, 0, cx - half, cy - half, cx + half, cy + half);
+    return s;
 }
 Shape Ring(float cx, float cy, float outer, float inner) {
     return Bounded({Shape::Kind::Ring, {cx, cy, outer, inner}}, cx - outer, cy - outer, cx + outer, cy + outer);
 }
 Shape Box(float x0, float y0, float x1, float y1) {
-    return Bounded({Shape::Kind::Box, {x0, y0, x1, y1}}, x0, y0, x1, y1);
+    Shape s = Bounded({Shape::Kind::Box, {x0, y0, x1, y1}}, x0, y0, x1, y1);
+    SetInner(s, 0, x0, y0, x1, y1);  // the same test as Contains
+    return s;
 }
 // A segment with round ends, `half` thick on each side.
 Shape Stroke(Vector2 a, Vector2 b, float half) {
@@ -182,7 +266,13 @@ Shape Polygon(std::vector<Vector2> points) {
     s.points = std::move(points);
     return Bounded(std::move(s), x0, y0, x1, y1);
 }
-Shape RoundBox(float w, float h, float r) { return Bounded({Shape::Kind::RoundBox, {w, h, r}}, 0, 0, 1, 1); }
+Shape RoundBox(float w, float h, float r) {
+    Shape s = Bounded({Shape::Kind::RoundBox, {w, h, r}}, 0, 0, 1, 1);
+    // The cross between the corners, a pixel in from every edge.
+    SetInner(s, 0, (r + 1.0f) / w, 1.0f / h, 1.0f - (r + 1.0f) / w, 1.0f - 1.0f / h);
+    SetInner(s, 1, 1.0f / w, (r + 1.0f) / h, 1.0f - 1.0f / w, 1.0f - (r + 1.0f) / h);
+    return s;
+}
 // Any other outline, tested over the whole picture.
 Shape Custom(bool (*inside)(float x, float y)) {
     Shape s{Shape::Kind::Custom};
