@@ -1,10 +1,8 @@
 // The game's host for the runners: boots the start scene and lets scripts look into the round.
 #include "content/GameHost.h"
 
-#include <cmath>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <type_traits>
 
 #include "content/ContentTemplates.h"
 #include "content/data/DesignData.h"
@@ -12,6 +10,7 @@
 #include "content/pickups/PickupContent.h"
 #include "content/scenes/StartScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/persist/JsonText.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ball/BallScript.h"
@@ -25,55 +24,39 @@
 
 namespace {
 
-// Numbers in the dump: shortest round-trip text, "null" for values JSON cannot hold.
-std::string Json(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", v);
-    return buf;
-}
+using Json = nlohmann::ordered_json;
 
-std::string Json(const engine::Vector3& v) { return "[" + Json(v.x) + ", " + Json(v.y) + ", " + Json(v.z) + "]"; }
+// Nine significant digits, as the dump has always written its numbers: a float's exact value.
+Json Number(double v) { return engine::RoundedJsonNumber(v, 9); }
 
-std::string JsonString(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
+Json VectorJson(const engine::Vector3& v) { return Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
 
 template <typename T>
-std::string JsonList(const std::vector<T>& list) {
-    std::string out = "[";
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i) out += ", ";
+Json ListJson(const std::vector<T>& list) {
+    Json out = Json::array();
+    for (const T& v : list) {
         if constexpr (std::is_enum_v<T>)
-            out += JsonString(EnumName(list[i]));
+            out.push_back(EnumName(v));
         else
-            out += std::to_string(list[i]);
+            out.push_back(v);
     }
-    return out + "]";
+    return out;
 }
 
-std::string ProgressJson(const UserModel& m) {
-    std::ostringstream o;
-    o << "{\"mainLevel\": " << m.mainLevel << ", \"characterUnlockLevel\": " << m.characterUnlockLevel
-      << ", \"bounceLevel\": " << m.bounceLevel << ", \"speedLevel\": " << m.speedLevel
-      << ", \"strngthLevel\": " << m.strngthLevel << ", \"offlineLevel\": " << m.offlineLevel
-      << ", \"currCoin\": " << m.currCoin << ", \"currDiamond\": " << m.currDiamond
-      << ", \"currSelectedWeapon\": " << m.currSelectedWeapon << ", \"currSelectedBallWeapon\": "
-      << m.currSelectedBallWeapon << ", \"currSelectedAvatar\": " << m.currSelectedAvatar
-      << ", \"purchaseAvatarId\": " << JsonList(m.purchaseAvatarId)
-      << ", \"randomSlectedProps\": " << JsonList(m.randomSlectedProps) << "}";
-    return o.str();
+Json ProgressJson(const UserModel& m) {
+    return {{"mainLevel", m.mainLevel},
+            {"characterUnlockLevel", m.characterUnlockLevel},
+            {"bounceLevel", m.bounceLevel},
+            {"speedLevel", m.speedLevel},
+            {"strngthLevel", m.strngthLevel},
+            {"offlineLevel", m.offlineLevel},
+            {"currCoin", m.currCoin},
+            {"currDiamond", m.currDiamond},
+            {"currSelectedWeapon", m.currSelectedWeapon},
+            {"currSelectedBallWeapon", m.currSelectedBallWeapon},
+            {"currSelectedAvatar", m.currSelectedAvatar},
+            {"purchaseAvatarId", ListJson(m.purchaseAvatarId)},
+            {"randomSlectedProps", ListJson(m.randomSlectedProps)}};
 }
 
 class SixerHost : public content::GameHost {
@@ -136,34 +119,34 @@ public:
             error = "dump: the start scene has no round controller";
             return content::HostResult::Failed;
         }
-        std::ostringstream o;
-        o << "{\n  \"state\": " << JsonString(GamePlayStateName(gm->_CurrentGamePlayState)) << ",\n";
-        o << "  \"time\": " << Json(world.time().time) << ",\n";
-        o << "  \"unscaledTime\": " << Json(world.time().unscaledTime) << ",\n";
-        o << "  \"frame\": " << world.time().frameCount << ",\n";
+        Json o;
+        o["state"] = GamePlayStateName(gm->_CurrentGamePlayState);
+        o["time"] = Number(world.time().time);
+        o["unscaledTime"] = Number(world.time().unscaledTime);
+        o["frame"] = world.time().frameCount;
         // Where a recording of the sound output is at this moment (0 without a sound device).
-        o << "  \"audioFrames\": " << world.GetService<engine::AudioSystem>().backend().framesPlayed() << ",\n";
-        o << "  \"progress\": " << ProgressJson(gm->_GameDataManager->userModel) << ",\n";
-        o << "  \"hud\": " << HudStateJson(world) << ",\n";
-        o << "  \"prefs\": {";
-        const auto& names = EnumInfo<PlayerPrefKey>::names;
-        for (size_t i = 0; i < names.size(); ++i) {
-            const std::string key(names[i]);
-            o << (i ? ", " : "") << JsonString(key) << ": " << engine::PlayerPrefs::GetInt(key, 0);
+        o["audioFrames"] = world.GetService<engine::AudioSystem>().backend().framesPlayed();
+        o["progress"] = ProgressJson(gm->_GameDataManager->userModel);
+        o["hud"] = HudStateJson(world);
+        Json prefs = Json::object();
+        for (const std::string_view name : EnumInfo<PlayerPrefKey>::names) {
+            const std::string key(name);
+            prefs[key] = engine::PlayerPrefs::GetInt(key, 0);
         }
-        o << "},\n";
-        o << "  \"lastShotDistance\": " << gm->currDistanceMeter() << ",\n";
-        o << "  \"pickups\": {\"coinsCollected\": " << coinsCollected_ << ", \"diamondsCollected\": " << diamondsCollected_
-          << ", \"inWorld\": " << world.FindObjectsOfType<Collectables>().size()
-          << ", \"boostersInWorld\": " << world.FindObjectsOfType<Booster>().size()
-          << ", \"boosterUsed\": " << (DiamondSpwaner::BOOSTERUSED ? "true" : "false") << "},\n";
-        o << "  \"isPerfectShot\": " << (gm->_IsPerfectShot ? "true" : "false") << ",\n";
-        o << "  \"finalrot\": " << Json(gm->finalrot) << ",\n";
+        o["prefs"] = std::move(prefs);
+        o["lastShotDistance"] = gm->currDistanceMeter();
+        o["pickups"] = {{"coinsCollected", coinsCollected_},
+                        {"diamondsCollected", diamondsCollected_},
+                        {"inWorld", world.FindObjectsOfType<Collectables>().size()},
+                        {"boostersInWorld", world.FindObjectsOfType<Booster>().size()},
+                        {"boosterUsed", DiamondSpwaner::BOOSTERUSED}};
+        o["isPerfectShot"] = gm->_IsPerfectShot;
+        o["finalrot"] = Number(gm->finalrot);
         const BallScript* ball = gm->_ballScript;
-        o << "  \"ball\": {\"position\": " << (ball ? Json(ball->transform()->position()) : "null")
-          << ", \"velocity\": " << (ball && ball->rb ? Json(ball->rb->velocity()) : "null") << "}\n}\n";
+        o["ball"] = {{"position", ball ? VectorJson(ball->transform()->position()) : Json(nullptr)},
+                     {"velocity", ball && ball->rb ? VectorJson(ball->rb->velocity()) : Json(nullptr)}};
         std::ofstream out(file, std::ios::trunc);
-        if (!(out << o.str()) || !out.flush()) {
+        if (!(out << engine::DumpJson(o) << '\n') || !out.flush()) {
             error = "dump: cannot write " + file;
             return content::HostResult::Failed;
         }

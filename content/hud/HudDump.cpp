@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <sstream>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +11,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/persist/JsonText.h"
 #include "engine/ui/Text.h"
 #include "game/data/EnumNames.h"
 #include "game/ui/BatSelectionHUD.h"
@@ -27,20 +26,18 @@
 
 namespace {
 
-std::string Quoted(std::string_view s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
+using Json = nlohmann::ordered_json;
+
+// A label's text as the dump has always shown it: without its control characters (line breaks).
+std::string Shown(std::string_view s) {
+    std::string out;
+    for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x20) out += c;
-    }
-    return out + "\"";
+    return out;
 }
 
 std::string TextOf(const engine::Text* t) {
-    return Quoted(t ? t->text() : "");
-}
-const char* Bool(bool b) {
-    return b ? "true" : "false";
+    return Shown(t ? t->text() : "");
 }
 
 // A screen rectangle in pixels, y up.
@@ -66,11 +63,10 @@ Box ScreenBox(const engine::RectTransform& rt, const engine::Rect& local) {
 
 Box ScreenBox(const engine::RectTransform& rt) { return ScreenBox(rt, rt.rect()); }
 
-std::string BoxJson(const Box& b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "[%.1f, %.1f, %.1f, %.1f]", b.x0, b.y0, b.x1, b.y1);
-    return buf;
-}
+// Pixels to a tenth.
+Json Pixels(float v) { return engine::FixedJsonNumber(v, 1); }
+
+Json BoxJson(const Box& b) { return Json::array({Pixels(b.x0), Pixels(b.y0), Pixels(b.x1), Pixels(b.y1)}); }
 
 // What of a label is on screen: its glyphs' box, clipped by the masks above it; empty when the label
 // cannot be seen (inactive, transparent, squashed flat, or masked away).
@@ -99,21 +95,19 @@ Box VisibleTextBox(const engine::Text& text) {
 }
 
 // Every label a player can see, with its box on screen.
-std::string TextsJson(engine::World& world) {
-    std::string out = "[";
+Json TextsJson(engine::World& world) {
+    Json out = Json::array();
     for (const engine::Text* text : world.FindObjectsOfType<engine::Text>(false)) {
         const Box b = VisibleTextBox(*text);
         if (b.empty()) continue;
-        if (out.size() > 1) out += ", ";
-        out += "{\"name\": " + Quoted(text->gameObject()->name) + ", \"text\": " + Quoted(text->text()) +
-               ", \"box\": " + BoxJson(b) + "}";
+        out.push_back({{"name", Shown(text->gameObject()->name)}, {"text", Shown(text->text())}, {"box", BoxJson(b)}});
     }
-    return out + "]";
+    return out;
 }
 
 // The shown item grids: how far their cells stand in from the left and right of the list's view.
-std::string GridsJson(engine::World& world) {
-    std::string out = "[";
+Json GridsJson(engine::World& world) {
+    Json out = Json::array();
     for (const engine::GridLayoutGroup* grid : world.FindObjectsOfType<engine::GridLayoutGroup>(false)) {
         const engine::Transform* view = grid->transform()->parent();
         const engine::RectTransform* viewRect = view ? engine::GetRectTransform(view->gameObject()) : nullptr;
@@ -128,65 +122,63 @@ std::string GridsJson(engine::World& world) {
         }
         if (cells.empty()) continue;
         const Box v = ScreenBox(*viewRect);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "\"left\": %.1f, \"right\": %.1f", cells.x0 - v.x0, v.x1 - cells.x1);
-        if (out.size() > 1) out += ", ";
-        out += "{\"list\": " + Quoted(view->parent() ? view->parent()->gameObject()->name : "") + ", " + buf + "}";
+        out.push_back({{"list", Shown(view->parent() ? view->parent()->gameObject()->name : "")},
+                       {"left", Pixels(cells.x0 - v.x0)},
+                       {"right", Pixels(v.x1 - cells.x1)}});
     }
-    return out + "]";
+    return out;
 }
 
-bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+bool Showing(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 
-std::string PopupsJson(engine::World& world) {
+Json PopupsJson(engine::World& world) {
     const auto* levelUp = world.FindObjectOfType<UiLvelUpgrade>(true);
-    const bool banner = Shown(levelUp) && levelUp->_CanvasGroupparent && levelUp->_CanvasGroupparent->alpha() > 0.0f;
+    const bool banner = Showing(levelUp) && levelUp->_CanvasGroupparent && levelUp->_CanvasGroupparent->alpha() > 0.0f;
     const GameManager* gm = world.FindObjectOfType<GameManager>(true);
-    std::ostringstream o;
-    o << "{\"result\": " << Bool(Shown(world.FindObjectOfType<UiResultPopup>(true)))
-      << ", \"levelUp\": " << Bool(Shown(levelUp)) << ", \"levelUpBanner\": " << Bool(banner)
-      << ", \"onboarding\": " << Bool(Shown(world.FindObjectOfType<UiOnboarding>(true)))
-      << ", \"meterShown\": " << Bool(gm && gm->_MeterParent && gm->_MeterParent->activeInHierarchy()) << "}";
-    return o.str();
+    return {{"result", Showing(world.FindObjectOfType<UiResultPopup>(true))},
+            {"levelUp", Showing(levelUp)},
+            {"levelUpBanner", banner},
+            {"onboarding", Showing(world.FindObjectOfType<UiOnboarding>(true))},
+            {"meterShown", gm && gm->_MeterParent && gm->_MeterParent->activeInHierarchy()}};
 }
 
 }  // namespace
 
-std::string HudStateJson(engine::World& world) {
+nlohmann::ordered_json HudStateJson(engine::World& world) {
     const HudScreen* hud = world.FindObjectOfType<HudScreen>(true);
     const ScoreHud* score = world.FindObjectOfType<ScoreHud>(true);
-    if (!hud || !score) return "null";
-    std::ostringstream o;
+    if (!hud || !score) return nullptr;
     const auto* group = hud->GetComponent<engine::CanvasGroup>();
-    o << "{\"alpha\": " << (group ? group->alpha() : 1.0f);
-    o << ", \"selectionOpen\": " << Bool(hud->isBatselectionOpen);
+    // Six significant digits, as the dump has always written the alpha.
+    Json o = {{"alpha", engine::RoundedJsonNumber(group ? group->alpha() : 1.0f, 6)},
+              {"selectionOpen", hud->isBatselectionOpen}};
     std::string shown;
     if (const UiButtonSelection* bar = hud->_UiButtonSelection) {
         for (const UiButtonObjectContainer& entry : bar->_UiButtonObjectContainerList)
             if (entry._ParentObject && entry._ParentObject->gameObject()->activeSelf())
                 shown += (shown.empty() ? "" : ",") + EnumName(entry.slotType);
-        o << ", \"listsActive\": " << Quoted(shown)
-          << ", \"panelHeading\": " << TextOf(bar->_textPanelHeading)
-          << ", \"soundText\": " << TextOf(bar->_textSound);
+        o["listsActive"] = Shown(shown);
+        o["panelHeading"] = TextOf(bar->_textPanelHeading);
+        o["soundText"] = TextOf(bar->_textSound);
         for (const UiButtonObjectContainer& entry : bar->_UiButtonObjectContainerList)
             if (entry.slotType == SlotType::BAT && entry._ParentObject)
-                o << ", \"unlockHint\": " << TextOf(entry._ParentObject->headingLong);
+                o["unlockHint"] = TextOf(entry._ParentObject->headingLong);
     }
-    o << ", \"upgrade\": {\"interactable\": "
-      << Bool(hud->_ButtonUpgrade && hud->_ButtonUpgrade->interactable())
-      << ", \"level\": " << TextOf(hud->_Text_Parameter_LowerPanelLevel)
-      << ", \"price\": " << TextOf(hud->_Text_Parameter_Currency)
-      << ", \"percentage\": " << TextOf(hud->_Text_Parameter_LowerPanelPercentage)
-      << ", \"heading\": " << TextOf(hud->_LowerDyanamicTextHeading) << "}";
-    o << ", \"score\": {\"coins\": " << TextOf(score->scoreText ? score->scoreText->Text() : nullptr)
-      << ", \"diamonds\": " << TextOf(score->textDiamond)
-      << ", \"target\": " << TextOf(score->targetDistanceText)
-      << ", \"reach\": " << TextOf(score->targetDistanceLongText)
-      << ", \"distance\": " << TextOf(score->currentDistance) << ", \"best\": " << TextOf(score->maxDistance)
-      << ", \"bestShown\": "
-      << Bool(score->maxDistanceSlider && score->maxDistanceSlider->gameObject()->activeSelf())
-      << ", \"bestFaded\": " << Bool(score->markerFaded()) << "}";
-    o << ", \"popups\": " << PopupsJson(world) << ", \"grids\": " << GridsJson(world)
-      << ", \"texts\": " << TextsJson(world) << "}";
-    return o.str();
+    o["upgrade"] = {{"interactable", hud->_ButtonUpgrade && hud->_ButtonUpgrade->interactable()},
+                    {"level", TextOf(hud->_Text_Parameter_LowerPanelLevel)},
+                    {"price", TextOf(hud->_Text_Parameter_Currency)},
+                    {"percentage", TextOf(hud->_Text_Parameter_LowerPanelPercentage)},
+                    {"heading", TextOf(hud->_LowerDyanamicTextHeading)}};
+    o["score"] = {{"coins", TextOf(score->scoreText ? score->scoreText->Text() : nullptr)},
+                  {"diamonds", TextOf(score->textDiamond)},
+                  {"target", TextOf(score->targetDistanceText)},
+                  {"reach", TextOf(score->targetDistanceLongText)},
+                  {"distance", TextOf(score->currentDistance)},
+                  {"best", TextOf(score->maxDistance)},
+                  {"bestShown", score->maxDistanceSlider && score->maxDistanceSlider->gameObject()->activeSelf()},
+                  {"bestFaded", score->markerFaded()}};
+    o["popups"] = PopupsJson(world);
+    o["grids"] = GridsJson(world);
+    o["texts"] = TextsJson(world);
+    return o;
 }

@@ -1,6 +1,8 @@
 #include "engine/persist/JsonText.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -51,14 +53,21 @@ void Locate(std::string_view text, size_t offset, JsonError& error) {
 
 }  // namespace
 
-bool ParseJsonText(std::string_view text, JsonComments comments, json& out, JsonError& error) {
+bool ReadJsonText(std::string_view text, JsonComments comments, const std::function<void(const json&)>& read,
+                  JsonError& error) {
     json root;
     QuietDomParser sax(root);
     try {
         const bool ok = json::sax_parse(text.begin(), text.end(), &sax, json::input_format_t::json, true,
                                         comments == JsonComments::Allowed);
         if (ok && !sax.failed) {
-            out = std::move(root);
+            try {
+                read(root);
+            } catch (const json::exception& e) {
+                error.line = error.column = 0;
+                error.message = Detail(e.what());
+                return false;
+            }
             return true;
         }
     } catch (const json::exception& e) {
@@ -72,6 +81,26 @@ bool ParseJsonText(std::string_view text, JsonComments comments, json& out, Json
     error.message = Detail(sax.message);
     return false;
 }
+
+std::string DumpJson(const nlohmann::ordered_json& doc, int indent) {
+    return doc.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+namespace {
+nlohmann::ordered_json Printed(double v, const char* format, int precision) {
+    if (!std::isfinite(v)) return nullptr;
+    char buf[400];  // %f of the largest double
+    std::snprintf(buf, sizeof buf, format, precision, v);
+    const std::string_view text(buf);
+    if (text.size() < 19 && text.find_first_not_of("-0123456789") == std::string_view::npos)
+        return std::strtoll(buf, nullptr, 10);
+    return std::strtod(buf, nullptr);
+}
+}  // namespace
+
+nlohmann::ordered_json RoundedJsonNumber(double v, int digits) { return Printed(v, "%.*g", digits); }
+
+nlohmann::ordered_json FixedJsonNumber(double v, int decimals) { return Printed(v, "%.*f", decimals); }
 
 std::string Printable(std::string_view text, size_t limit) {
     std::string out;

@@ -1,12 +1,13 @@
 #pragma once
-// Parsing JSON text without letting any of the library's exceptions out.
+// Reading and writing JSON text without letting any of the library's exceptions out.
 //
-//   nlohmann::json doc;
 //   JsonError error;
-//   if (!ParseJsonText(text, JsonComments::Allowed, doc, error)) Fail(error.line, error.column, error.message);
+//   if (!ReadJsonText(text, JsonComments::Allowed, [&](const nlohmann::json& doc) { Read(doc); }, error))
+//       Fail(error.line, error.column, error.message);
 //
-// Every failure (a syntax error, a number too large for a double, a text that is not UTF-8) gives
-// the line and column of the offending character (from 1) and what is wrong.
+// Every failure of the text (a syntax error, a number too large for a double, a text that is not
+// UTF-8) gives the line and column of the offending character (from 1) and what is wrong.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,25 @@ namespace engine {
 enum class JsonComments { Refused, Allowed };
 
 struct JsonError {
-    size_t line = 0, column = 0;
+    size_t line = 0, column = 0;  // 0 when the failure has no place in the text
     std::string message;
 };
 
-bool ParseJsonText(std::string_view text, JsonComments comments, nlohmann::json& out, JsonError& error);
+// Parses `text` and hands the document to `read`. False when the text is not JSON, or when the
+// library threw while `read` looked at the document (a value taken as the wrong type): that is
+// reported too, with line and column 0, instead of ending the game.
+bool ReadJsonText(std::string_view text, JsonComments comments, const std::function<void(const nlohmann::json&)>& read,
+                  JsonError& error);
+
+// Writing: `doc` as text, keys in the order they were set (ordered_json) and `indent` spaces a level;
+// bytes that are not UTF-8 are replaced rather than failing the whole document. Non-finite numbers
+// are written as null.
+std::string DumpJson(const nlohmann::ordered_json& doc, int indent = 2);
+// `v` rounded to `digits` significant digits (as printf's %.*g writes it), or to `decimals` places
+// (%.*f), for documents whose numbers keep a written precision: a whole number that printf writes
+// without a point stays a JSON integer ("1", not "1.0").
+nlohmann::ordered_json RoundedJsonNumber(double v, int digits);
+nlohmann::ordered_json FixedJsonNumber(double v, int decimals);
 
 // `text` cut to about `limit` bytes, with control and non-ASCII bytes written as \xNN, for quoting
 // a user's text in a message.

@@ -59,65 +59,70 @@ bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
         reason = "the file is empty";
         return false;
     }
-    nlohmann::json doc;
+    bool read = false;
     JsonError error;
-    if (!ParseJsonText(text, JsonComments::Refused, doc, error)) {
-        reason = "not valid JSON: parse error at line " + std::to_string(error.line) + ", column " +
-                 std::to_string(error.column) + ": " + error.message;
-        return false;
-    }
-    const auto format = doc.is_object() ? doc.find("format") : doc.end();
-    if (!doc.is_object() || format == doc.end() || !format->is_string() || *format != kFormat) {
-        reason = "not a preference file";
-        return false;
-    }
-    if (!doc.contains("version") || doc["version"] != kVersion) {
-        reason = "unknown version " +
-                 (doc.contains("version") ? Printable(doc["version"].dump()) : std::string("(none)"));
-        return false;
-    }
-    for (const char* section : {"int", "float", "string"}) {
-        if (!doc.contains(section)) continue;
-        const nlohmann::json& group = doc[section];
-        if (!group.is_object()) {
-            reason = std::string("\"") + section + "\" is not an object";
+    const auto readDocument = [&](const nlohmann::json& doc) {
+        const auto format = doc.is_object() ? doc.find("format") : doc.end();
+        if (!doc.is_object() || format == doc.end() || !format->is_string() || *format != kFormat) {
+            reason = "not a preference file";
             return false;
         }
-        for (const auto& [key, v] : group.items()) {
-            const std::string where = std::string("\"") + section + "\" value \"" + Printable(key) + "\"";
-            if (section[0] == 'i') {
-                // Unsigned first: a huge one read as signed would wrap into range.
-                if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX) ||
-                    v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
-                    reason = where + " is not a 32-bit integer";
-                    return false;
-                }
-                values_[key] = static_cast<int32_t>(v.get<int64_t>());
-            } else if (section[0] == 'f') {
-                // JSON has no NaN or infinity; they are written as null and read back as NaN.
-                if (v.is_null()) {
-                    values_[key] = std::nanf("");
-                } else if (v.is_number()) {
-                    const double d = v.get<double>();
-                    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
-                        reason = where + " is out of range for a 32-bit float";
+        if (!doc.contains("version") || doc["version"] != kVersion) {
+            reason = "unknown version " +
+                     (doc.contains("version") ? Printable(doc["version"].dump()) : std::string("(none)"));
+            return false;
+        }
+        for (const char* section : {"int", "float", "string"}) {
+            if (!doc.contains(section)) continue;
+            const nlohmann::json& group = doc[section];
+            if (!group.is_object()) {
+                reason = std::string("\"") + section + "\" is not an object";
+                return false;
+            }
+            for (const auto& [key, v] : group.items()) {
+                const std::string where = std::string("\"") + section + "\" value \"" + Printable(key) + "\"";
+                if (section[0] == 'i') {
+                    // Unsigned first: a huge one read as signed would wrap into range.
+                    if (!v.is_number_integer() || (v.is_number_unsigned() && v.get<uint64_t>() > INT32_MAX) ||
+                        v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
+                        reason = where + " is not a 32-bit integer";
                         return false;
                     }
-                    values_[key] = static_cast<float>(d);
+                    values_[key] = static_cast<int32_t>(v.get<int64_t>());
+                } else if (section[0] == 'f') {
+                    // JSON has no NaN or infinity; they are written as null and read back as NaN.
+                    if (v.is_null()) {
+                        values_[key] = std::nanf("");
+                    } else if (v.is_number()) {
+                        const double d = v.get<double>();
+                        if (!(std::fabs(d) <= std::numeric_limits<float>::max())) {
+                            reason = where + " is out of range for a 32-bit float";
+                            return false;
+                        }
+                        values_[key] = static_cast<float>(d);
+                    } else {
+                        reason = where + " is not a number";
+                        return false;
+                    }
                 } else {
-                    reason = where + " is not a number";
-                    return false;
+                    if (!v.is_string()) {
+                        reason = where + " is not a text";
+                        return false;
+                    }
+                    values_[key] = v.get<std::string>();
                 }
-            } else {
-                if (!v.is_string()) {
-                    reason = where + " is not a text";
-                    return false;
-                }
-                values_[key] = v.get<std::string>();
             }
         }
+        return true;
+    };
+    if (!ReadJsonText(text, JsonComments::Refused, [&](const nlohmann::json& doc) { read = readDocument(doc); },
+                      error)) {
+        reason = error.line == 0 ? "cannot be read (" + error.message + ")"
+                                 : "not valid JSON: parse error at line " + std::to_string(error.line) + ", column " +
+                                       std::to_string(error.column) + ": " + error.message;
+        return false;
     }
-    return true;
+    return read;
 }
 
 std::string PreferenceStore::ToJson() const {

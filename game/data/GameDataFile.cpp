@@ -407,16 +407,18 @@ std::string GameDataFilePath(const std::string& contentDir) {
 
 bool ParseGameData(std::string_view text, const std::string& fileLabel, GameDataScriptable& out,
                    std::string& error, const TemplateLookup& templates) {
-    json root;
+    Reader reader(fileLabel, templates);
     engine::JsonError syntax;
-    if (!engine::ParseJsonText(text, engine::JsonComments::Allowed, root, syntax)) {
-        error = fileLabel + ":" + std::to_string(syntax.line) + ":" + std::to_string(syntax.column) +
-                ": syntax error: " + syntax.message;
+    const auto read = [&](const json& root) {
+        ReadAsset(reader, root, out);
+        if (reader.errors().empty()) CheckRequiredRows(reader, out);
+    };
+    if (!engine::ReadJsonText(text, engine::JsonComments::Allowed, read, syntax)) {
+        error = syntax.line == 0 ? fileLabel + ": cannot be read (" + syntax.message + ")"
+                                 : fileLabel + ":" + std::to_string(syntax.line) + ":" + std::to_string(syntax.column) +
+                                       ": syntax error: " + syntax.message;
         return false;
     }
-    Reader reader(fileLabel, templates);
-    ReadAsset(reader, root, out);
-    if (reader.errors().empty()) CheckRequiredRows(reader, out);
     if (reader.errors().empty()) return true;
     error.clear();
     for (const std::string& line : reader.errors()) {
