@@ -195,6 +195,7 @@ void World::DestroyTree(GameObject* go) {
         StopSequences(*c);
         CancelInvoke(*c);
     }
+    ++go->componentsVersion_;  // what was found on it is gone
     for (auto& c : go->components_) {
         if (c->isTransform_) continue;
         if (c->enabledCalled_) {

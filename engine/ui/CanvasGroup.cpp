@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include <typeinfo>
+
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -11,8 +13,11 @@ void ForGroups(const GameObject* go, F fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
+            // Controls ask this every frame, for every object above them: a type test, not a cast
+            // (the class is final).
+            if (typeid(*c) != typeid(CanvasGroup)) continue;
+            auto* g = static_cast<const CanvasGroup*>(c.get());
+            if (!g->enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups();
         }

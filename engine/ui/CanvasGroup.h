@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a); }

@@ -18,7 +18,15 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::targetGraphic() const {
     if (Graphic* g = targetGraphic_.get()) return g;
-    return GetComponent<Graphic>();
+    // The tint is applied every frame: the object's own graphic is looked up again only when its
+    // components change.
+    const GameObject* go = gameObject();
+    if (!ownGraphicKnown_ || ownGraphicVersion_ != go->componentsVersion()) {
+        ownGraphic_ = go->GetComponent<Graphic>();
+        ownGraphicVersion_ = go->componentsVersion();
+        ownGraphicKnown_ = true;
+    }
+    return ownGraphic_;
 }
 
 void Selectable::SetTargetGraphic(Graphic* g) {

@@ -64,6 +64,10 @@ private:
     Transition transition_ = Transition::ColorTint;
     ColorBlock colors_;
     Ref<Graphic> targetGraphic_;
+    // The Graphic on this object, as found at componentsVersion ownGraphicVersion_.
+    mutable Graphic* ownGraphic_ = nullptr;
+    mutable unsigned ownGraphicVersion_ = 0;
+    mutable bool ownGraphicKnown_ = false;
     bool pointerDown_ = false;
     bool pointerInside_ = false;
 };
