@@ -9,10 +9,21 @@ namespace engine {
 
 Transform::Transform() = default;
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const Matrix4x4& Transform::WorldMatrix() const {
+    const uint64_t parentStamp = parent_ ? (parent_->WorldMatrix(), parent_->worldStamp_) : 0;
+    if (worldStamp_ == 0 || worldVersion_ != version_ || worldParent_ != parent_ ||
+        worldParentStamp_ != parentStamp) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->world_ * local : local;
+        worldVersion_ = version_;
+        worldParent_ = parent_;
+        worldParentStamp_ = parentStamp;
+        worldStamp_ = worldStamps_.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    return world_;
 }
+
+Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
 
 bool Transform::DrawShift(Quaternion& rotation, Vector3& translation) const {
     for (const Transform* t = this; t; t = t->parent_) {
@@ -47,7 +58,7 @@ Quaternion Transform::drawRotation() const {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    return parent_ ? parent_->WorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {

@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent. World values are computed from
-// the chain of parents on every read, so they are always current.
+// the chain of parents; the world matrix is kept until this transform or one above it changes (a
+// read checks the chain, so it is always current).
 #include <atomic>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -132,6 +134,15 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    // The world matrix as last computed, and what it was computed from: this transform's version,
+    // its parent and the parent's own computation (each computation gets a new stamp, 0 = none).
+    const Matrix4x4& WorldMatrix() const;
+    mutable Matrix4x4 world_;
+    mutable uint64_t worldStamp_ = 0;
+    mutable uint64_t worldParentStamp_ = 0;
+    mutable const Transform* worldParent_ = nullptr;
+    mutable unsigned worldVersion_ = 0;
+    static inline std::atomic<uint64_t> worldStamps_{0};
     bool watched_ = false;
     static inline std::atomic<unsigned> watchedChanges_{0};
     const DrawPoseSource* drawPose_ = nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -133,6 +135,50 @@ TEST_F(WorldFixture, ReparentingKeepsOrResetsTheWorldPose) {
     b->transform()->SetParent(nullptr, false);
     EXPECT_EQ(b->transform()->position(), Vector3(-5, 0, 0));
     EXPECT_EQ(world.FindByPath("b"), b);
+}
+
+namespace {
+// The world matrix computed afresh from the chain of local poses.
+Matrix4x4 WorldFromScratch(const Transform* t) {
+    const Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+    return t->parent() ? WorldFromScratch(t->parent()) * local : local;
+}
+}  // namespace
+
+// World matrices are kept between reads: every change above an object must still show at once.
+TEST_F(WorldFixture, WorldPoseFollowsEveryChangeAboveIt) {
+    GameObject* a = world.CreateGameObject("a");
+    GameObject* b = world.CreateGameObject("b", a->transform());
+    GameObject* c = world.CreateGameObject("c", b->transform());
+    GameObject* d = world.CreateGameObject("d");
+    c->transform()->SetLocalPosition({1, 2, 3});
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"root moved", [&] { a->transform()->SetPosition({10, 0, 0}); }},
+        {"middle turned", [&] { b->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+        {"root scaled", [&] { a->transform()->SetLocalScale({2, 2, 2}); }},
+        {"middle moved to another root", [&] { b->transform()->SetParent(d->transform(), false); }},
+        {"new root moved", [&] { d->transform()->SetPosition({0, 0, -7}); }},
+        {"old root moved (no effect)", [&] { a->transform()->SetPosition({50, 0, 0}); }},
+        {"new root destroyed, another made", [&] {
+             b->transform()->SetParent(nullptr, false);
+             world.Destroy(d);
+             world.FlushDestroyed();
+             d = world.CreateGameObject("d2");
+             d->transform()->SetPosition({3, 3, 3});
+             b->transform()->SetParent(d->transform(), false);
+         }},
+        {"object itself moved", [&] { c->transform()->SetLocalPosition({-1, 0, 0}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        (void)c->transform()->position();  // read before the change, so a kept matrix exists
+        change();
+        EXPECT_EQ(c->transform()->position(),
+                  WorldFromScratch(b->transform()).MultiplyPoint3x4(c->transform()->localPosition()));
+        const Matrix4x4 kept = c->transform()->localToWorldMatrix();
+        const Matrix4x4 fresh = WorldFromScratch(c->transform());
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(kept.m[i / 4][i % 4], fresh.m[i / 4][i % 4]) << i;
+    }
 }
 
 namespace {
