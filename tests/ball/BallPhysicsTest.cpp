@@ -8,13 +8,13 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 #include "game/ball/BallScript.h"
 #include "game/ball/BoosterInterface.h"
-#include "game/data/GameDataFile.h"
 #include "game/data/GameDataScriptable.h"
 #include "game/pickups/DiamondSpwaner.h"
+#include "tests/support/game/ShippedDesign.h"
+#include "tests/support/game/TestBall.h"
 
 using engine::Vector3;
 
@@ -34,21 +34,15 @@ class BallPhysicsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         DiamondSpwaner::BOOSTERUSED = false;
-        data = std::make_shared<GameDataScriptable>();
-        std::string error;
-        ASSERT_TRUE(LoadGameDataFile(GameDataFilePath(SIXER_SOURCE_CONTENT_DIR), *data, error)) << error;
+        data = LoadShippedDesign();
+        ASSERT_TRUE(data);
         world.GetService<engine::PhysicsWorld>();
         engine::World::BuildScope scope(world);
         slab = Slab("Ground");
-        engine::GameObject* go = world.CreateGameObject("Ball");
-        go->tag = "BALL";
-        rb = go->AddComponent<engine::Rigidbody>();
-        rb->SetMass(0.16f);
-        rb->SetConstraints(engine::FreezeRotation);
-        auto* sphere = go->AddComponent<engine::SphereCollider>();
-        sphere->radius = 0.3f;
-        ball = go->AddComponent<BallScript>();
-        ball->gameDataScriptable = data;
+        const TestBall b = AddTestBall(world, data);
+        b.object->tag = "BALL";
+        rb = b.rb;
+        ball = b.script;
     }
 
     engine::GameObject* Slab(const char* tag) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/ball/BounceRule.h"
-#include "game/data/GameDataFile.h"
+#include "tests/support/game/ShippedDesign.h"
 
 using engine::Vector3;
 
@@ -11,13 +11,9 @@ namespace {
 
 // The surface rows of the game's own design file.
 const GameDataScriptable& DesignData() {
-    static const GameDataScriptable data = [] {
-        GameDataScriptable d;
-        std::string error;
-        if (!LoadGameDataFile(GameDataFilePath(SIXER_SOURCE_CONTENT_DIR), d, error)) ADD_FAILURE() << error;
-        return d;
-    }();
-    return data;
+    static const std::shared_ptr<GameDataScriptable> data = LoadShippedDesign();
+    static const GameDataScriptable none;  // no rows: every test fails on its missing row
+    return data ? *data : none;
 }
 
 }  // namespace

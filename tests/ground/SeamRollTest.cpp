@@ -6,13 +6,13 @@
 #include "content/level/LevelScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/ball/BallScript.h"
 #include "game/camera/CameraScript.h"
-#include "game/data/GameDataFile.h"
 #include "game/data/GameDataScriptable.h"
 #include "game/ground/ChunkManager.h"
+#include "tests/support/game/ShippedDesign.h"
+#include "tests/support/game/TestBall.h"
 
 using engine::Vector3;
 
@@ -23,28 +23,24 @@ class SeamRollTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ChunkManager::FOLLOW_PLAYER = false;
-        data = std::make_shared<GameDataScriptable>();
-        std::string error;
-        ASSERT_TRUE(LoadGameDataFile(GameDataFilePath(SIXER_SOURCE_CONTENT_DIR), *data, error)) << error;
+        data = LoadShippedDesign();
+        ASSERT_TRUE(data);
         world.GetService<engine::PhysicsWorld>();
         world.CreateGameObject("Camera")->AddComponent<CameraScript>();
         RegisterLevelScene(world);
         ASSERT_TRUE(engine::SceneManager::LoadScene(kLevelSceneName, engine::LoadSceneMode::Additive));
         world.FindObjectOfType<ChunkManager>()->Initgrids();
         engine::World::BuildScope scope(world);
-        engine::GameObject* go = world.CreateGameObject("Ball");
-        rb = go->AddComponent<engine::Rigidbody>();
-        rb->SetMass(0.16f);
-        rb->SetConstraints(engine::FreezeRotation);
-        auto* sphere = go->AddComponent<engine::SphereCollider>();
-        sphere->radius = 0.3f;
-        sphere->material.bounciness = 0.45f;
-        sphere->material.friction = 0.05f;
-        sphere->material.frictionCombine = engine::PhysicMaterialCombine::Minimum;
-        ball = go->AddComponent<BallScript>();
-        ball->gameDataScriptable = data;
+        const TestBall b = AddTestBall(world, data);
+        b.sphere->material.bounciness = 0.45f;
+        b.sphere->material.friction = 0.05f;
+        b.sphere->material.frictionCombine = engine::PhysicMaterialCombine::Minimum;
+        rb = b.rb;
+        ball = b.script;
         world.Tick(0.02f);  // the ball parks itself on its first frame
     }
+    // The ground's streaming follows the player again for the next test in this program.
+    void TearDown() override { ChunkManager::FOLLOW_PLAYER = true; }
 
     engine::World world;
     std::shared_ptr<GameDataScriptable> data;

@@ -17,31 +17,28 @@
 #include "game/pickups/Collectables.h"
 #include "game/pickups/DiamondSpwaner.h"
 #include "game/round/GameManager.h"
+#include "tests/support/game/RoundControllerFixture.h"
 
 using namespace engine;
 
 namespace {
 
 // A round controller and data manager that never start: the spawner only reads them.
-class SpawnerFixture : public ::testing::Test {
+class SpawnerFixture : public RoundControllerFixture {
 protected:
-    SpawnerFixture() {
-        GameObject* holder = world.CreateGameObject("Managers");
-        holder->SetActive(false);
-        manager = holder->AddComponent<GameManager>();
-        data = holder->AddComponent<GameDataManager>();
+    void SetUp() override {
+        RoundControllerFixture::SetUp();
+        data = gm->gameObject()->AddComponent<GameDataManager>();
         design = std::make_shared<GameDataScriptable>();
         design->diamondInfo.diamondProb = 20;
         design->diamondInfo.distaceWiseDiamondContainerList = {{"all", 0, 100000, 10, 6, 4}};
         design->numberofBosstToBeSpawned = 0;
         data->gameDataScriptable = design;
         data->currMeterTye = MetertapType::PERFECT;
-        manager->_GameDataManager = data;
-        manager->_IsPerfectShot = true;
-        GameManager::SetSharedInstance(manager);
+        gm->_GameDataManager = data;
+        gm->_IsPerfectShot = true;
         spawner = BuildDiamondSpwaner(world);
     }
-    ~SpawnerFixture() override { GameManager::SetSharedInstance(nullptr); }
 
     // The ground surface at y = -13.5, on the ground layer.
     void Ground(float z0, float z1) {
@@ -59,8 +56,6 @@ protected:
         return n;
     }
 
-    World world;
-    GameManager* manager = nullptr;
     GameDataManager* data = nullptr;
     std::shared_ptr<GameDataScriptable> design;
     DiamondSpwaner* spawner = nullptr;
@@ -152,11 +147,11 @@ TEST_F(SpawnerFixture, BoostersOnlyAfterAPerfectShotWhenSoSet) {
     Ground(-50, 400);
     world.Tick(0.02f);
     design->spawnOnlyOnPerfect = true;
-    manager->_IsPerfectShot = false;
+    gm->_IsPerfectShot = false;
     spawner->OnBallHit({0, 20, 30}, {0, -12, 0});
     EXPECT_GT(world.FindObjectsOfType<Collectables>().size(), 0u);
     EXPECT_TRUE(world.FindObjectsOfType<BoosterTrampoline>().empty());
-    manager->_IsPerfectShot = true;
+    gm->_IsPerfectShot = true;
     design->fakeSpawnOnFirstBouncePoint = true;
     spawner->SpwanTractoryInradius({0, -12, 0}, {0, 10, 20});
     EXPECT_GE(world.FindObjectsOfType<BoosterTrampoline>().size(), 1u);

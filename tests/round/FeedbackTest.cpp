@@ -12,24 +12,13 @@
 #include "game/round/GameManager.h"
 #include "game/ui/DistanceMarker.h"
 #include "game/ui/ExtraTextAnimation.h"
+#include "tests/support/game/RoundControllerFixture.h"
 
 namespace {
 
 engine::Sprite Picture(int size) { return engine::Sprite::Create(std::make_shared<engine::Texture2D>(size, size)); }
 
-class FeedbackTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::GameObject* round = world.CreateGameObject("Round");
-        round->SetActive(false);
-        gm = round->AddComponent<GameManager>();
-        GameManager::SetSharedInstance(gm);
-    }
-    void TearDown() override { GameManager::SetSharedInstance(nullptr); }
-
-    engine::World world;
-    GameManager* gm = nullptr;
-};
+using FeedbackTest = RoundControllerFixture;
 
 TEST_F(FeedbackTest, TheWordMatchesTheGradeAndNoneKeepsTheTemplatePicture) {
     const engine::Sprite templatePicture = Picture(4), nice = Picture(5), good = Picture(6);

@@ -6,23 +6,21 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/round/GameManager.h"
+#include "tests/support/game/RoundControllerFixture.h"
 
 namespace {
 
-class GradingTest : public ::testing::Test {
+// No Awake: only the grading functions are exercised.
+class GradingTest : public RoundControllerFixture {
 protected:
     void SetUp() override {
-        engine::GameObject* go = world.CreateGameObject("GameManager");
-        go->SetActive(false);  // no Awake: only the grading functions are exercised
-        gm = go->AddComponent<GameManager>();
+        RoundControllerFixture::SetUp();
         marker = world.CreateGameObject("Marker");
         gm->_MarkerObjeect = marker;
     }
     void SetMarker(float yDegrees) { marker->transform()->SetLocalEulerAngles({0.0f, yDegrees, 0.0f}); }
 
-    engine::World world;
     engine::ScopedLogCapture log;
-    GameManager* gm = nullptr;
     engine::GameObject* marker = nullptr;
 };
 

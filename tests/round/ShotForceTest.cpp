@@ -9,6 +9,7 @@
 #include "game/data/GameDataManager.h"
 #include "game/round/GameManager.h"
 #include "game/round/PowerLogicScript.h"
+#include "tests/support/game/RoundControllerFixture.h"
 
 namespace {
 
@@ -23,15 +24,13 @@ ParameterDataContainer Parameter(ParameterType type, float value, float intialSt
     return p;
 }
 
-class ShotForceTest : public ::testing::Test {
+class ShotForceTest : public RoundControllerFixture {
 protected:
     void SetUp() override {
-        engine::GameObject* go = world.CreateGameObject("Round");
-        go->SetActive(false);  // the pieces are wired by hand; nothing wakes
-        gm = go->AddComponent<GameManager>();
+        RoundControllerFixture::SetUp();
+        engine::GameObject* go = gm->gameObject();  // the pieces are wired by hand; nothing wakes
         data = go->AddComponent<GameDataManager>();
         power = go->AddComponent<PowerLogicScript>();
-        GameManager::SetSharedInstance(gm);
         gm->_GameDataManager = data;
         data->_powerLogicScript = power;
         power->_StrengthPercentageCoantainerList = {{"all", 0, 100, 0, 50}};
@@ -43,16 +42,13 @@ protected:
         data->ballPhysicsValueContainer._MinYRot = -30;
         data->ballPhysicsValueContainer._MaxYRot = 30;
     }
-    void TearDown() override { GameManager::SetSharedInstance(nullptr); }
 
     static float Yaw(const engine::Vector3& f) { return std::atan2(f.x, f.z) * 57.29578f; }
     static float Pitch(const engine::Vector3& f) {
         return -std::atan2(f.y, std::sqrt(f.x * f.x + f.z * f.z)) * 57.29578f;
     }
 
-    engine::World world;
     engine::ScopedLogCapture log;
-    GameManager* gm = nullptr;
     GameDataManager* data = nullptr;
     PowerLogicScript* power = nullptr;
 };

@@ -7,17 +7,14 @@
 #include "engine/scene/World.h"
 #include "game/round/GameManager.h"
 #include "game/round/PlayerScript.h"
+#include "tests/support/game/RoundControllerFixture.h"
 
 namespace {
 
-class SwingTimingTest : public ::testing::Test {
+class SwingTimingTest : public RoundControllerFixture {
 protected:
     void SetUp() override {
-        engine::GameObject* round = world.CreateGameObject("Round");
-        round->SetActive(false);
-        gm = round->AddComponent<GameManager>();
-        GameManager::SetSharedInstance(gm);
-
+        RoundControllerFixture::SetUp();
         auto normal = std::make_shared<engine::AnimationClip>("Normal");
         normal->SetLength(1.2f);
         auto perfect = std::make_shared<engine::AnimationClip>("Perfect");
@@ -38,7 +35,6 @@ protected:
         player->ANIM_PERFECT_STATE = "PerfectShot";
         go->SetActive(true);
     }
-    void TearDown() override { GameManager::SetSharedInstance(nullptr); }
 
     // Seconds until the swing's cross-fade begins.
     float SwingStart(float travel) {
@@ -53,8 +49,6 @@ protected:
         return -1.0f;
     }
 
-    engine::World world;
-    GameManager* gm = nullptr;
     engine::Animator* animator = nullptr;
     PlayerScript* player = nullptr;
 };
