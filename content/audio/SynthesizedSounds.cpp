@@ -17,17 +17,6 @@ Clip Silence(float seconds, int rate) {
     return engine::Synth::Silence("", seconds, 1, rate);
 }
 
-// A tone of one pitch.
-Layer Tone(float start, float seconds, float f, float gain, float attack, float decay) {
-    return {.start = start,
-            .seconds = seconds,
-            .gain = gain,
-            .attack = attack,
-            .decay = decay,
-            .from = f,
-            .to = f};
-}
-
 // A sine whose pitch glides exponentially from f0 to f1.
 Layer Glide(float start, float seconds, float f0, float f1, float gain, float attack, float decay) {
     return {.start = start,
@@ -37,6 +26,11 @@ Layer Glide(float start, float seconds, float f0, float f1, float gain, float at
             .decay = decay,
             .from = f0,
             .to = f1};
+}
+
+// A tone of one pitch.
+Layer Tone(float start, float seconds, float f, float gain, float attack, float decay) {
+    return Glide(start, seconds, f, f, gain, attack, decay);
 }
 
 // Noise through a low-pass at `cutoff` Hz.
