@@ -109,6 +109,17 @@ unsigned GpuCache::GetRgba(TextureKind kind, uint64_t id, unsigned version, int 
     return g.id;
 }
 
+UiPlacement GpuCache::GetUi(const Texture2D& picture) {
+    UiPlacement place;
+    if (atlas_.Place(picture, place)) {
+        uploadedLast_ = atlas_.uploadedLast();
+        return place;
+    }
+    place.texture = GetRgba(TextureKind::Ui, picture.id(), picture.version(), picture.width(), picture.height(),
+                            picture.pixels().data(), false, false);
+    return place;
+}
+
 unsigned GpuCache::white() {
     if (white_) return white_;
     const unsigned char px[4] = {255, 255, 255, 255};
@@ -124,7 +135,7 @@ long long GpuCache::uploadedBytes() const {
     long long n = 0;
     for (const auto& [id, m] : meshes_) n += m.bytes;
     for (const auto& [id, t] : textures_) n += t.bytes;
-    return n;
+    return n + atlas_.bytes();
 }
 
 void GpuCache::Sweep(long frames) {

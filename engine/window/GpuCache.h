@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/window/UiAtlas.h"
+
 namespace engine {
 class Mesh;
 class Texture2D;
@@ -46,7 +48,9 @@ public:
     enum class TextureKind : uint64_t { Render = 1, Ui = 2 };
     unsigned GetRgba(TextureKind kind, uint64_t id, unsigned version, int width, int height, const uint8_t* pixels,
                      bool pointFilter, bool repeat);
-    // Whether the last GetRgba uploaded (and so bound) its picture.
+    // A UI picture: its place in the UI atlas, or a texture of its own when it stays out.
+    UiPlacement GetUi(const Texture2D& picture);
+    // Whether the last GetRgba or GetUi uploaded (and so bound) its picture.
     bool uploadedLast() const { return uploadedLast_; }
     // A 1x1 white texture, bound where a material has none.
     unsigned white();
@@ -61,6 +65,7 @@ private:
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<uint64_t, bool> reported_;
     std::vector<float> staging_;
+    UiAtlas atlas_;
     unsigned white_ = 0;
     bool uploadedLast_ = false;
     long frame_ = 0;

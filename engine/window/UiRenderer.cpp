@@ -52,7 +52,7 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
 void UiRenderer::Draw(const OverlayContext& ctx, const UIDrawList& list) {
     drawCalls_ = 0;
     if (list.commands.empty() || list.vertices.empty()) return;
-    Upload(list);
+    Prepare(ctx, list);
     BeginPass();
     DrawCommands(ctx, list, true);
     DrawCommands(ctx, list, false);
@@ -63,38 +63,64 @@ void UiRenderer::DrawView(const OverlayContext& ctx) {
     BuildUIDrawList(ctx.world, list_);
     drawCalls_ = 0;
     if (list_.commands.empty() || list_.vertices.empty()) return;
-    Upload(list_);
+    Prepare(ctx, list_);
     BeginPass();
     DrawCommands(ctx, list_, true);
     EndPass();
 }
 
 void UiRenderer::DrawScreen(const OverlayContext& ctx) {
-    if (list_.commands.empty() || list_.vertices.empty()) return;
+    if (list_.commands.empty() || list_.vertices.empty() || places_.size() != list_.commands.size()) return;
     BeginPass();
     DrawCommands(ctx, list_, false);
     EndPass();
 }
 
-void UiRenderer::Upload(const UIDrawList& list) {
-    uploaded_ = static_cast<long long>(list.vertices.size() * sizeof(UIVertex) + list.indices.size() * sizeof(uint32_t));
+void UiRenderer::Prepare(const OverlayContext& ctx, const UIDrawList& list) {
+    // What cannot show is skipped before its picture is looked at, so it is never painted or
+    // uploaded for nothing.
+    const Rect screen(0, 0, static_cast<float>(list.screenWidth > 0 ? list.screenWidth : ctx.width),
+                      static_cast<float>(list.screenHeight > 0 ? list.screenHeight : ctx.height));
+    places_.assign(list.commands.size(), UiPlacement{});
+    staged_.assign(list.vertices.begin(), list.vertices.end());
+    moved_.assign(list.vertices.size(), 0);
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const UIDrawCommand& cmd = list.commands[i];
+        if (cmd.indexCount == 0 || !cmd.texture) continue;
+        if (!cmd.worldSpace && !OnScreen(list, cmd, screen)) continue;
+        const UiPlacement place = ctx.cache.GetUi(*cmd.texture);
+        places_[i] = place;
+        if (!place.inAtlas) continue;
+        // Texture coordinates into the picture's place in the atlas.
+        for (uint32_t k = cmd.firstIndex; k < cmd.firstIndex + cmd.indexCount && k < list.indices.size(); ++k) {
+            const uint32_t v = list.indices[k];
+            if (v >= staged_.size() || moved_[v]) continue;
+            moved_[v] = 1;
+            Vector2& uv = staged_[v].uv;
+            uv = {place.u0 + uv.x * place.su, place.v0 + uv.y * place.sv};
+        }
+    }
+    Upload(staged_, list.indices);
+}
+
+void UiRenderer::Upload(const std::vector<UIVertex>& vertices, const std::vector<uint32_t>& indices) {
+    uploaded_ = static_cast<long long>(vertices.size() * sizeof(UIVertex) + indices.size() * sizeof(uint32_t));
     glBindVertexArray(vao_);
     // A UI that did not move since the last frame is drawn from what the driver already has.
-    const bool same = list.vertices.size() == lastVertices_.size() && list.indices == lastIndices_ &&
-                      std::memcmp(list.vertices.data(), lastVertices_.data(), list.vertices.size() * sizeof(UIVertex)) == 0;
+    const bool same = vertices.size() == lastVertices_.size() && indices == lastIndices_ &&
+                      std::memcmp(vertices.data(), lastVertices_.data(), vertices.size() * sizeof(UIVertex)) == 0;
     if (same) return;
-    lastVertices_ = list.vertices;
-    lastIndices_ = list.indices;
+    lastVertices_ = vertices;
+    lastIndices_ = indices;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)), nullptr,
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)), nullptr,
                  GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UIVertex)),
-                    list.vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)), vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), nullptr,
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), nullptr,
                  GL_STREAM_DRAW);
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-                    list.indices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                    indices.data());
 }
 
 void UiRenderer::BeginPass() {
@@ -172,14 +198,10 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
         ++drawCalls_;
     };
     glDisable(GL_SCISSOR_TEST);
-    for (const UIDrawCommand& cmd : list.commands) {
-        if (cmd.worldSpace != worldSpace || cmd.indexCount == 0 || !cmd.texture) continue;
-        if (!worldSpace && !OnScreen(list, cmd, screen)) continue;
-        const Texture2D& t = *cmd.texture;
-        const unsigned texture = ctx.cache.GetRgba(GpuCache::TextureKind::Ui, t.id(), t.version(), t.width(),
-                                                   t.height(), t.pixels().data(), false, false);
-        // An upload binds the texture it fills.
-        if (ctx.cache.uploadedLast()) boundTexture = texture;
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const UIDrawCommand& cmd = list.commands[i];
+        const unsigned texture = places_[i].texture;  // none: it cannot show
+        if (cmd.worldSpace != worldSpace || !texture) continue;
         if (run && texture == runTexture && sameClip(*run, cmd) && run->firstIndex + runCount == cmd.firstIndex) {
             runCount += cmd.indexCount;
             continue;

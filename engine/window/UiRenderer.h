@@ -1,12 +1,14 @@
 #pragma once
 // Draws the UI's draw list: world-space canvases with the camera (behind nearer surfaces), then the
 // screen-space canvases and the immediate-mode labels over everything, in the list's order, each
-// command with its texture and clip rectangle.
+// command with its texture and clip rectangle. Small pictures are drawn from the UI atlas, so runs of
+// commands with different pictures still go to the driver in one call.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ui/UIDrawList.h"
+#include "engine/window/UiAtlas.h"
 #include "engine/window/WorldRenderer.h"
 
 namespace engine::gl {
@@ -36,7 +38,10 @@ public:
     long long uploadedBytes() const { return uploaded_; }
 
 private:
-    void Upload(const UIDrawList& list);
+    // Finds each command's picture (in the atlas or on its own) unless it cannot show, moves the
+    // texture coordinates of atlas pictures to their place, and uploads the vertices if they changed.
+    void Prepare(const OverlayContext& ctx, const UIDrawList& list);
+    void Upload(const std::vector<UIVertex>& vertices, const std::vector<uint32_t>& indices);
     void BeginPass();
     void EndPass();
     void DrawCommands(const OverlayContext& ctx, const UIDrawList& list, bool worldSpace);
@@ -47,6 +52,9 @@ private:
     int uViewProjection_ = -1, uTexture_ = -1;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     UIDrawList list_;
+    std::vector<UiPlacement> places_;  // per command of the list last prepared
+    std::vector<UIVertex> staged_;
+    std::vector<uint8_t> moved_;
     std::vector<UIVertex> lastVertices_;
     std::vector<uint32_t> lastIndices_;
     int drawCalls_ = 0;

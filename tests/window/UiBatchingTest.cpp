@@ -1,7 +1,9 @@
 // The UI's draw list goes to the driver in as few calls as the textures and clips allow, and what
 // cannot show (off the screen, or outside its clip) is not drawn.
+#include <memory>
 #include <string>
 
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -49,4 +51,45 @@ TEST_F(DrawingTest, TheUiIsDrawnInRunsOfOneTextureAndClipAndSkipsWhatCannotShow)
     EXPECT_EQ(ui.drawCalls(), 2);
     EXPECT_EQ(At(cx, cy + 200).r, 255);
     EXPECT_LT(At(cx + 300, cy + 200).r, 200) << "the tile outside its mask is not drawn";
+}
+
+TEST_F(DrawingTest, SmallPicturesShareTheAtlasAndKeepTheirOwnColoursToTheirEdges) {
+    BuildScene();
+    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto picture = [&](const char* name, Vector2 pos, Vector2 size, std::shared_ptr<Texture2D> texture) {
+        GameObject* go = world.CreateGameObject<RectTransform>(name, canvasObject->transform());
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(pos);
+        go->AddComponent<Image>()->SetSprite(Sprite::Create(std::move(texture)));
+    };
+    // Three pictures of one colour each, side by side: one call, each its colour up to its rim.
+    const Color colours[] = {Color::red(), Color(0, 1, 0), Color(0, 0, 1)};
+    for (int i = 0; i < 3; ++i)
+        picture("Tile", {-100.0f + 100.0f * static_cast<float>(i), 0}, {80, 80},
+                std::make_shared<Texture2D>(6 + i, 6 + i, colours[i]));
+    gl::UiRenderer ui;
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
+    Draw();
+    EXPECT_EQ(ui.drawCalls(), 1) << "three pictures from the atlas in one call";
+    const int cx = drawtest::kWidth / 2, cy = drawtest::kHeight / 2;
+    for (int i = 0; i < 3; ++i) {
+        const int x = cx - 100 + 100 * i;
+        for (const int dx : {-39, 0, 39})
+            for (const int dy : {-39, 0, 39}) {
+                const drawtest::Pixel p = At(x + dx, cy + dy);
+                EXPECT_EQ(p.r, i == 0 ? 255 : 0) << i << " at " << dx << "," << dy;
+                EXPECT_EQ(p.g, i == 1 ? 255 : 0) << i << " at " << dx << "," << dy;
+                EXPECT_EQ(p.b, i == 2 ? 255 : 0) << i << " at " << dx << "," << dy;
+            }
+    }
+    // A picture too big for the atlas is drawn from its own texture, in its own call.
+    picture("Wide", {0, 150}, {300, 20}, std::make_shared<Texture2D>(gl::UiAtlas::kLargest + 1, 4, Color(1, 1, 0)));
+    Draw();
+    EXPECT_EQ(ui.drawCalls(), 2);
+    EXPECT_EQ(At(cx, cy + 150).r, 255);
+    EXPECT_EQ(At(cx, cy + 150).b, 0);
 }
