@@ -14,6 +14,7 @@
 #include "app/AutomaticRound.h"
 #include "app/BrowserLoop.h"
 #include "app/CommandLine.h"
+#include "app/QuitSignal.h"
 #include "content/GameHost.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -70,11 +71,17 @@ bool EnsureDataDir(const std::string& dir, std::string& error) {
     return engine::DataDirectoryLock::Acquire(dir, error);
 }
 
-// Everything the game handed over to be stored reaches the disk before the program ends.
-void FinishWrites() {
+// Everything the game handed over to be stored reaches the disk before the program ends. A game
+// ended by a signal says so and exits as one (128 + the signal's number), its data stored all the same.
+int FinishWrites(int code) {
     engine::PlayerPrefs::Save();
     engine::SaveWriter::Shared().Drain();
     engine::Analytics::Flush();
+    if (const int signal = QuitSignal(); signal != 0) {
+        engine::Debug::Log(std::string("sixer: ended by ") + QuitSignalName(signal));
+        code = 128 + signal;
+    }
+    return code;
 }
 
 }  // namespace
@@ -131,6 +138,7 @@ int RunApp(const std::vector<std::string>& args) {
     }
 
     engine::Random::InitState(o.seed);
+    CatchQuitSignals();
     auto host = content::MakeGameHost();
     if (!o.scriptPath.empty() && !CheckStateNames(script, host->StateNames(), error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
@@ -141,9 +149,9 @@ int RunApp(const std::vector<std::string>& args) {
     if (!o.headless) {
         const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
         if (!run.notOpened) {
-            FinishWrites();
+            const int exitCode = FinishWrites(run.exitCode);
             engine::Log::ClearSinks();
-            return run.exitCode;
+            return exitCode;
         }
         if (!o.scriptPath.empty() || !o.screenshotPath.empty()) {
             std::fprintf(stderr, "sixer: %s; a script or screenshot in the window needs a display (use --headless or xvfb-run)\n",
@@ -153,8 +161,7 @@ int RunApp(const std::vector<std::string>& args) {
         }
         std::printf("sixer: %s; playing one automatic round headless instead\n", run.error.c_str());
         std::fflush(stdout);
-        code = RunAutomaticRound(o, *host);
-        FinishWrites();
+        code = FinishWrites(RunAutomaticRound(o, *host));
         engine::Log::ClearSinks();
         return code;
     }
@@ -182,7 +189,7 @@ int RunApp(const std::vector<std::string>& args) {
         code = runner.Run();
         headlessHost.Shutdown(world);
     }
-    FinishWrites();
+    code = FinishWrites(code);
     engine::Log::ClearSinks();
     return code;
 }

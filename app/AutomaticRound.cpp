@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/QuitSignal.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "engine/scene/World.h"
@@ -61,7 +62,7 @@ int RunAutomaticRound(const Options& o, content::GameHost& host) {
     std::string seen;
     for (const std::string& s : states) seen += (seen.empty() ? "" : " -> ") + s;
     const std::optional<int> distance = host.ShotDistance(world);
-    std::printf("automatic round: %s\n", code == kExitOk ? "played" : "stopped early");
+    std::printf("automatic round: %s\n", code == kExitOk && QuitSignal() == 0 ? "played" : "stopped early");
     std::printf("  states: %s\n", seen.c_str());
     std::printf("  distance: %s\n", distance ? (std::to_string(*distance) + " m").c_str() : "unknown");
     std::printf("  coins: %s before, %s after\n", Coins(coinsBefore).c_str(), Coins(host.Coins(world)).c_str());

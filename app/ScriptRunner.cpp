@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/QuitSignal.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,7 @@ std::string ScriptRunner::Where(const ScriptCommand& c) const {
 }
 
 bool ScriptRunner::Frame() {
+    if (QuitSignal() != 0) return false;  // SIGTERM and the like end the run as Escape does
     if (config_.maxSeconds >= 0.0 && world_.time().unscaledTime + 1e-9 >= config_.maxSeconds) return false;
     return frame_();
 }

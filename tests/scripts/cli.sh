@@ -64,5 +64,22 @@ out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/longbad.txt" --l
 [ $rc -eq 2 ] && grep -q "longbad.txt:702: unknown state 'metertap'" <<<"$out" || fail "a bad late line should be refused ($rc): $out"
 [ ! -s "$tmp/longbad.log" ] || fail "a refused script should run nothing: $(head -3 "$tmp/longbad.log")"
 
+# SIGTERM, SIGINT and SIGHUP end a game the way Escape does: the saves are written on the way out,
+# the log says so, and the exit code is 128 + the signal's number. (Job control, so a background
+# game is not started with SIGINT ignored.)
+set -m
+for case in TERM:143 INT:130 HUP:129; do
+  sig=${case%:*} want=${case#*:}
+  : >"$tmp/sig.log"
+  "$sixer" --headless --data-dir "$tmp/sig-$sig" --log "$tmp/sig.log" --max-seconds 100000 --quiet &
+  pid=$!
+  for _ in $(seq 200); do grep -q METERTAP "$tmp/sig.log" && break; sleep 0.05; done
+  kill -$sig $pid; wait $pid; rc=$?
+  [ $rc -eq $want ] || fail "SIG$sig should end the game with $want, not $rc"
+  tail -n1 "$tmp/sig.log" | grep -qx "sixer: ended by SIG$sig" || fail "the log should end with SIG$sig: $(tail -n2 "$tmp/sig.log")"
+  [ -s "$tmp/sig-$sig/USERMODEL.sav" ] || fail "the progress should be saved after SIG$sig"
+done
+set +m
+
 "$sixer" --help | grep -q "wait-marker LO HI" || fail "--help should print the script contract"
 echo "cli: all checks passed"

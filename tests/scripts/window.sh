@@ -64,4 +64,11 @@ LIBGL_ALWAYS_SOFTWARE=1 "$sixer" --data-dir "$tmp/data" --script "$tmp/small.txt
 grep -q "first frame drawn [0-9]* ms after the process started" "$tmp/fps.log" || fail "the start-up time should be logged"
 grep -q "drawing with .*: 2x multisampling, 3D view at 0.50 of the screen" "$tmp/fps.log" ||
   fail "the log should say how frames are drawn: $(cat "$tmp/fps.log")"
+# SIGTERM ends the window the way its close button does (the game's handler, not SDL's).
+LIBGL_ALWAYS_SOFTWARE=1 "$sixer" --data-dir "$tmp/sig" --log "$tmp/sig.log" --quiet &
+pid=$!
+for _ in $(seq 300); do grep -q METERTAP "$tmp/sig.log" 2>/dev/null && break; sleep 0.05; done
+kill -TERM $pid; wait $pid; rc=$?
+[ $rc -eq 143 ] && tail -n1 "$tmp/sig.log" | grep -qx "sixer: ended by SIGTERM" ||
+  fail "SIGTERM should end the window through the game's quit ($rc): $(tail -n2 "$tmp/sig.log")"
 echo "window: all checks passed"

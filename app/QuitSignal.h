@@ -1,0 +1,15 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP end the game the way Escape does. The handler only notes the signal;
+// the frame loop sees it before its next frame and stops, and the program then writes everything
+// handed over to be stored, as at any other quit. A second signal while it winds down ends it at
+// once.
+namespace app {
+
+// Installs the handlers, except for a signal the program was started with ignored (nohup).
+void CatchQuitSignals();
+// The signal that asked the game to end, or 0.
+int QuitSignal();
+// "SIGTERM", "SIGINT" or "SIGHUP".
+const char* QuitSignalName(int signal);
+
+}  // namespace app
