@@ -132,15 +132,11 @@ int RunApp(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sixer: %s\n", unreadable.c_str());
         return kExitBadInput;
     }
-    if (o.headless && !o.screenshotPath.empty()) {
-        std::fprintf(stderr, "sixer: --screenshot needs the window: headless runs draw nothing\n");
-        return kExitBadInput;
-    }
 
     engine::Random::InitState(o.seed);
     CatchQuitSignals();
     auto host = content::MakeGameHost();
-    if (!o.scriptPath.empty() && !CheckStateNames(script, host->StateNames(), error)) {
+    if (!o.scriptPath.empty() && !CheckScriptLimits(script, {host->StateNames(), host->MarkerRange()}, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
     }

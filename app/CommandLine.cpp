@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "app/Decimal.h"
-#include "engine/persist/JsonText.h"
+#include "app/Flags.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -12,19 +12,9 @@ namespace app {
 
 namespace {
 
-bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end && out >= lo && out <= hi;
-}
-
-bool ParseSeconds(const std::string& text, double& out) {
-    return ParseDecimal(text, out) && out >= 0.0 && out < 1e9;
-}
-
-// The offending text, cut to a readable length with control bytes escaped.
-std::string Quoted(const std::string& text) { return "'" + engine::Printable(text) + "'"; }
+// The flags that only mean something in the window (headless runs draw nothing).
+constexpr const char* kWindowFlags[] = {"--screenshot", "--window-size", "--fullscreen", "--msaa", "--render-scale",
+                                        "--fps-log"};
 
 }  // namespace
 
@@ -32,7 +22,8 @@ std::string DefaultDataDir() {
 #ifdef __EMSCRIPTEN__
     return "/data";  // the page keeps it in the browser's IndexedDB
 #endif
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/sixer";
+    // A relative XDG_DATA_HOME is invalid by the XDG rules (it would move with the working directory).
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/sixer";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sixer";
     return "sixer-data";
 }
@@ -64,86 +55,69 @@ std::string UsageText() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    auto value = [&](size_t& i, const std::string& flag, std::string& out) {
-        if (i + 1 >= args.size()) {
-            r.error = flag + " needs a value";
-            return false;
-        }
-        out = args[++i];
-        return true;
-    };
-    for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
-        const std::string& a = args[i];
-        std::string v;
+    FlagTable flags;
+    flags.Switch({"--headless"}, [&] { o.headless = true; });
+    flags.Switch({"--quiet"}, [&] { o.quiet = true; });
+    flags.Switch({"--help", "-h"}, [&] { o.help = true; });
+    flags.Switch({"--version"}, [&] { o.version = true; });
+    flags.Whole("--frames-per-second", 1, 1000, [&](long long n) { o.framesPerSecond = static_cast<int>(n); });
+    flags.Path("--data-dir", "a directory", o.dataDir);
+    flags.Path("--content-dir", "a directory", o.contentDir);
+    flags.Whole("--seed", 0, std::numeric_limits<uint32_t>::max(), [&](long long n) {
+        o.seed = static_cast<uint32_t>(n);
+        o.seedGiven = true;
+    });
+    flags.Value("--script", [&](const std::string& v) {
+        o.scriptPath = v;
+        return std::string();
+    });
+    flags.Value("--log", [&](const std::string& v) {
+        o.logPath = v;
+        return std::string();
+    });
+    flags.Path("--screenshot", "a file name", o.screenshotPath);
+    flags.Value("--window-size", [&](const std::string& v) {
+        const size_t x = v.find('x');
+        long long w = 0, h = 0;
+        if (x == std::string::npos || !ParseWhole(v.substr(0, x), 1, 16384, w) || !ParseWhole(v.substr(x + 1), 1, 16384, h))
+            return "--window-size takes WIDTHxHEIGHT in points from 1 to 16384, not " + Quoted(v);
+        o.windowWidth = static_cast<int>(w);
+        o.windowHeight = static_cast<int>(h);
+        return std::string();
+    });
+    flags.Switch({"--fullscreen"}, [&] { o.fullscreen = true; });
+    flags.Switch({"--fps-log"}, [&] { o.fpsLog = true; });
+    flags.Value("--msaa", [&](const std::string& v) {
         long long n = 0;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--quiet") {
-            o.quiet = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--frames-per-second") {
-            if (!value(i, a, v)) break;
-            if (!ParseInt(v, 1, 1000, n))
-                r.error = "--frames-per-second takes a whole number from 1 to 1000, not " + Quoted(v);
-            o.framesPerSecond = static_cast<int>(n);
-        } else if (a == "--data-dir") {
-            if (!value(i, a, v)) break;
-            if (v.empty()) r.error = "--data-dir needs a directory";
-            o.dataDir = v;
-            o.dataDirGiven = true;
-        } else if (a == "--content-dir") {
-            if (!value(i, a, v)) break;
-            if (v.empty()) r.error = "--content-dir needs a directory";
-            o.contentDir = v;
-            o.contentDirGiven = true;
-        } else if (a == "--seed") {
-            if (!value(i, a, v)) break;
-            if (!ParseInt(v, 0, std::numeric_limits<uint32_t>::max(), n))
-                r.error = "--seed takes a whole number from 0 to 4294967295, not " + Quoted(v);
-            o.seed = static_cast<uint32_t>(n);
-            o.seedGiven = true;
-        } else if (a == "--script") {
-            if (!value(i, a, v)) break;
-            o.scriptPath = v;
-        } else if (a == "--log") {
-            if (!value(i, a, v)) break;
-            o.logPath = v;
-        } else if (a == "--screenshot") {
-            if (!value(i, a, v)) break;
-            if (v.empty()) r.error = "--screenshot needs a file name";
-            o.screenshotPath = v;
-        } else if (a == "--window-size") {
-            if (!value(i, a, v)) break;
-            const size_t x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), 1, 16384, w) || !ParseInt(v.substr(x + 1), 1, 16384, h))
-                r.error = "--window-size takes WIDTHxHEIGHT in points from 1 to 16384, not " + Quoted(v);
-            o.windowWidth = static_cast<int>(w);
-            o.windowHeight = static_cast<int>(h);
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--fps-log") {
-            o.fpsLog = true;
-        } else if (a == "--msaa") {
-            if (!value(i, a, v)) break;
-            if (!ParseInt(v, 0, 16, n) || (n & (n - 1)) != 0)
-                r.error = "--msaa takes 0 (off), 1, 2, 4, 8 or 16 samples, not " + Quoted(v);
-            o.msaa = static_cast<int>(n);
-        } else if (a == "--render-scale") {
-            if (!value(i, a, v)) break;
-            double f = 0.0;
-            if (!ParseSeconds(v, f) || f < 0.25 || f > 1.0)
-                r.error = "--render-scale takes a number from 0.25 to 1, not " + Quoted(v);
-            o.renderScale = static_cast<float>(f);
-        } else if (a == "--max-seconds") {
-            if (!value(i, a, v)) break;
-            if (!ParseSeconds(v, o.maxSeconds)) r.error = "--max-seconds takes a decimal number of seconds, not " + Quoted(v);
-        } else {
-            r.error = "unknown option " + Quoted(a);
-        }
+        if (!ParseWhole(v, 0, 16, n) || (n & (n - 1)) != 0)
+            return "--msaa takes 0 (off), 1, 2, 4, 8 or 16 samples, not " + Quoted(v);
+        o.msaa = static_cast<int>(n);
+        return std::string();
+    });
+    flags.Value("--render-scale", [&](const std::string& v) {
+        double f = 0.0;
+        if (!ParseDecimal(v, f) || f < 0.25 || f > 1.0) return "--render-scale takes a number from 0.25 to 1, not " + Quoted(v);
+        o.renderScale = static_cast<float>(f);
+        return std::string();
+    });
+    flags.Value("--max-seconds", [&](const std::string& v) {
+        double seconds = 0.0;
+        if (!ParseDecimal(v, seconds) || seconds < 0.0 || seconds >= 1e9)
+            return "--max-seconds takes a decimal number of seconds, not " + Quoted(v);
+        o.maxSeconds = seconds;
+        return std::string();
+    });
+    std::vector<std::string> given;
+    r.error = flags.Parse(args, &given);
+    o.dataDirGiven = !o.dataDir.empty();
+    o.contentDirGiven = !o.contentDir.empty();
+    if (r.error.empty() && o.headless) {
+        // Refused rather than ignored, as a screenshot is: a headless run would silently not do it.
+        for (const std::string& flag : given)
+            if (std::find(std::begin(kWindowFlags), std::end(kWindowFlags), flag) != std::end(kWindowFlags)) {
+                r.error = flag + " needs the window: headless runs draw nothing";
+                break;
+            }
     }
     if (!o.dataDirGiven) o.dataDir = DefaultDataDir();
     if (!o.contentDirGiven) o.contentDir = DefaultContentDir();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
@@ -215,15 +216,28 @@ bool OpenScript(std::shared_ptr<ScriptStream> stream, Script& out, std::string& 
 
 namespace {
 
-bool CheckCommandStates(const std::string& source, const std::vector<ScriptCommand>& commands,
-                        const std::vector<std::string>& names, std::string& error) {
+std::string Degrees(float angle) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(angle));
+    return buf;
+}
+
+bool CheckCommands(const std::string& source, const std::vector<ScriptCommand>& commands, const ScriptLimits& limits,
+                   std::string& error) {
     for (const ScriptCommand& c : commands) {
-        if (c.kind != ScriptCommand::Kind::WaitState) continue;
-        if (std::find(names.begin(), names.end(), c.text) != names.end()) continue;
+        const std::string where = source + ":" + std::to_string(c.line) + ": ";
+        if (c.kind == ScriptCommand::Kind::WaitMarker && limits.marker &&
+            (c.hi < limits.marker->first || c.lo > limits.marker->second)) {
+            error = where + "the marker sweeps from " + Degrees(limits.marker->first) + " to " +
+                    Degrees(limits.marker->second) + " degrees, so it never reaches " + Degrees(c.lo) + " to " +
+                    Degrees(c.hi);
+            return false;
+        }
+        if (c.kind != ScriptCommand::Kind::WaitState || limits.states.empty()) continue;
+        if (std::find(limits.states.begin(), limits.states.end(), c.text) != limits.states.end()) continue;
         std::string known;
-        for (const std::string& n : names) known += (known.empty() ? "" : ", ") + n;
-        error = source + ":" + std::to_string(c.line) + ": unknown state " + Q(c.text) + " (the states are " +
-                known + ")";
+        for (const std::string& n : limits.states) known += (known.empty() ? "" : ", ") + n;
+        error = where + "unknown state " + Q(c.text) + " (the states are " + known + ")";
         return false;
     }
     return true;
@@ -231,15 +245,15 @@ bool CheckCommandStates(const std::string& source, const std::vector<ScriptComma
 
 }  // namespace
 
-bool CheckStateNames(const Script& script, const std::vector<std::string>& names, std::string& error) {
-    if (names.empty()) return true;
-    if (!CheckCommandStates(script.source, script.commands, names, error)) return false;
+bool CheckScriptLimits(const Script& script, const ScriptLimits& limits, std::string& error) {
+    if (limits.states.empty() && !limits.marker) return true;
+    if (!CheckCommands(script.source, script.commands, limits, error)) return false;
     if (!script.stream) return true;
     std::vector<ScriptCommand> chunk;
     if (!script.stream->Rewind(error)) return false;
     do {
         if (!script.stream->Next(chunk, kScriptChunk, error)) return false;
-        if (!CheckCommandStates(script.source, chunk, names, error)) return false;
+        if (!CheckCommands(script.source, chunk, limits, error)) return false;
     } while (!chunk.empty());
     return script.stream->Rewind(error);
 }

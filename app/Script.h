@@ -2,7 +2,9 @@
 // Automation scripts: one command per line, '#' starts a comment.
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -60,8 +62,15 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
 bool OpenScript(std::shared_ptr<ScriptStream> stream, Script& out, std::string& error);
 const char* CommandName(ScriptCommand::Kind kind);
 
-// False with `error` set to "FILE:LINE: ..." on the first wait-state whose name is not in `names`
-// (a misspelt state would otherwise only time out). An empty list checks nothing.
-bool CheckStateNames(const Script& script, const std::vector<std::string>& names, std::string& error);
+// What a script is checked against before it runs, as the game answers it (see GameHost).
+struct ScriptLimits {
+    std::vector<std::string> states;  // the names wait-state takes; empty: not checked
+    std::optional<std::pair<float, float>> marker;  // the angles the meter's marker sweeps
+};
+
+// False with `error` set to "FILE:LINE: ..." on the first line the game can never satisfy: a
+// wait-state whose name is not a state, a wait-marker outside the marker's sweep (a misspelt state
+// or an angle the marker never reaches would otherwise only time out).
+bool CheckScriptLimits(const Script& script, const ScriptLimits& limits, std::string& error);
 
 }  // namespace app

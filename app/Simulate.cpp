@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +17,8 @@
 #include <memory>
 #include <thread>
 
+#include "app/Decimal.h"
+#include "app/Flags.h"
 #include "app/ScriptRunner.h"
 #include "content/ContentTemplates.h"
 #include "content/data/DesignData.h"
@@ -24,6 +26,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 
 extern char** environ;
@@ -34,11 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-bool ParseCount(const std::string& text, long long lo, long long hi, long long& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size() && out >= lo && out <= hi;
-}
 
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> parts;
@@ -122,7 +120,9 @@ bool WriteAll(int fd, const std::string& text) {
     bool written = true;
     const bool ok = PlaySimulatedPlayer(
         setup, [&](const RoundRow& row) { written = written && WriteAll(fd, RoundCsvLine(row) + "\n"); }, error);
+    // Everything the player's game handed over reaches its folder before the folder goes.
     engine::PlayerPrefs::Save();
+    engine::SaveWriter::Shared().Drain();
     engine::Analytics::Flush();
     if (!ok) std::fprintf(stderr, "sixer simulate: player %d stopped: %s\n", index, error.c_str());
     close(fd);
@@ -245,6 +245,30 @@ bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan
     return !failed;
 }
 
+// --levels names levels the design tables have (a level past a table would play with its values
+// missing).
+bool CheckStartLevels(const SimulateOptions& o, const GameDataScriptable& design, std::string& error) {
+    const struct {
+        ParameterType type;
+        int level;
+        const char* name;
+    } wanted[] = {{ParameterType::STRENGTH, o.startStrength, "strength"},
+                  {ParameterType::SPEED, o.startSpeed, "speed"},
+                  {ParameterType::BOUNCE, o.startBounce, "bounce"}};
+    for (const auto& w : wanted) {
+        if (w.level == 0) continue;
+        const auto& params = design._ParameterDataContainer;
+        const auto p = std::find_if(params.begin(), params.end(),
+                                    [&](const ParameterDataContainer& c) { return c._ParameterType == w.type; });
+        const size_t levels = p == params.end() ? 0 : p->_LevelValuePercentageContainerList.size();
+        if (static_cast<size_t>(w.level) <= levels) continue;
+        error = "--levels: the design data (" + o.contentDir + ") has " + std::to_string(levels) + " " + w.name +
+                " levels, so it cannot start at " + std::to_string(w.level);
+        return false;
+    }
+    return true;
+}
+
 // The report tool: python3 on the CSV. False when it could not run or failed.
 bool RunReportTool(const std::string& outDir) {
 #ifdef __EMSCRIPTEN__
@@ -299,84 +323,55 @@ std::string SimulateUsageText() {
 SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
     SimulateParse r;
     SimulateOptions& o = r.options;
-    bool contentGiven = false;
-    for (size_t i = 0; i < args.size() && r.error.empty(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-            continue;
+    FlagTable flags;
+    flags.Switch({"--help", "-h"}, [&] { o.help = true; });
+    flags.Switch({"--no-report"}, [&] { o.report = false; });
+    flags.Whole("--players", 1, 10000, [&](long long n) { o.players = static_cast<int>(n); });
+    flags.Whole("--rounds", 1, 100000, [&](long long n) { o.rounds = static_cast<int>(n); });
+    flags.Whole("--jobs", 1, 1024, [&](long long n) { o.jobs = static_cast<int>(n); });
+    flags.Whole("--seed", 0, 4294967295LL, [&](long long n) { o.seed = static_cast<uint32_t>(n); });
+    flags.Value("--skill", [&](const std::string& v) {
+        o.skills.clear();
+        for (const std::string& name : SplitList(v)) {
+            const auto s = ParseSkill(name);
+            if (!s) return "--skill takes perfect, good, casual or random (or a list joined by commas), not " + Quoted(name);
+            o.skills.push_back(*s);
         }
-        if (a == "--no-report") {
-            o.report = false;
-            continue;
+        return std::string();
+    });
+    flags.Value("--policy", [&](const std::string& v) {
+        o.policies.clear();
+        for (const std::string& name : SplitList(v)) {
+            const auto p = ParsePolicy(name);
+            if (!p)
+                return "--policy takes cheapest, strength-first, balanced or none (or a list joined by commas), not " +
+                       Quoted(name);
+            o.policies.push_back(*p);
         }
-        if (i + 1 >= args.size()) {
-            r.error = (a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown option '" + a + "'");
-            break;
-        }
-        const std::string& v = args[++i];
-        long long n = 0;
-        if (a == "--players") {
-            if (!ParseCount(v, 1, 10000, n)) r.error = "--players takes a whole number from 1 to 10000, not '" + v + "'";
-            o.players = static_cast<int>(n);
-        } else if (a == "--rounds") {
-            if (!ParseCount(v, 1, 100000, n)) r.error = "--rounds takes a whole number from 1 to 100000, not '" + v + "'";
-            o.rounds = static_cast<int>(n);
-        } else if (a == "--jobs") {
-            if (!ParseCount(v, 1, 1024, n)) r.error = "--jobs takes a whole number from 1 to 1024, not '" + v + "'";
-            o.jobs = static_cast<int>(n);
-        } else if (a == "--seed") {
-            if (!ParseCount(v, 0, 4294967295LL, n))
-                r.error = "--seed takes a whole number from 0 to 4294967295, not '" + v + "'";
-            o.seed = static_cast<uint32_t>(n);
-        } else if (a == "--skill") {
-            o.skills.clear();
-            for (const std::string& name : SplitList(v)) {
-                if (auto s = ParseSkill(name)) {
-                    o.skills.push_back(*s);
-                } else {
-                    r.error = "--skill takes perfect, good, casual or random (or a list joined by commas), not '" + name + "'";
-                    break;
-                }
-            }
-        } else if (a == "--policy") {
-            o.policies.clear();
-            for (const std::string& name : SplitList(v)) {
-                if (auto p = ParsePolicy(name)) {
-                    o.policies.push_back(*p);
-                } else {
-                    r.error = "--policy takes cheapest, strength-first, balanced or none (or a list joined by commas), not '" +
-                              name + "'";
-                    break;
-                }
-            }
-        } else if (a == "--content-dir") {
-            if (v.empty()) r.error = "--content-dir needs a directory";
-            o.contentDir = v;
-            contentGiven = true;
-        } else if (a == "--out") {
-            if (v.empty()) r.error = "--out needs a directory";
-            o.outDir = v;
-        } else if (a == "--angle") {
-            char* end = nullptr;
-            const double angle = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !std::isfinite(angle) || std::fabs(angle) > 75.0)
-                r.error = "--angle takes a marker angle in degrees from -75 to 75, not '" + v + "'";
-            o.angle = static_cast<float>(angle);
-        } else if (a == "--levels") {
-            const std::vector<std::string> parts = SplitList(v);
-            long long lv[3] = {0, 0, 0};
-            if (parts.size() != 3 || !ParseCount(parts[0], 0, 1000, lv[0]) || !ParseCount(parts[1], 0, 1000, lv[1]) ||
-                !ParseCount(parts[2], 0, 1000, lv[2]))
-                r.error = "--levels takes three levels STRENGTH,SPEED,BOUNCE (0 keeps one), not '" + v + "'";
-            o.startStrength = static_cast<int>(lv[0]);
-            o.startSpeed = static_cast<int>(lv[1]);
-            o.startBounce = static_cast<int>(lv[2]);
-        } else {
-            r.error = "unknown option '" + a + "'";
-        }
-    }
-    if (!contentGiven) o.contentDir = DefaultContentDir();
+        return std::string();
+    });
+    flags.Path("--content-dir", "a directory", o.contentDir);
+    flags.Path("--out", "a directory", o.outDir);
+    flags.Value("--angle", [&](const std::string& v) {
+        double angle = 0.0;
+        if (!ParseDecimal(v, angle) || std::fabs(angle) > 75.0)
+            return "--angle takes a marker angle in degrees from -75 to 75, not " + Quoted(v);
+        o.angle = static_cast<float>(angle);
+        return std::string();
+    });
+    flags.Value("--levels", [&](const std::string& v) {
+        const std::vector<std::string> parts = SplitList(v);
+        long long lv[3] = {0, 0, 0};
+        if (parts.size() != 3 || !ParseWhole(parts[0], 0, 1000, lv[0]) || !ParseWhole(parts[1], 0, 1000, lv[1]) ||
+            !ParseWhole(parts[2], 0, 1000, lv[2]))
+            return "--levels takes three levels STRENGTH,SPEED,BOUNCE (0 keeps one), not " + Quoted(v);
+        o.startStrength = static_cast<int>(lv[0]);
+        o.startSpeed = static_cast<int>(lv[1]);
+        o.startBounce = static_cast<int>(lv[2]);
+        return std::string();
+    });
+    r.error = flags.Parse(args);
+    if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
     if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return r;
 }
@@ -395,7 +390,12 @@ int RunSimulate(const std::vector<std::string>& args) {
     // A broken design file is reported once, here, rather than by every player.
     engine::Log::ClearSinks();
     std::string error;
-    if (!LoadDesignData(o.contentDir, error, FindContentTemplate)) {
+    const std::shared_ptr<GameDataScriptable> design = LoadDesignData(o.contentDir, error, FindContentTemplate);
+    if (!design) {
+        std::fprintf(stderr, "sixer simulate: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    if (!CheckStartLevels(o, *design, error)) {
         std::fprintf(stderr, "sixer simulate: %s\n", error.c_str());
         return kExitBadInput;
     }

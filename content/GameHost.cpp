@@ -8,6 +8,7 @@
 #include "content/data/DesignData.h"
 #include "content/hud/HudDump.h"
 #include "content/pickups/PickupContent.h"
+#include "content/round/MeterContent.h"
 #include "content/scenes/StartScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/persist/JsonText.h"
@@ -101,6 +102,10 @@ public:
         return gm->MarkerAngle();
     }
 
+    std::optional<std::pair<float, float>> MarkerRange() const override {
+        return std::pair(-MeterEndAngle(), MeterEndAngle());
+    }
+
     std::optional<long long> Coins(engine::World& world) override {
         const GameManager* gm = Find(world);
         if (!gm || !gm->_GameDataManager) return std::nullopt;
@@ -129,9 +134,11 @@ public:
         o["progress"] = ProgressJson(gm->_GameDataManager->userModel);
         o["hud"] = HudStateJson(world);
         Json prefs = Json::object();
-        for (const std::string_view name : EnumInfo<PlayerPrefKey>::names) {
-            const std::string key(name);
-            prefs[key] = engine::PlayerPrefs::GetInt(key, 0);
+        const auto& names = EnumInfo<PlayerPrefKey>::names;
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string key(names[i]);
+            // As the game reads it: a fresh install's SOUND_ON is 1 (on), not 0.
+            prefs[key] = engine::PlayerPrefs::GetInt(key, PlayerPrefKeyDefault(static_cast<PlayerPrefKey>(i)));
         }
         o["prefs"] = std::move(prefs);
         o["lastShotDistance"] = gm->currDistanceMeter();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -28,6 +29,9 @@ public:
     virtual std::vector<std::string> StateNames() const { return {}; }
     // The meter marker's signed angle as the grading reads it, for wait-marker.
     virtual std::optional<float> MarkerAngle(engine::World&) { return std::nullopt; }
+    // The lowest and highest angle MarkerAngle answers, so a script's wait-marker is checked before
+    // it runs (nothing: not checked).
+    virtual std::optional<std::pair<float, float>> MarkerRange() const { return std::nullopt; }
     virtual HostResult Dump(engine::World&, const std::string& /*file*/, std::string& /*error*/) {
         return HostResult::NotAvailable;
     }

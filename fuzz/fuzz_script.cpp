@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!app::ParseScript(in, "fuzz.txt", script, error) && error.rfind("fuzz.txt:", 0) != 0) std::abort();
     if (!script.commands.empty() || error.empty()) {
         std::string stateError;
-        app::CheckStateNames(script, {"START", "METERTAP"}, stateError);
+        app::CheckScriptLimits(script, {{"START", "METERTAP"}, std::pair(-75.0f, 75.0f)}, stateError);
     }
 
     std::vector<std::string> args;

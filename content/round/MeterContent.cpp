@@ -35,6 +35,8 @@ constexpr float kStep = 2.5f;
 
 }  // namespace
 
+float MeterEndAngle() { return kEnd; }
+
 void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm) {
     // Its local Y axis points back at the camera, so turning about it sweeps in the screen's plane;
     // angle 0 points up, positive angles to the right.

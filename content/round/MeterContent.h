@@ -9,3 +9,5 @@ class GameManager;
 // Builds the meter under `camera` and sets the meter's settings of `gm` (angles, bands, speed,
 // curve, marker and parent).
 void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm);
+// The marker sweeps from minus this angle to this angle (degrees, 0 straight up).
+float MeterEndAngle();

@@ -1,5 +1,7 @@
 #include "engine/persist/SaveWriter.h"
 
+#include <unistd.h>
+
 #include <memory>
 #include <vector>
 
@@ -42,8 +44,18 @@ bool SaveWriter::Idle() const {
 }
 
 SaveWriter& SaveWriter::Shared() {
-    static SaveWriter writer(SharedMode());
-    return writer;
+    static std::unique_ptr<SaveWriter> writer;
+    static pid_t owner = 0;
+    if (writer && owner != getpid()) {
+        // A fork's child: the writer thread stayed behind in the parent, and its lock may have been
+        // held at the fork. The copy is left untouched (and never destroyed); the child gets its own.
+        (void)writer.release();
+    }
+    if (!writer) {
+        writer = std::make_unique<SaveWriter>(SharedMode());
+        owner = getpid();
+    }
+    return *writer;
 }
 
 void SaveWriter::SetSharedMode(Mode mode) { SharedMode() = mode; }

@@ -27,3 +27,9 @@ struct EnumInfo<PlayerPrefKey> {
 inline std::string PlayerPrefKeyName(PlayerPrefKey key) {
     return EnumName(key);
 }
+
+// What the game reads for a key never stored: 1 for SOUND_ON (a fresh install has sound), 0 for
+// the others.
+constexpr int32_t PlayerPrefKeyDefault(PlayerPrefKey key) {
+    return key == PlayerPrefKey::SOUND_ON ? 1 : 0;
+}

@@ -113,7 +113,8 @@ std::string UiButtonSelection::GteFinalHeadingText(const UiButtonObjectContainer
 }
 
 int UiButtonSelection::GetSoundPrefsKey() const {
-    return engine::PlayerPrefs::GetInt(PlayerPrefKeyName(PlayerPrefKey::SOUND_ON), 1);
+    return engine::PlayerPrefs::GetInt(PlayerPrefKeyName(PlayerPrefKey::SOUND_ON),
+                                       PlayerPrefKeyDefault(PlayerPrefKey::SOUND_ON));
 }
 
 void UiButtonSelection::CbOnSloundButtonCliked() {

@@ -81,5 +81,32 @@ for case in TERM:143 INT:130 HUP:129; do
 done
 set +m
 
+# Lines the game can never satisfy are refused before the run: the marker sweeps -75..75 degrees.
+for range in "80 90" "-100 -76"; do
+  printf 'wait-marker %s 5\n' "$range" >"$tmp/marker.txt"
+  out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/marker.txt" 2>&1); rc=$?
+  [ $rc -eq 2 ] && grep -q "marker.txt:1: the marker sweeps from -75 to 75 degrees" <<<"$out" ||
+    fail "'wait-marker $range' should be refused before the run ($rc): $out"
+done
+printf 'wait-state METERTAP 10\nwait-marker 70 200 20\nquit\n' >"$tmp/marker.txt"
+"$sixer" --headless --data-dir "$tmp/data" --script "$tmp/marker.txt" --quiet || fail "a range the marker reaches in part is good"
+
+# The window's flags are refused headless (a headless run would silently not do them).
+for flag in "--fullscreen" "--fps-log" "--window-size 540x960" "--msaa 4" "--render-scale 0.5" "--screenshot x.png"; do
+  out=$("$sixer" --headless --data-dir "$tmp/data" $flag 2>&1); rc=$?
+  [ $rc -eq 2 ] && grep -q -- "${flag%% *} needs the window: headless runs draw nothing" <<<"$out" ||
+    fail "'$flag' should be refused headless ($rc): $out"
+done
+
+# The default data folder: an absolute XDG_DATA_HOME, else ~/.local/share (a relative XDG_DATA_HOME is
+# ignored, as the XDG rules say: it would move with the working directory). Nothing else is printed.
+mkdir -p "$tmp/cwd"
+out=$(cd "$tmp/cwd" && HOME="$tmp/home" XDG_DATA_HOME=relative "$sixer" --headless --max-seconds 1 --quiet 2>&1) ||
+  fail "a relative XDG_DATA_HOME should not stop the game: $out"
+[ -d "$tmp/home/.local/share/sixer" ] && [ ! -e "$tmp/cwd/relative" ] || fail "a relative XDG_DATA_HOME should be ignored"
+[ -z "$out" ] || fail "a headless --quiet run should print nothing (no sound device is opened): $out"
+HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg" "$sixer" --headless --max-seconds 1 --quiet || fail "XDG_DATA_HOME should work"
+[ -d "$tmp/xdg/sixer" ] || fail "an absolute XDG_DATA_HOME should hold the data folder"
+
 "$sixer" --help | grep -q "wait-marker LO HI" || fail "--help should print the script contract"
 echo "cli: all checks passed"

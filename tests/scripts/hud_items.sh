@@ -81,6 +81,7 @@ dump $tmp/sound-2.json
 SCRIPT
 "$sixer" --headless --data-dir "$tmp/sound" --script "$tmp/sound.txt" --quiet || fail "the sound script failed"
 [ "$(json "$tmp/sound-0.json" hud.soundText)" = "SOUND ON" ] || fail "a fresh install should start with sound on"
+[ "$(json "$tmp/sound-0.json" prefs.SOUND_ON)" = 1 ] || fail "a fresh install's dump should read SOUND_ON as on (1)"
 [ "$(json "$tmp/sound-1.json" prefs.SOUND_ON)" = 0 ] || fail "the first tap should store 0"
 [ "$(json "$tmp/sound-1.json" hud.soundText)" = "SOUND OFF" ] || fail "the first tap should show SOUND OFF"
 [ "$(json "$tmp/sound-2.json" prefs.SOUND_ON)" = 1 ] || fail "the second tap should store 1"

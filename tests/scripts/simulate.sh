@@ -67,4 +67,13 @@ fi
 [[ $? -eq 2 ]] || fail "an unknown skill should exit with 2"
 grep -q "expert" "$tmp/err.txt" || fail "the message should name the bad value"
 [[ ! -e "$tmp/c" ]] || fail "a refused study should write nothing"
+# Bad flags are refused before anything runs, each naming what is wrong.
+for case in "--bogus|unknown option '--bogus'" "--bogus 3|unknown option '--bogus'" "--rounds|--rounds needs a value" \
+  "--levels 999,999,999|has [0-9]* strength levels, so it cannot start at 999" "--levels 1,1,999|bounce levels" \
+  "--angle 0x10|--angle takes a marker angle" "--players 0|--players takes a whole number from 1 to 10000"; do
+  args=${case%%|*} want=${case#*|}
+  out=$("$sixer" simulate --out "$tmp/bad" $args 2>&1); rc=$?
+  [[ $rc -eq 2 ]] && grep -q -- "$want" <<<"$out" || fail "'simulate $args' should be refused naming '$want' ($rc): $out"
+  [[ ! -e "$tmp/bad" ]] || fail "a refused study should write nothing ($args)"
+done
 echo "ok"
