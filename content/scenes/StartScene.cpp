@@ -129,7 +129,8 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
         flightBody->SetUseGravity(false);
         gm->_ZPXBallPhysics = flight->AddComponent<ZPXBallPhysics>();
         // Frame-rate readout, off until the F key.
-        world.CreateGameObject("FPS")->AddComponent<FPSScript>();
+        // The readout's box is the screen's last 200 pixels; its text keeps to the box's right edge.
+        world.CreateGameObject("FPS")->AddComponent<FPSScript>()->_GuiStyle.alignment = engine::TextAnchor::UpperRight;
 
         BuildHud(world, canvas);  // under the popups
         RoundUiBuild ui = BuildRoundPopups(world, canvas, batsman.podium);
