@@ -86,6 +86,10 @@ std::string DumpJson(const nlohmann::ordered_json& doc, int indent) {
     return doc.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+std::string DumpJson(const nlohmann::json& doc, int indent) {
+    return doc.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 namespace {
 nlohmann::ordered_json Printed(double v, const char* format, int precision) {
     if (!std::isfinite(v)) return nullptr;

@@ -32,6 +32,7 @@ bool ReadJsonText(std::string_view text, JsonComments comments, const std::funct
 // bytes that are not UTF-8 are replaced rather than failing the whole document. Non-finite numbers
 // are written as null.
 std::string DumpJson(const nlohmann::ordered_json& doc, int indent = 2);
+std::string DumpJson(const nlohmann::json& doc, int indent = 2);  // keys sorted
 // `v` rounded to `digits` significant digits (as printf's %.*g writes it), or to `decimals` places
 // (%.*f), for documents whose numbers keep a written precision: a whole number that printf writes
 // without a point stays a JSON integer ("1", not "1.0").

@@ -140,7 +140,7 @@ std::string PreferenceStore::ToJson() const {
     doc["float"] = std::move(floats);
     doc["string"] = std::move(strings);
     // A text that is not UTF-8 gets its bad bytes replaced rather than failing the whole save.
-    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return DumpJson(doc) + "\n";
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {

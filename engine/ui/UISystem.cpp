@@ -65,17 +65,14 @@ GameObject* HitTest(Transform& t, const Vector2& point, bool parentAllows) {
 }  // namespace
 
 UISystem::UISystem(World& world) : world_(world) {
-    inputHook_ = world_.AddPhaseHook(FramePhase::Input, [this] {
+    inputHook_.Add(world_, FramePhase::Input, [this] {
         UpdateCanvases();
         if (EventSystem* es = currentEventSystem()) es->Process();
     });
-    afterFrameHook_ = world_.AddPhaseHook(FramePhase::AfterFrame, [this] { UpdateCanvases(); });
+    afterFrameHook_.Add(world_, FramePhase::AfterFrame, [this] { UpdateCanvases(); });
 }
 
-UISystem::~UISystem() {
-    world_.RemovePhaseHook(inputHook_);
-    world_.RemovePhaseHook(afterFrameHook_);
-}
+UISystem::~UISystem() = default;
 
 void UISystem::Register(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);

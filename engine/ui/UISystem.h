@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "engine/scene/PhaseHook.h"
 #include "engine/scene/World.h"
 #include "engine/ui/GUI.h"
 
@@ -79,8 +80,8 @@ private:
     std::vector<Ref<RectTransform>> syncQueue_;
     std::vector<Ref<Canvas>> placedRoots_;  // root canvases whose whole tree has been placed
     bool inGUIPass_ = false;
-    int inputHook_ = 0;
-    int afterFrameHook_ = 0;
+    PhaseHook inputHook_;
+    PhaseHook afterFrameHook_;
 };
 
 }  // namespace engine
