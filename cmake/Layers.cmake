@@ -21,10 +21,17 @@ set(SIXER_LAYER_ROOTS ${PROJECT_BINARY_DIR}/layers)
 file(GLOB ENGINE_PARTS CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/engine
   ${PROJECT_SOURCE_DIR}/engine/*)
 
+# A link left by an earlier configure is kept only while it points at this source tree (a build
+# folder copied from another checkout would otherwise compile against that checkout's headers).
 function(sixer_link_folder from to)
-  if(NOT IS_SYMLINK ${to})
-    file(CREATE_LINK ${from} ${to} SYMBOLIC)
+  if(IS_SYMLINK ${to})
+    file(READ_SYMLINK ${to} target)
+    if(target STREQUAL from)
+      return()
+    endif()
+    file(REMOVE ${to})
   endif()
+  file(CREATE_LINK ${from} ${to} SYMBOLIC)
 endfunction()
 
 # Makes the root <name> from a layer's list, with tests/ too when WITH_TESTS is given.
