@@ -42,7 +42,14 @@ FrameLayout FramePainter::Layout(int framebufferWidth, int framebufferHeight, in
 }
 
 void FramePainter::Draw(World& world, int framebufferWidth, int framebufferHeight, int x, int y) {
-    renderer_.Draw(world, Layout(framebufferWidth, framebufferHeight, x, y));
+    ui_.Build(world);
+    FrameLayout layout = Layout(framebufferWidth, framebufferHeight, x, y);
+    // A first frame whose UI hides the whole view (the loading screen) shows without it; the view
+    // is drawn under that screen from the next frame on, so its first drawing (the driver compiling
+    // its shaders, the uploads) is over before it shows.
+    layout.drawView = !firstFrame_ || !ui_.hidesScreen();
+    firstFrame_ = false;
+    renderer_.Draw(world, layout);
 }
 
 bool FramePainter::Capture(World& world, std::vector<uint8_t>& pixels, std::string& error) {
@@ -51,6 +58,7 @@ bool FramePainter::Capture(World& world, std::vector<uint8_t>& pixels, std::stri
         return false;
     }
     shot_.Bind();
+    ui_.Build(world);
     renderer_.Draw(world, Layout(width_, height_, 0, 0));
     shot_.ReadPixels(pixels);
     return true;

@@ -47,6 +47,7 @@ private:
     UiRenderer ui_;
     RenderTarget view_, shot_;
     bool useView_ = false;
+    bool firstFrame_ = true;
     int width_ = 0, height_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/Texture2D.h"
 #include "engine/window/BatchShaders.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/GpuCache.h"
@@ -45,7 +46,7 @@ bool UiRenderer::Init(std::string& error) {
 }
 
 void UiRenderer::Draw(const OverlayContext& ctx) {
-    BuildUIDrawList(ctx.world, list_);
+    Build(ctx.world);
     Draw(ctx, list_);
 }
 
@@ -59,21 +60,60 @@ void UiRenderer::Draw(const OverlayContext& ctx, const UIDrawList& list) {
     EndPass();
 }
 
+void UiRenderer::Build(World& world) {
+    BuildUIDrawList(world, list_);
+    cover_ = FindCover(list_);
+    prepared_ = false;
+}
+
 void UiRenderer::DrawView(const OverlayContext& ctx) {
-    BuildUIDrawList(ctx.world, list_);
     drawCalls_ = 0;
     if (list_.commands.empty() || list_.vertices.empty()) return;
     Prepare(ctx, list_);
+    prepared_ = true;
     BeginPass();
     DrawCommands(ctx, list_, true);
     EndPass();
 }
 
 void UiRenderer::DrawScreen(const OverlayContext& ctx) {
-    if (list_.commands.empty() || list_.vertices.empty() || places_.size() != list_.commands.size()) return;
+    if (list_.commands.empty() || list_.vertices.empty()) return;
+    if (!prepared_) {  // the view was not drawn this frame
+        drawCalls_ = 0;
+        Prepare(ctx, list_);
+        prepared_ = true;
+    }
     BeginPass();
     DrawCommands(ctx, list_, false);
     EndPass();
+}
+
+size_t UiRenderer::FindCover(const UIDrawList& list) {
+    const float w = static_cast<float>(list.screenWidth), h = static_cast<float>(list.screenHeight);
+    if (w <= 0.0f || h <= 0.0f) return kNoCover;
+    // The last plain, fully opaque rectangle over the whole screen, unclipped.
+    for (size_t i = list.commands.size(); i-- > 0;) {
+        const UIDrawCommand& cmd = list.commands[i];
+        if (cmd.worldSpace || cmd.clip || cmd.indexCount != 6 || cmd.texture != Texture2D::whiteTexture().get())
+            continue;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        bool opaque = true;
+        for (uint32_t k = cmd.firstIndex; k < cmd.firstIndex + 6 && k < list.indices.size(); ++k) {
+            const UIVertex& v = list.vertices[list.indices[k]];
+            opaque = opaque && v.color.a >= 1.0f;
+            x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+        }
+        if (!opaque || x0 > 0.0f || y0 > 0.0f || x1 < w || y1 < h) continue;
+        // Only an upright rectangle fills its box.
+        bool upright = true;
+        for (uint32_t k = cmd.firstIndex; k < cmd.firstIndex + 6; ++k) {
+            const Vector3& p = list.vertices[list.indices[k]].position;
+            upright = upright && (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+        }
+        if (upright) return i;
+    }
+    return kNoCover;
 }
 
 void UiRenderer::Prepare(const OverlayContext& ctx, const UIDrawList& list) {
@@ -84,7 +124,10 @@ void UiRenderer::Prepare(const OverlayContext& ctx, const UIDrawList& list) {
     places_.assign(list.commands.size(), UiPlacement{});
     staged_.assign(list.vertices.begin(), list.vertices.end());
     moved_.assign(list.vertices.size(), 0);
-    for (size_t i = 0; i < list.commands.size(); ++i) {
+    // Everything under an opaque rectangle over the whole screen is hidden.
+    const size_t cover = &list == &list_ ? cover_ : FindCover(list);
+    const size_t first = cover == kNoCover ? 0 : cover;
+    for (size_t i = first; i < list.commands.size(); ++i) {
         const UIDrawCommand& cmd = list.commands[i];
         if (cmd.indexCount == 0 || !cmd.texture) continue;
         if (!cmd.worldSpace && !OnScreen(list, cmd, screen)) continue;

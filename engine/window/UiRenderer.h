@@ -3,6 +3,7 @@
 // screen-space canvases and the immediate-mode labels over everything, in the list's order, each
 // command with its texture and clip rectangle. Small pictures are drawn from the UI atlas, so runs of
 // commands with different pictures still go to the driver in one call.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,11 +28,15 @@ public:
     void Draw(const OverlayContext& ctx);
     // Draws a list already built.
     void Draw(const OverlayContext& ctx, const UIDrawList& list);
-    // The same in two steps for a frame whose 3D view is drawn apart from the screen: builds the
-    // list and draws its world-space canvases (in the view's layer), then draws the rest over the
-    // screen (in the screen's layer).
+    // The same in three steps for a frame whose 3D view is drawn apart from the screen: builds the
+    // list, draws its world-space canvases (in the view's layer, when the view is drawn), then draws
+    // the rest over the screen (in the screen's layer).
+    void Build(World& world);
     void DrawView(const OverlayContext& ctx);
     void DrawScreen(const OverlayContext& ctx);
+    // Whether the built list hides the whole screen under an opaque rectangle (a loading screen):
+    // nothing under it, the 3D view included, can show.
+    bool hidesScreen() const { return cover_ != kNoCover; }
 
     const UIDrawList& lastList() const { return list_; }
     int drawCalls() const { return drawCalls_; }
@@ -45,6 +50,9 @@ private:
     void BeginPass();
     void EndPass();
     void DrawCommands(const OverlayContext& ctx, const UIDrawList& list, bool worldSpace);
+    // The index of the last command that hides everything before it, or kNoCover.
+    static constexpr size_t kNoCover = static_cast<size_t>(-1);
+    static size_t FindCover(const UIDrawList& list);
     // Whether any of the command's triangles can show on the screen, inside its clip.
     static bool OnScreen(const UIDrawList& list, const UIDrawCommand& cmd, const Rect& screen);
 
@@ -53,6 +61,8 @@ private:
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     UIDrawList list_;
     std::vector<UiPlacement> places_;  // per command of the list last prepared
+    size_t cover_ = kNoCover;
+    bool prepared_ = false;
     std::vector<UIVertex> staged_;
     std::vector<uint8_t> moved_;
     std::vector<UIVertex> lastVertices_;

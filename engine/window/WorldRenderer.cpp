@@ -177,7 +177,7 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     const Camera* main = Camera::main();
     OverlayContext ctx{world, layout.width, layout.height, main, main ? main->drawWorldToCameraMatrix() : Matrix4x4(),
                        main ? main->projectionMatrix() : Matrix4x4(), *cache_};
-    if (layout.view) {
+    if (layout.drawView && layout.view) {
         RenderTarget& view = *layout.view;
         view.Bind();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -185,7 +185,7 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
         inView.scale = layout.width > 0 ? static_cast<float>(view.width()) / static_cast<float>(layout.width) : 1.0f;
         DrawView(world, inView, view.width(), view.height());
         view.BlitTo(target, layout.originX, layout.originY, layout.width, layout.height);
-    } else {
+    } else if (layout.drawView) {
         ctx.originX = layout.originX;
         ctx.originY = layout.originY;
         DrawView(world, ctx, layout.framebufferWidth, layout.framebufferHeight);

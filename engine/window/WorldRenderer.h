@@ -58,6 +58,7 @@ struct FrameLayout {
     int originX = 0, originY = 0;
     int framebufferWidth = 0, framebufferHeight = 0;
     RenderTarget* view = nullptr;
+    bool drawView = true;  // false: only the screen's layer (the view would be hidden)
 };
 
 class WorldRenderer {

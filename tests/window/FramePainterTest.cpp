@@ -1,8 +1,11 @@
-// How the window draws its frames: software renderers known by name, and a frame drawn through a
-// smaller 3D view into a framebuffer with bars, its UI still at full size.
+// How the window draws its frames: software renderers known by name, a frame drawn through a
+// smaller 3D view into a framebuffer with bars, its UI still at full size, and what a screen that
+// hides everything (a loading screen) leaves undrawn.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
@@ -91,4 +94,49 @@ TEST_F(FramePainterTest, AScaledViewInsideBarsKeepsTheUiSharpAndItsClipInPlace) 
     const drawtest::Pixel shotRed = PixelAt(shot, drawtest::kWidth, drawtest::kHeight, drawtest::kWidth / 2,
                                             drawtest::kHeight / 2);
     EXPECT_EQ(shotRed.r, 255) << "a screenshot is the same frame without the bars";
+}
+
+TEST_F(FramePainterTest, AnOpaqueScreenOverEverythingHidesTheViewOnTheFirstFrameAndLeavesWhatIsUnderItUnpainted) {
+    BuildScene();
+    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    // A picture painted on first use, under a plain opaque screen stretched over the whole canvas.
+    auto picture = std::make_shared<Texture2D>(
+        8, 8, [](std::vector<uint8_t>& rgba) { std::fill(rgba.begin(), rgba.end(), 255); });
+    GameObject* underObject = world.CreateGameObject<RectTransform>("Under", canvasObject->transform());
+    auto* under = static_cast<RectTransform*>(underObject->transform());
+    under->SetSizeDelta({100, 100});
+    under->gameObject()->AddComponent<Image>()->SetSprite(Sprite::Create(picture));
+    GameObject* cover = world.CreateGameObject<RectTransform>("Loading", canvasObject->transform());
+    auto* coverRect = static_cast<RectTransform*>(cover->transform());
+    coverRect->SetAnchors({0, 0}, {1, 1});
+    coverRect->SetSizeDelta({0, 0});
+    cover->AddComponent<Image>()->SetColor(Color(0, 0.5f, 0));
+
+    gl::FramePainter painter{gl::DrawChoice{}};
+    std::string error;
+    ASSERT_TRUE(painter.Init(error)) << error;
+    painter.Fit(drawtest::kWidth, drawtest::kHeight);
+    gl::RenderTarget frame;
+    ASSERT_TRUE(frame.Resize(drawtest::kWidth, drawtest::kHeight));
+    frame.Bind();
+    const auto draw = [&] {
+        painter.Draw(world, drawtest::kWidth, drawtest::kHeight, 0, 0);
+        frame.ReadPixels(pixels);
+        return PixelAt(pixels, drawtest::kWidth, drawtest::kHeight, drawtest::kWidth / 2, drawtest::kHeight / 2);
+    };
+    const drawtest::Pixel first = draw();
+    EXPECT_EQ(painter.world().drawCalls(), 0) << "the first frame draws no 3D view under the screen";
+    EXPECT_EQ(first.g, 128);
+    EXPECT_EQ(first.r, 0);
+    EXPECT_FALSE(picture->painted()) << "a picture under the screen is not painted";
+
+    draw();
+    EXPECT_GT(painter.world().drawCalls(), 0) << "from the next frame the view is drawn under the screen";
+    EXPECT_FALSE(picture->painted());
+
+    cover->SetActive(false);
+    const drawtest::Pixel shown = draw();
+    EXPECT_TRUE(picture->painted());
+    EXPECT_EQ(shown.r, 255) << "the picture shows once the screen is gone";
 }
