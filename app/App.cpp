@@ -14,6 +14,7 @@
 #include "app/AutomaticRound.h"
 #include "app/BrowserLoop.h"
 #include "app/CommandLine.h"
+#include "app/OutputPaths.h"
 #include "app/QuitSignal.h"
 #include "content/GameHost.h"
 #include "app/Script.h"
@@ -48,11 +49,8 @@ private:
 };
 
 bool LoadScript(const std::string& path, Script& script, std::string& error) {
-    if (path != "-") return OpenScript(ScriptStream::FromFile(path), script, error);
-    // Standard input cannot be read twice: its text is kept (not its commands).
-    std::ostringstream text;
-    text << std::cin.rdbuf();
-    return OpenScript(ScriptStream::FromText(text.str(), "-"), script, error);
+    const std::shared_ptr<ScriptStream> stream = ScriptStream::Open(path, error);
+    return stream && OpenScript(stream, script, error);
 }
 
 // The data directory exists, can be listed, entered and written, and no other game uses it.
@@ -103,6 +101,15 @@ int RunApp(const std::vector<std::string>& args) {
         return kExitOk;
     }
 
+    // Checked before the log is truncated: a log over the save or the script would lose it.
+    for (const auto& [flag, file] : {std::pair("--log", &o.logPath), std::pair("--screenshot", &o.screenshotPath)}) {
+        if (file->empty()) continue;
+        if (const std::string clash = OutputClash(*file, o.dataDir, o.scriptPath); !clash.empty()) {
+            std::fprintf(stderr, "sixer: %s: %s\n", flag, clash.c_str());
+            return kExitBadInput;
+        }
+    }
+
     engine::Log::ClearSinks();
     engine::Log::AddSink(o.quiet ? std::make_shared<LevelFilterSink>(engine::Log::StandardErrorSink(),
                                                                      engine::LogLevel::Warning)
@@ -136,7 +143,7 @@ int RunApp(const std::vector<std::string>& args) {
     engine::Random::InitState(o.seed);
     CatchQuitSignals();
     auto host = content::MakeGameHost();
-    if (!o.scriptPath.empty() && !CheckScriptLimits(script, {host->StateNames(), host->MarkerRange()}, error)) {
+    if (!o.scriptPath.empty() && !CheckScriptLimits(script, {host->StateNames(), host->MarkerRange(), o.dataDir}, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
     }

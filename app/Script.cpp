@@ -1,6 +1,7 @@
 #include "app/Script.h"
 
 #include "app/Decimal.h"
+#include "app/OutputPaths.h"
 #include "engine/persist/JsonText.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace app {
@@ -56,12 +58,35 @@ const char* CommandName(ScriptCommand::Kind kind) {
 
 namespace {
 
+// One line without its end: false at the end of the input. A line longer than kMaxScriptLine stops
+// there with `tooLong` set (a file of one endless line must not fill the memory).
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    if (!buf) return false;
+    bool any = false;
+    for (int c; (c = buf->sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() >= kMaxScriptLine) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return any;
+}
+
 // One line of a script: false with `error` on a bad line; `found` is false for a blank or comment.
 bool ParseLine(const std::string& raw, int lineNo, const std::string& source, ScriptCommand& c, bool& found,
                std::string& error) {
     found = false;
     {
-        const std::string line = raw.substr(0, raw.find('#'));
+        // A text editor's byte-order mark before the first line is not part of it.
+        const size_t from = lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+        const size_t hash = raw.find('#', from);
+        const std::string line = raw.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
         const auto w = Words(line);
         if (w.empty()) return true;
         const std::string where = source + ":" + std::to_string(lineNo) + ": ";
@@ -132,6 +157,12 @@ bool ParseLine(const std::string& raw, int lineNo, const std::string& source, Sc
     return true;
 }
 
+bool LineTooLong(const std::string& source, int lineNo, std::string& error) {
+    error = source + ":" + std::to_string(lineNo) + ": the line is longer than " + std::to_string(kMaxScriptLine) +
+            " bytes";
+    return false;
+}
+
 }  // namespace
 
 bool ParseScript(std::istream& in, const std::string& source, Script& out, std::string& error) {
@@ -141,11 +172,44 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
     std::string raw;
     ScriptCommand c;
     bool found = false;
-    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+    bool tooLong = false;
+    for (int lineNo = 1; ReadLine(in, raw, tooLong); ++lineNo) {
+        if (tooLong) return LineTooLong(source, lineNo, error);
         if (!ParseLine(raw, lineNo, source, c, found, error)) return false;
         if (found) out.commands.push_back(std::move(c));
     }
     return true;
+}
+
+std::shared_ptr<ScriptStream> ScriptStream::Open(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const bool once = path == "-" || (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec) &&
+                                      !std::filesystem::is_directory(path, ec));
+    if (!once) return FromFile(path);  // missing or a folder: the first pass says so
+    std::ifstream file;
+    if (path != "-") {
+        file.open(path, std::ios::binary);
+        if (!file) {
+            error = path + ": cannot open the script: " + std::strerror(errno);
+            return nullptr;
+        }
+    }
+    std::istream& in = path == "-" ? std::cin : file;
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptText) {
+            error = path + ": more than " + std::to_string(kMaxScriptText >> 20) +
+                    " MiB of script from a stream (standard input, a pipe, a device); give it as a file";
+            return nullptr;
+        }
+    }
+    if (in.bad()) {
+        error = path + ": cannot read the script";
+        return nullptr;
+    }
+    return FromText(std::move(text), path);
 }
 
 std::shared_ptr<ScriptStream> ScriptStream::FromFile(std::string path) {
@@ -188,7 +252,9 @@ bool ScriptStream::Next(std::vector<ScriptCommand>& out, size_t max, std::string
     std::string raw;
     ScriptCommand c;
     bool found = false;
-    while (out.size() < max && std::getline(*in_, raw)) {
+    bool tooLong = false;
+    while (out.size() < max && ReadLine(*in_, raw, tooLong)) {
+        if (tooLong) return LineTooLong(source_, ++lineNo_, error);
         if (!ParseLine(raw, ++lineNo_, source_, c, found, error)) return false;
         if (found) out.push_back(std::move(c));
     }
@@ -233,6 +299,12 @@ bool CheckCommands(const std::string& source, const std::vector<ScriptCommand>& 
                     Degrees(c.hi);
             return false;
         }
+        if (c.kind == ScriptCommand::Kind::Dump || c.kind == ScriptCommand::Kind::Screenshot) {
+            if (const std::string clash = OutputClash(c.text, limits.dataDir, source); !clash.empty()) {
+                error = where + CommandName(c.kind) + ": " + clash;
+                return false;
+            }
+        }
         if (c.kind != ScriptCommand::Kind::WaitState || limits.states.empty()) continue;
         if (std::find(limits.states.begin(), limits.states.end(), c.text) != limits.states.end()) continue;
         std::string known;
@@ -246,7 +318,6 @@ bool CheckCommands(const std::string& source, const std::vector<ScriptCommand>& 
 }  // namespace
 
 bool CheckScriptLimits(const Script& script, const ScriptLimits& limits, std::string& error) {
-    if (limits.states.empty() && !limits.marker) return true;
     if (!CheckCommands(script.source, script.commands, limits, error)) return false;
     if (!script.stream) return true;
     std::vector<ScriptCommand> chunk;

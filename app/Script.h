@@ -24,6 +24,9 @@ struct ScriptCommand {
 // (the check before the run, the state names, the run) reads it again from the first line.
 class ScriptStream {
 public:
+    // A regular file is read again for every pass. Anything else (standard input as "-", a pipe,
+    // `<(...)`, a device) can be read only once: its text is kept, up to kMaxScriptText.
+    static std::shared_ptr<ScriptStream> Open(const std::string& path, std::string& error);
     static std::shared_ptr<ScriptStream> FromFile(std::string path);
     static std::shared_ptr<ScriptStream> FromText(std::string text, std::string source);
     // Starts a pass at the first line.
@@ -44,6 +47,11 @@ private:
 
 // How many commands a stream hands over at a time.
 inline constexpr size_t kScriptChunk = 256;
+// The longest line a script may have, in bytes.
+inline constexpr size_t kMaxScriptLine = 4096;
+// The most a script read only once (standard input, a pipe) may hold, in bytes; a longer one must
+// be given as a file.
+inline constexpr size_t kMaxScriptText = 64u << 20;
 
 struct Script {
     std::string source;  // file name for messages, "-" for standard input
@@ -66,11 +74,13 @@ const char* CommandName(ScriptCommand::Kind kind);
 struct ScriptLimits {
     std::vector<std::string> states;  // the names wait-state takes; empty: not checked
     std::optional<std::pair<float, float>> marker;  // the angles the meter's marker sweeps
+    std::string dataDir;  // dumps and screenshots may not go in here (OutputPaths.h); empty: anywhere
 };
 
 // False with `error` set to "FILE:LINE: ..." on the first line the game can never satisfy: a
 // wait-state whose name is not a state, a wait-marker outside the marker's sweep (a misspelt state
-// or an angle the marker never reaches would otherwise only time out).
+// or an angle the marker never reaches would otherwise only time out), a dump or screenshot over
+// the script or into the data directory.
 bool CheckScriptLimits(const Script& script, const ScriptLimits& limits, std::string& error);
 
 }  // namespace app

@@ -5,6 +5,7 @@
 
 #include "app/QuitSignal.h"
 #include "engine/core/Log.h"
+#include "engine/persist/JsonText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -150,17 +151,17 @@ int ScriptRunner::Advance(const ScriptCommand& c) {
             // player's tap (input off, a disabled button, an element on top) stops this one.
             engine::GameObject* target = world_.FindByPath(c.text);
             if (!target) {
-                engine::Debug::LogError(Where(c) + "click: nothing at the path '" + c.text + "'");
+                engine::Debug::LogError(Where(c) + "click: nothing at the path '" + engine::Printable(c.text) + "'");
                 return kExitBadInput;
             }
             const engine::RectTransform* rect = engine::GetRectTransform(target);
             if (!rect) {
-                engine::Debug::LogError(Where(c) + "click: '" + c.text + "' is not a UI element");
+                engine::Debug::LogError(Where(c) + "click: '" + engine::Printable(c.text) + "' is not a UI element");
                 return kExitBadInput;
             }
             const engine::Canvas* canvas = target->GetComponentInParent<engine::Canvas>();
             if (!canvas || canvas->rootCanvas()->renderMode() != engine::RenderMode::ScreenSpaceOverlay) {
-                engine::Debug::LogError(Where(c) + "click: '" + c.text + "' is not on a screen canvas");
+                engine::Debug::LogError(Where(c) + "click: '" + engine::Printable(c.text) + "' is not on a screen canvas");
                 return kExitBadInput;
             }
             world_.GetService<engine::UISystem>().UpdateCanvases();

@@ -89,7 +89,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 
 ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a pipe in the file's place must not hang the start (it is refused below).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         error = Reason(path, "cannot open");
@@ -101,7 +102,13 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
         ::close(fd);
         return ReadResult::Failed;
     }
-    if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
+    if (!S_ISREG(st.st_mode)) {
+        // A device or a pipe has no end to read to (a link to /dev/zero would fill the memory).
+        error = path + ": is not a regular file";
+        ::close(fd);
+        return ReadResult::Failed;
+    }
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -108,5 +108,38 @@ out=$(cd "$tmp/cwd" && HOME="$tmp/home" XDG_DATA_HOME=relative "$sixer" --headle
 HOME="$tmp/home" XDG_DATA_HOME="$tmp/xdg" "$sixer" --headless --max-seconds 1 --quiet || fail "XDG_DATA_HOME should work"
 [ -d "$tmp/xdg/sixer" ] || fail "an absolute XDG_DATA_HOME should hold the data folder"
 
+# A script from a pipe is read once and run whole; an endless or huge one, or an endless line, is
+# refused instead of filling the memory; a text editor's byte-order mark is not part of line 1.
+"$sixer" --headless --data-dir "$tmp/data" --script <(printf 'wait 0.1\ndump %s/piped.json\n' "$tmp") --quiet &&
+  [ -s "$tmp/piped.json" ] || fail "a script from a pipe should run to its end"
+out=$("$sixer" --headless --data-dir "$tmp/data" --script /dev/zero 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "/dev/zero: more than 64 MiB of script" <<<"$out" || fail "an endless script should be refused ($rc): $out"
+head -c 5000 /dev/zero | tr '\0' a >"$tmp/longline.txt"
+out=$("$sixer" --headless --data-dir "$tmp/data" --script "$tmp/longline.txt" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "longline.txt:1: the line is longer than 4096 bytes" <<<"$out" || fail "a long line should be refused ($rc): $out"
+printf '\xef\xbb\xbfwait 0.1\n' >"$tmp/bom.txt"
+"$sixer" --headless --data-dir "$tmp/data" --script "$tmp/bom.txt" --quiet || fail "a byte-order mark should be skipped"
+
+# Nothing the game writes when asked goes over the script or the data folder's own files (the save,
+# the preferences): refused before anything is written, the files left as they were. Other files in
+# the data folder may be written.
+cp "$tmp/data/USERMODEL.sav" "$tmp/save-before"
+printf 'wait 0.1\n' >"$tmp/keep.txt"
+printf 'dump %s\n' "$tmp/data/USERMODEL.sav" >"$tmp/dumpsave.txt"
+printf 'dump %s\n' "$tmp/dumpself.txt" >"$tmp/dumpself.txt"
+for case in "--script $tmp/keep.txt --log $tmp/keep.txt|--log: '$tmp/keep.txt' is the script" \
+  "--log $tmp/data/USERMODEL.sav|--log: '$tmp/data/USERMODEL.sav' is one of the game's own files in the data directory $tmp/data" \
+  "--log $tmp/data/preferences.json|--log: '$tmp/data/preferences.json' is one of the game's own files" \
+  "--script $tmp/dumpsave.txt|dumpsave.txt:1: dump: '$tmp/data/USERMODEL.sav' is one of the game's own files" \
+  "--script $tmp/dumpself.txt|dumpself.txt:1: dump: '$tmp/dumpself.txt' is the script"; do
+  args=${case%%|*} want=${case#*|}
+  out=$("$sixer" --headless --data-dir "$tmp/data" $args 2>&1); rc=$?
+  [ $rc -eq 2 ] && grep -qF -- "$want" <<<"$out" || fail "'$args' should be refused with '$want' ($rc): $out"
+done
+cmp -s "$tmp/data/USERMODEL.sav" "$tmp/save-before" && [ "$(cat "$tmp/keep.txt")" = "wait 0.1" ] ||
+  fail "the save and the script should be left as they were"
+"$sixer" --headless --data-dir "$tmp/data" --max-seconds 1 --log "$tmp/data/run.log" --quiet && [ -s "$tmp/data/run.log" ] ||
+  fail "a log of its own in the data folder should be written"
+
 "$sixer" --help | grep -q "wait-marker LO HI" || fail "--help should print the script contract"
 echo "cli: all checks passed"

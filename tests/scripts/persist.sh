@@ -20,13 +20,22 @@ out=$("$sixer" --headless --max-seconds 1 --data-dir "$tmp/data" --quiet 2>&1)
 grep -q "damaged" <<<"$out" && fail "a second run should find nothing damaged: $out"
 ls "$tmp/data" | grep -q '\.tmp-' && fail "temporary files were left behind: $(ls "$tmp/data")"
 
-# Unreadable is not damaged: exit 2, a clear message, nothing renamed or written.
+# Unreadable is not damaged: exit 2, a clear message, nothing renamed or written. A folder, a pipe or
+# a link to an endless device in the file's place is unreadable (and neither blocks nor fills the
+# memory).
 for file in USERMODEL.sav preferences.json; do
-  rm -rf "$tmp/u"; mkdir -p "$tmp/u/$file"
-  out=$("$sixer" --headless --max-seconds 1 --data-dir "$tmp/u" --quiet 2>&1); rc=$?
-  [ $rc -eq 2 ] || fail "an unreadable $file should stop the start with exit 2, got $rc: $out"
-  grep -q "$tmp/u/$file: is a directory" <<<"$out" || fail "the message should name $file: $out"
-  [ -d "$tmp/u/$file" ] && ! ls "$tmp/u" | grep -q damaged || fail "nothing should be moved aside: $(ls "$tmp/u")"
+  for kind in folder:"is a directory" pipe:"is not a regular file" zero:"is not a regular file"; do
+    rm -rf "$tmp/u"; mkdir -p "$tmp/u"
+    case ${kind%%:*} in
+      folder) mkdir "$tmp/u/$file" ;;
+      pipe) mkfifo "$tmp/u/$file" ;;
+      zero) ln -s /dev/zero "$tmp/u/$file" ;;
+    esac
+    out=$(timeout 60 "$sixer" --headless --max-seconds 1 --data-dir "$tmp/u" --quiet 2>&1); rc=$?
+    [ $rc -eq 2 ] || fail "$file as a ${kind%%:*} should stop the start with exit 2, got $rc: $out"
+    grep -q "$tmp/u/$file: ${kind#*:}" <<<"$out" || fail "the message should name $file (${kind%%:*}): $out"
+    [ -e "$tmp/u/$file" ] && ! ls "$tmp/u" | grep -q damaged || fail "nothing should be moved aside: $(ls "$tmp/u")"
+  done
 done
 if [ "$(id -u)" -ne 0 ]; then  # root reads everything
   rm -rf "$tmp/p"; "$sixer" --headless --max-seconds 1 --data-dir "$tmp/p" --quiet || fail "a first run failed"
