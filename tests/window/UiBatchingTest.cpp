@@ -14,17 +14,27 @@
 using namespace engine;
 using drawtest::DrawingTest;
 
+namespace {
+
+// An image of `size` at `pos` in its parent.
+Image* AddImage(World& world, const char* name, Transform* parent, Vector2 pos, Vector2 size) {
+    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return go->AddComponent<Image>();
+}
+
+}  // namespace
+
 TEST_F(DrawingTest, TheUiIsDrawnInRunsOfOneTextureAndClipAndSkipsWhatCannotShow) {
     BuildScene();
     GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
     canvasObject->AddComponent<Canvas>();  // one canvas unit per pixel
     auto image = [&](const char* name, Transform* parent, Vector2 pos, const Color& colour) {
-        GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetSizeDelta({40, 40});
-        rt->SetAnchoredPosition(pos);
-        go->AddComponent<Image>()->SetColor(colour);
-        return rt;
+        Image* im = AddImage(world, name, parent, pos, {40, 40});
+        im->SetColor(colour);
+        return static_cast<RectTransform*>(im->gameObject()->transform());
     };
     // Ten plain images one after another: one texture (white), no clip.
     const Color colours[] = {Color::red(), Color(0, 0, 1)};
@@ -58,11 +68,7 @@ TEST_F(DrawingTest, SmallPicturesShareTheAtlasAndKeepTheirOwnColoursToTheirEdges
     GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
     canvasObject->AddComponent<Canvas>();
     auto picture = [&](const char* name, Vector2 pos, Vector2 size, std::shared_ptr<Texture2D> texture) {
-        GameObject* go = world.CreateGameObject<RectTransform>(name, canvasObject->transform());
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(pos);
-        go->AddComponent<Image>()->SetSprite(Sprite::Create(std::move(texture)));
+        AddImage(world, name, canvasObject->transform(), pos, size)->SetSprite(Sprite::Create(std::move(texture)));
     };
     // Three pictures of one colour each, side by side: one call, each its colour up to its rim.
     const Color colours[] = {Color::red(), Color(0, 1, 0), Color(0, 0, 1)};
