@@ -38,6 +38,17 @@ void CatchQuitSignals() {
     }
 }
 
+void RestoreQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : kQuitSignals) {
+        struct sigaction old {};
+        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == OnQuitSignal)
+            sigaction(signal, &action, nullptr);
+    }
+}
+
 int QuitSignal() {
     return g_quitSignal.load(std::memory_order_relaxed);
 }

@@ -7,6 +7,8 @@ namespace app {
 
 // Installs the handlers, except for a signal the program was started with ignored (nohup).
 void CatchQuitSignals();
+// Back to the default actions (a fork's child that its parent ends).
+void RestoreQuitSignals();
 // The signal that asked the game to end, or 0.
 int QuitSignal();
 // "SIGTERM", "SIGINT" or "SIGHUP".

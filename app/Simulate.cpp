@@ -19,6 +19,7 @@
 
 #include "app/Decimal.h"
 #include "app/Flags.h"
+#include "app/QuitSignal.h"
 #include "app/ScriptRunner.h"
 #include "content/ContentTemplates.h"
 #include "content/data/DesignData.h"
@@ -159,7 +160,7 @@ bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan
     std::vector<Child> running;
     int next = 0, finished = 0;
     long long roundsDone = 0;
-    bool failed = false;
+    bool failed = false, stopping = false;
     const Clock::time_point start = Clock::now();
     Clock::time_point lastShown{};
     std::fflush(stdout);
@@ -188,6 +189,7 @@ bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan
             }
             const pid_t pid = fork();
             if (pid == 0) {
+                RestoreQuitSignals();  // the parent stops the study; a player just ends
                 close(fds[0]);
                 for (const Child& c : running) close(c.fd);
                 RunChild(o, plan[static_cast<size_t>(next)], next, fds[1]);
@@ -201,6 +203,11 @@ bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan
             }
             running.push_back({pid, fds[0], next, {}});
             ++next;
+        }
+        if (QuitSignal() != 0 && !stopping) {
+            // SIGTERM, SIGINT or SIGHUP: no more players; the running ones are ended and cleared away.
+            stopping = failed = true;
+            for (const Child& c : running) kill(c.pid, SIGTERM);
         }
         std::vector<pollfd> polls;
         for (const Child& c : running) polls.push_back({c.fd, POLLIN, 0});
@@ -231,7 +238,7 @@ bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan
             const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                             static_cast<int>(rows[static_cast<size_t>(c.index)].size()) == o.rounds;
             if (!ok) {
-                if (WIFSIGNALED(status))
+                if (WIFSIGNALED(status) && !stopping)
                     std::fprintf(stderr, "\nsixer simulate: player %d ended by signal %d\n", c.index, WTERMSIG(status));
                 failed = true;
             }
@@ -267,6 +274,28 @@ bool CheckStartLevels(const SimulateOptions& o, const GameDataScriptable& design
         return false;
     }
     return true;
+}
+
+// The output folder may be one the user keeps other things in: only what a study writes is removed.
+// The last study's player logs (DIR/logs/player-N.log), not the folder or anything else in it.
+void RemoveOldPlayerLogs(const fs::path& logs) {
+    std::error_code ec;
+    for (fs::directory_iterator it(logs, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool playerLog = name.size() > 11 && name.rfind("player-", 0) == 0 &&
+                               name.compare(name.size() - 4, 4, ".log") == 0 &&
+                               name.find_first_not_of("0123456789", 7) == name.size() - 4;
+        std::error_code removeError;
+        if (playerLog && it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
+    }
+}
+
+// The players' data folders (a player that stopped early leaves its own), then DIR/.players when
+// nothing else is in it.
+void RemovePlayerFolders(const fs::path& players, size_t count) {
+    std::error_code ec;
+    for (size_t i = 0; i < count; ++i) fs::remove_all(players / std::to_string(i), ec);
+    fs::remove(players, ec);
 }
 
 // The report tool: python3 on the CSV. False when it could not run or failed.
@@ -407,12 +436,17 @@ int RunSimulate(const std::vector<std::string>& args) {
         return kExitBadInput;
     }
 
-    fs::remove_all(fs::path(o.outDir) / "logs", ec);
+    RemoveOldPlayerLogs(fs::path(o.outDir) / "logs");
+    CatchQuitSignals();
     const std::vector<PlannedPlayer> plan = Plan(o);
     std::vector<std::vector<std::string>> rows(plan.size());
     const Clock::time_point start = Clock::now();
     const bool ok = RunPlayers(o, plan, rows);
-    fs::remove_all(fs::path(o.outDir) / ".players", ec);
+    RemovePlayerFolders(fs::path(o.outDir) / ".players", plan.size());
+    if (const int signal = QuitSignal(); signal != 0) {
+        std::fprintf(stderr, "\nsixer simulate: stopped by %s; nothing was written\n", QuitSignalName(signal));
+        return 128 + signal;
+    }
     if (!ok) {
         std::fprintf(stderr, "sixer simulate: the study stopped early; nothing was written\n");
         return 1;

@@ -67,6 +67,25 @@ fi
 [[ $? -eq 2 ]] || fail "an unknown skill should exit with 2"
 grep -q "expert" "$tmp/err.txt" || fail "the message should name the bad value"
 [[ ! -e "$tmp/c" ]] || fail "a refused study should write nothing"
+# A study in a folder that holds other things removes only what studies write.
+mkdir -p "$tmp/home/logs" && echo mine >"$tmp/home/logs/notes.txt" && echo old >"$tmp/home/logs/player-7.log"
+"$sixer" simulate --players 1 --rounds 1 --jobs 1 --no-report --out "$tmp/home" >/dev/null 2>&1 || fail "a study in a used folder should run"
+[[ -f "$tmp/home/logs/notes.txt" && ! -e "$tmp/home/logs/player-7.log" && ! -e "$tmp/home/.players" ]] ||
+  fail "only the last study's player logs and the players' folders should go: $(ls -a "$tmp/home" "$tmp/home/logs")"
+
+# SIGTERM stops a study: the players are ended, their folders removed, nothing written, exit 143.
+set -m
+"$sixer" simulate --players 4 --rounds 1000 --jobs 2 --no-report --out "$tmp/sig" >/dev/null 2>"$tmp/sig.err" &
+pid=$!
+for _ in $(seq 200); do [[ -d "$tmp/sig/.players" ]] && break; sleep 0.05; done
+sleep 0.5
+kill -TERM $pid; wait $pid; rc=$?
+set +m
+[[ $rc -eq 143 ]] && grep -q "stopped by SIGTERM; nothing was written" "$tmp/sig.err" ||
+  fail "SIGTERM should stop the study with 143 ($rc): $(cat "$tmp/sig.err")"
+[[ ! -e "$tmp/sig/.players" && ! -e "$tmp/sig/rounds.csv" ]] || fail "a stopped study should leave nothing: $(ls -a "$tmp/sig")"
+grep -q "ended by signal" "$tmp/sig.err" && fail "the players ended on purpose need no message: $(cat "$tmp/sig.err")"
+
 # Bad flags are refused before anything runs, each naming what is wrong.
 for case in "--bogus|unknown option '--bogus'" "--bogus 3|unknown option '--bogus'" "--rounds|--rounds needs a value" \
   "--levels 999,999,999|has [0-9]* strength levels, so it cannot start at 999" "--levels 1,1,999|bounce levels" \
