@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/RenderTarget.h"
 #include "engine/window/Window.h"
@@ -22,6 +23,16 @@ namespace drawtest {
 
 inline constexpr int kWidth = 540, kHeight = 960;
 inline const engine::Color kGround = engine::Color::FromBytes(60, 170, 60);
+
+// A UI element of `size` at `pos` in its parent.
+inline engine::RectTransform* Element(engine::World& world, const char* name, engine::Transform* parent,
+                                      engine::Vector2 pos, engine::Vector2 size) {
+    engine::GameObject* go = world.CreateGameObject<engine::RectTransform>(name, parent);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform());
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
 
 struct Pixel {
     int r, g, b, a;

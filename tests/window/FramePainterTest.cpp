@@ -47,10 +47,7 @@ TEST_F(FramePainterTest, AScaledViewInsideBarsKeepsTheUiSharpAndItsClipInPlace) 
     GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
     canvasObject->AddComponent<Canvas>();  // one canvas unit per pixel
     auto element = [&](const char* name, Transform* parent, Vector2 pos, Vector2 size) {
-        auto* rt = static_cast<RectTransform*>(world.CreateGameObject<RectTransform>(name, parent)->transform());
-        rt->SetSizeDelta(size);
-        rt->SetAnchoredPosition(pos);
-        return rt;
+        return drawtest::Element(world, name, parent, pos, size);
     };
     // A mask over x from cx - 50 to cx + 50, and a red square from cx - 100 to cx + 1 (an odd edge,
     // which a half-size picture could not draw sharp) that the mask cuts on the left.
@@ -103,14 +100,13 @@ TEST_F(FramePainterTest, AnOpaqueScreenOverEverythingHidesTheViewOnTheFirstFrame
     // A picture painted on first use, under a plain opaque screen stretched over the whole canvas.
     auto picture = std::make_shared<Texture2D>(
         8, 8, [](std::vector<uint8_t>& rgba) { std::fill(rgba.begin(), rgba.end(), 255); });
-    GameObject* underObject = world.CreateGameObject<RectTransform>("Under", canvasObject->transform());
-    auto* under = static_cast<RectTransform*>(underObject->transform());
-    under->SetSizeDelta({100, 100});
-    under->gameObject()->AddComponent<Image>()->SetSprite(Sprite::Create(picture));
-    GameObject* cover = world.CreateGameObject<RectTransform>("Loading", canvasObject->transform());
-    auto* coverRect = static_cast<RectTransform*>(cover->transform());
+    drawtest::Element(world, "Under", canvasObject->transform(), {0, 0}, {100, 100})
+        ->gameObject()
+        ->AddComponent<Image>()
+        ->SetSprite(Sprite::Create(picture));
+    RectTransform* coverRect = drawtest::Element(world, "Loading", canvasObject->transform(), {0, 0}, {0, 0});
     coverRect->SetAnchors({0, 0}, {1, 1});
-    coverRect->SetSizeDelta({0, 0});
+    GameObject* cover = coverRect->gameObject();
     cover->AddComponent<Image>()->SetColor(Color(0, 0.5f, 0));
 
     gl::FramePainter painter{gl::DrawChoice{}};

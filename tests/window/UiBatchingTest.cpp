@@ -14,37 +14,43 @@
 using namespace engine;
 using drawtest::DrawingTest;
 
+using drawtest::Element;
+
 namespace {
 
-// An image of `size` at `pos` in its parent.
-Image* AddImage(World& world, const char* name, Transform* parent, Vector2 pos, Vector2 size) {
-    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return go->AddComponent<Image>();
-}
+// A hidden window's scene with a canvas of one unit per pixel, drawn by a UiRenderer.
+class UiBatchingTest : public DrawingTest {
+protected:
+    void StartUi() {
+        BuildScene();
+        canvas = world.CreateGameObject<RectTransform>("Canvas")->transform();
+        canvas->gameObject()->AddComponent<Canvas>();
+        std::string error;
+        ASSERT_TRUE(ui.Init(error)) << error;
+        renderer->AddOverlay([this](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
+    }
+    Image* AddImage(const char* name, Transform* parent, Vector2 pos, Vector2 size) {
+        return Element(world, name, parent, pos, size)->gameObject()->AddComponent<Image>();
+    }
+
+    Transform* canvas = nullptr;
+    gl::UiRenderer ui;
+};
 
 }  // namespace
 
-TEST_F(DrawingTest, TheUiIsDrawnInRunsOfOneTextureAndClipAndSkipsWhatCannotShow) {
-    BuildScene();
-    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
-    canvasObject->AddComponent<Canvas>();  // one canvas unit per pixel
+TEST_F(UiBatchingTest, TheUiIsDrawnInRunsOfOneTextureAndClipAndSkipsWhatCannotShow) {
+    StartUi();
     auto image = [&](const char* name, Transform* parent, Vector2 pos, const Color& colour) {
-        Image* im = AddImage(world, name, parent, pos, {40, 40});
+        Image* im = AddImage(name, parent, pos, {40, 40});
         im->SetColor(colour);
         return static_cast<RectTransform*>(im->gameObject()->transform());
     };
     // Ten plain images one after another: one texture (white), no clip.
     const Color colours[] = {Color::red(), Color(0, 0, 1)};
     for (int i = 0; i < 10; ++i)
-        image("Tile", canvasObject->transform(), {-225.0f + 50.0f * static_cast<float>(i), 0}, colours[i % 2]);
-    image("FarAway", canvasObject->transform(), {2000, 0}, Color::red());
-    gl::UiRenderer ui;
-    std::string error;
-    ASSERT_TRUE(ui.Init(error)) << error;
-    renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
+        image("Tile", canvas, {-225.0f + 50.0f * static_cast<float>(i), 0}, colours[i % 2]);
+    image("FarAway", canvas, {2000, 0}, Color::red());
     Draw();
     EXPECT_EQ(ui.drawCalls(), 1) << "ten tiles in one call; the one off the screen in none";
     const int cx = drawtest::kWidth / 2, cy = drawtest::kHeight / 2;
@@ -53,7 +59,7 @@ TEST_F(DrawingTest, TheUiIsDrawnInRunsOfOneTextureAndClipAndSkipsWhatCannotShow)
     EXPECT_LT(At(cx - 175, cy).r, 10);
 
     // A clipped tile needs its own call; one wholly outside its mask needs none.
-    RectTransform* mask = image("Mask", canvasObject->transform(), {0, 200}, Color(1, 1, 1, 0));
+    RectTransform* mask = image("Mask", canvas, {0, 200}, Color(1, 1, 1, 0));
     mask->gameObject()->AddComponent<RectMask2D>();
     image("Inside", mask, {0, 0}, Color::red());
     image("Outside", mask, {300, 0}, Color::red());
@@ -63,22 +69,16 @@ TEST_F(DrawingTest, TheUiIsDrawnInRunsOfOneTextureAndClipAndSkipsWhatCannotShow)
     EXPECT_LT(At(cx + 300, cy + 200).r, 200) << "the tile outside its mask is not drawn";
 }
 
-TEST_F(DrawingTest, SmallPicturesShareTheAtlasAndKeepTheirOwnColoursToTheirEdges) {
-    BuildScene();
-    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
-    canvasObject->AddComponent<Canvas>();
+TEST_F(UiBatchingTest, SmallPicturesShareTheAtlasAndKeepTheirOwnColoursToTheirEdges) {
+    StartUi();
     auto picture = [&](const char* name, Vector2 pos, Vector2 size, std::shared_ptr<Texture2D> texture) {
-        AddImage(world, name, canvasObject->transform(), pos, size)->SetSprite(Sprite::Create(std::move(texture)));
+        AddImage(name, canvas, pos, size)->SetSprite(Sprite::Create(std::move(texture)));
     };
     // Three pictures of one colour each, side by side: one call, each its colour up to its rim.
     const Color colours[] = {Color::red(), Color(0, 1, 0), Color(0, 0, 1)};
     for (int i = 0; i < 3; ++i)
         picture("Tile", {-100.0f + 100.0f * static_cast<float>(i), 0}, {80, 80},
                 std::make_shared<Texture2D>(6 + i, 6 + i, colours[i]));
-    gl::UiRenderer ui;
-    std::string error;
-    ASSERT_TRUE(ui.Init(error)) << error;
-    renderer->AddOverlay([&](const gl::OverlayContext& ctx) { ui.Draw(ctx); });
     Draw();
     EXPECT_EQ(ui.drawCalls(), 1) << "three pictures from the atlas in one call";
     const int cx = drawtest::kWidth / 2, cy = drawtest::kHeight / 2;

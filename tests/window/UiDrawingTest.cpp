@@ -21,15 +21,7 @@
 using namespace engine;
 using drawtest::DrawingTest;
 
-namespace {
-RectTransform* Element(World& world, const char* name, Transform* parent, Vector2 pos, Vector2 size) {
-    GameObject* go = world.CreateGameObject<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-}  // namespace
+using drawtest::Element;
 
 TEST_F(DrawingTest, TheTestSceneWithItsUiSavedAsAPicture) {
     BuildScene();
