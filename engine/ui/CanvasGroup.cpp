@@ -15,8 +15,9 @@ void ForGroups(const GameObject* go, F fn) {
         for (const auto& c : t->gameObject()->components()) {
             // Controls ask this every frame, for every object above them: a type test, not a cast
             // (the class is final).
-            if (typeid(*c) != typeid(CanvasGroup)) continue;
-            auto* g = static_cast<const CanvasGroup*>(c.get());
+            const Component& comp = *c;
+            if (typeid(comp) != typeid(CanvasGroup)) continue;
+            auto* g = static_cast<const CanvasGroup*>(&comp);
             if (!g->enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups();
