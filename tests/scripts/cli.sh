@@ -73,7 +73,7 @@ for case in TERM:143 INT:130 HUP:129; do
   : >"$tmp/sig.log"
   "$sixer" --headless --data-dir "$tmp/sig-$sig" --log "$tmp/sig.log" --max-seconds 100000 --quiet &
   pid=$!
-  for _ in $(seq 200); do grep -q METERTAP "$tmp/sig.log" && break; sleep 0.05; done
+  for _ in $(seq 1200); do grep -q METERTAP "$tmp/sig.log" && break; sleep 0.05; done  # up to a minute (sanitizers)
   kill -$sig $pid; wait $pid; rc=$?
   [ $rc -eq $want ] || fail "SIG$sig should end the game with $want, not $rc"
   tail -n1 "$tmp/sig.log" | grep -qx "sixer: ended by SIG$sig" || fail "the log should end with SIG$sig: $(tail -n2 "$tmp/sig.log")"

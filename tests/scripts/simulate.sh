@@ -77,7 +77,7 @@ mkdir -p "$tmp/home/logs" && echo mine >"$tmp/home/logs/notes.txt" && echo old >
 set -m
 "$sixer" simulate --players 4 --rounds 1000 --jobs 2 --no-report --out "$tmp/sig" >/dev/null 2>"$tmp/sig.err" &
 pid=$!
-for _ in $(seq 200); do [[ -d "$tmp/sig/.players" ]] && break; sleep 0.05; done
+for _ in $(seq 1200); do [[ -d "$tmp/sig/.players" ]] && break; sleep 0.05; done
 sleep 0.5
 kill -TERM $pid; wait $pid; rc=$?
 set +m

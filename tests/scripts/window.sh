@@ -67,7 +67,7 @@ grep -q "drawing with .*: 2x multisampling, 3D view at 0.50 of the screen" "$tmp
 # SIGTERM ends the window the way its close button does (the game's handler, not SDL's).
 LIBGL_ALWAYS_SOFTWARE=1 "$sixer" --data-dir "$tmp/sig" --log "$tmp/sig.log" --quiet &
 pid=$!
-for _ in $(seq 300); do grep -q METERTAP "$tmp/sig.log" 2>/dev/null && break; sleep 0.05; done
+for _ in $(seq 1200); do grep -q METERTAP "$tmp/sig.log" 2>/dev/null && break; sleep 0.05; done  # up to a minute (sanitizers)
 kill -TERM $pid; wait $pid; rc=$?
 [ $rc -eq 143 ] && tail -n1 "$tmp/sig.log" | grep -qx "sixer: ended by SIGTERM" ||
   fail "SIGTERM should end the window through the game's quit ($rc): $(tail -n2 "$tmp/sig.log")"
