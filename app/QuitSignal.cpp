@@ -27,6 +27,9 @@ extern "C" void OnQuitSignal(int signal) {
 }  // namespace
 
 void CatchQuitSignals() {
+    // A reader that goes away (`sixer ... 2>&1 | head`) must not end the game mid-round without its
+    // saves: writes to it fail instead, and the game plays on.
+    signal(SIGPIPE, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);

@@ -80,6 +80,11 @@ for case in TERM:143 INT:130 HUP:129; do
   [ -s "$tmp/sig-$sig/USERMODEL.sav" ] || fail "the progress should be saved after SIG$sig"
 done
 set +m
+# A reader that goes away early does not end the game: it plays the script to its end.
+printf 'wait-state METERTAP 30\nwait 1.2\ntap\nwait-state RESULTUI 60\ndump %s/piped-out.json\n' "$tmp" >"$tmp/pipe.txt"
+"$sixer" --headless --data-dir "$tmp/sig-pipe" --script "$tmp/pipe.txt" 2>&1 | head -n1 >/dev/null
+rc=${PIPESTATUS[0]}
+[ $rc -eq 0 ] && [ -s "$tmp/piped-out.json" ] || fail "a closed pipe should not end the game ($rc)"
 
 # Lines the game can never satisfy are refused before the run: the marker sweeps -75..75 degrees.
 for range in "80 90" "-100 -76"; do
