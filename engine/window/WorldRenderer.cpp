@@ -168,6 +168,8 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     const auto target = static_cast<unsigned>(bound);
     drawCalls_ = 0;
     cache_->NextFrame();
+    if (layout.drawView) DrawFirstShadowMap(world);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, layout.framebufferWidth, layout.framebufferHeight);
     glClearColor(0, 0, 0, 1);
@@ -198,7 +200,52 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     ctx.SetViewport(Rect(0, 0, static_cast<float>(layout.width), static_cast<float>(layout.height)));
     glDisable(GL_SCISSOR_TEST);
     for (const Overlay& o : screenOverlays_) o(ctx);
+    shadowDrawnFor_ = nullptr;
     if (world.time().frameCount % 600 == 0) cache_->Sweep(600);
+}
+
+void WorldRenderer::DrawFirstShadowMap(World& world) {
+    shadowDrawnFor_ = nullptr;
+    const RenderScene* scene = world.FindService<RenderScene>();
+    if (!scene || !world.FindService<RenderSettings>()) return;
+    // The camera drawn first: the lowest depth, the earliest of equals (as DrawView orders them).
+    const Camera* first = nullptr;
+    for (const Camera* cam : scene->cameras())
+        if (!first || cam->depth < first->depth) first = cam;
+    if (!first) return;
+    firstShadow_ = ShadowFor(world, *first);
+    if (!firstShadow_.on) return;
+    DrawShadowMap(*scene, firstShadow_.lightViewProjection);
+    shadowDrawnFor_ = first;
+}
+
+WorldRenderer::ShadowBox WorldRenderer::ShadowFor(World& world, const Camera& cam) const {
+    const RenderSettings& look = world.GetService<RenderSettings>();
+    const RenderScene& scene = world.GetService<RenderScene>();
+    ShadowBox box;
+    // The sun and its shadow box, which covers the stretch in front of the camera.
+    box.sun = scene.lights().empty() ? nullptr : scene.lights().front();
+    box.on = box.sun && box.sun->shadows != LightShadows::None && look.shadowDistance > 0.0f;
+    Vector3 lightDir = box.sun ? box.sun->direction().normalized() : Vector3(0.3f, -1, 0.4f).normalized();
+    if (lightDir.sqrMagnitude() == 0.0f) lightDir = Vector3::down();
+    box.lightDirection = lightDir;
+    float shadowRange = Mathf::Min(look.shadowDistance, cam.farClipPlane);
+    if (quality_.shadowDistance > 0.0f) shadowRange = Mathf::Min(shadowRange, quality_.shadowDistance);
+    const float radius = shadowRange * 0.75f;
+    box.radius = radius;
+    if (!box.on) return box;
+    const Vector3 camPos = cam.transform()->drawPosition();
+    Vector3 shadowCentre = camPos + cam.transform()->drawRotation() * Vector3::forward() * (shadowRange * 0.5f);
+    const Quaternion rot =
+        Quaternion::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    // Move the box in whole shadow-map texels so shadow edges do not crawl as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+    const Vector3 right = rot * Vector3::right(), up = rot * Vector3::up();
+    const float cx = Vector3::Dot(shadowCentre, right), cy = Vector3::Dot(shadowCentre, up);
+    shadowCentre += right * (std::round(cx / texel) * texel - cx) + up * (std::round(cy / texel) * texel - cy);
+    const Matrix4x4 lightView = Matrix4x4::View(shadowCentre - lightDir * (radius * 4.0f), rot);
+    box.lightViewProjection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 8.0f) * lightView;
+    return box;
 }
 
 void WorldRenderer::DrawView(World& world, const OverlayContext& ctx, int targetWidth, int targetHeight) {
@@ -235,26 +282,13 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     const Vector3 camPos = cam.transform()->drawPosition();
     const Frustum frustum(viewProjection);
 
-    // The sun and its shadow box, which covers the stretch in front of the camera.
-    const Light* sun = scene.lights().empty() ? nullptr : scene.lights().front();
-    const bool shadows = sun && sun->shadows != LightShadows::None && look.shadowDistance > 0.0f;
-    Vector3 lightDir = sun ? sun->direction().normalized() : Vector3(0.3f, -1, 0.4f).normalized();
-    if (lightDir.sqrMagnitude() == 0.0f) lightDir = Vector3::down();
-    Matrix4x4 lightViewProjection;
-    float shadowRange = Mathf::Min(look.shadowDistance, cam.farClipPlane);
-    if (quality_.shadowDistance > 0.0f) shadowRange = Mathf::Min(shadowRange, quality_.shadowDistance);
-    const float radius = shadowRange * 0.75f;
-    Vector3 shadowCentre = camPos + cam.transform()->drawRotation() * Vector3::forward() * (shadowRange * 0.5f);
-    if (shadows) {
-        const Quaternion rot =
-            Quaternion::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
-        // Move the box in whole shadow-map texels so shadow edges do not crawl as the camera moves.
-        const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
-        const Vector3 right = rot * Vector3::right(), up = rot * Vector3::up();
-        const float cx = Vector3::Dot(shadowCentre, right), cy = Vector3::Dot(shadowCentre, up);
-        shadowCentre += right * (std::round(cx / texel) * texel - cx) + up * (std::round(cy / texel) * texel - cy);
-        const Matrix4x4 lightView = Matrix4x4::View(shadowCentre - lightDir * (radius * 4.0f), rot);
-        lightViewProjection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 8.0f) * lightView;
+    const ShadowBox box = &cam == shadowDrawnFor_ ? firstShadow_ : ShadowFor(world, cam);
+    const Light* sun = box.sun;
+    const bool shadows = box.on;
+    const Vector3 lightDir = box.lightDirection;
+    const float radius = box.radius;
+    const Matrix4x4& lightViewProjection = box.lightViewProjection;
+    if (shadows && &cam != shadowDrawnFor_) {
         DrawShadowMap(scene, lightViewProjection);
         glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
     }

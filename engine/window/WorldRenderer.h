@@ -13,10 +13,12 @@
 
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Vector3.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 class Camera;
+class Light;
 class Renderer;
 class Mesh;
 class RenderScene;
@@ -129,6 +131,19 @@ private:
         Instance instance;
     };
 
+    // The sun's shadow box for a camera: where the map covers and how it is read.
+    struct ShadowBox {
+        const Light* sun = nullptr;
+        bool on = false;
+        Vector3 lightDirection;
+        float radius = 0.0f;
+        Matrix4x4 lightViewProjection;
+    };
+    ShadowBox ShadowFor(World& world, const Camera& cam) const;
+    // Draws the first camera's shadow map before anything else of the frame: on a software renderer
+    // a pass between the frame's clear and its surfaces costs a picture finished twice.
+    void DrawFirstShadowMap(World& world);
+
     void DrawView(World& world, const OverlayContext& placement, int targetWidth, int targetHeight);
     void DrawCamera(World& world, const Camera& cam, const OverlayContext& placement, int targetWidth,
                     int targetHeight);
@@ -149,6 +164,8 @@ private:
     int shadowSize_ = 2048;
     Quality quality_;
     std::vector<Camera*> cameras_;
+    const Camera* shadowDrawnFor_ = nullptr;  // whose map DrawFirstShadowMap drew this frame
+    ShadowBox firstShadow_;
     std::vector<Item> opaque_, transparent_;
     std::vector<Piece> pieces_;
     std::vector<Batch> batches_;
