@@ -169,12 +169,16 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     drawCalls_ = 0;
     cache_->NextFrame();
     if (layout.drawView) DrawFirstShadowMap(world);
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, layout.framebufferWidth, layout.framebufferHeight);
-    glClearColor(0, 0, 0, 1);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The framebuffer is cleared (the bars) just before it is drawn into, so on a software renderer
+    // the clear and the drawing are one piece of work, not a cleared picture finished on its own.
+    const auto clearTarget = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, layout.framebufferWidth, layout.framebufferHeight);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
 
     const Camera* main = Camera::main();
     OverlayContext ctx{world, layout.width, layout.height, main, main ? main->drawWorldToCameraMatrix() : Matrix4x4(),
@@ -182,15 +186,22 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     if (layout.drawView && layout.view) {
         RenderTarget& view = *layout.view;
         view.Bind();
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         OverlayContext inView = ctx;
         inView.scale = layout.width > 0 ? static_cast<float>(view.width()) / static_cast<float>(layout.width) : 1.0f;
         DrawView(world, inView, view.width(), view.height());
+        clearTarget();
         view.BlitTo(target, layout.originX, layout.originY, layout.width, layout.height);
     } else if (layout.drawView) {
+        clearTarget();
         ctx.originX = layout.originX;
         ctx.originY = layout.originY;
         DrawView(world, ctx, layout.framebufferWidth, layout.framebufferHeight);
+    } else {
+        clearTarget();
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, target);
