@@ -20,6 +20,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
     Component& ref = *c;
     components_.push_back(std::move(c));
     ++componentsVersion_;
+    StructureChanged();
     world_->RegisterComponent(ref);
     if (activeInHierarchy_) world_->Wake(ref);
 }

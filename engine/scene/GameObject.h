@@ -1,5 +1,6 @@
 #pragma once
 // An object in the world: a name, a tag, a layer, an active flag, a Transform and components.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,6 +93,10 @@ public:
     // Changes whenever a component is added or queued for destruction, so a component found here
     // once can be kept until then.
     unsigned componentsVersion() const { return componentsVersion_; }
+    // Counts every change, in every world, of an object's parent or of its components (added,
+    // queued for destruction, freed), so what was found by walking up from an object can be kept
+    // until it moves.
+    static unsigned structureVersion() { return structureVersion_.load(std::memory_order_relaxed); }
 
     // Calls the registered method `name` on every component of this object; false when none has it.
     bool SendMessage(std::string_view method) const;
@@ -126,7 +131,10 @@ private:
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    static void StructureChanged() { structureVersion_.fetch_add(1, std::memory_order_relaxed); }
+
     unsigned componentsVersion_ = 0;
+    static inline std::atomic<unsigned> structureVersion_{0};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;

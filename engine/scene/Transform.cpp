@@ -125,6 +125,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         world.RemoveRoot(gameObject());
     }
     parent_ = newParent;
+    GameObject::StructureChanged();
     if (parent_)
         parent_->children_.push_back(this);
     else

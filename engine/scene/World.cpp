@@ -170,6 +170,7 @@ void World::Destroy(Component* component, float delay) {
     }
     component->destroyQueued_ = true;
     ++component->gameObject_->componentsVersion_;
+    GameObject::StructureChanged();
     componentDestroyQueue_.push_back(Ref<Component>(component));
 }
 
@@ -196,6 +197,7 @@ void World::DestroyTree(GameObject* go) {
         CancelInvoke(*c);
     }
     ++go->componentsVersion_;  // what was found on it is gone
+    GameObject::StructureChanged();
     for (auto& c : go->components_) {
         if (c->isTransform_) continue;
         if (c->enabledCalled_) {
@@ -253,6 +255,7 @@ void World::FlushDestroyed() {
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                            [](const Ref<Component>& r) { return !r || r->destroyQueued_; }),
                             pendingStart_.end());
+        if (!comps.empty() || !gos.empty()) GameObject::StructureChanged();  // freed below
         for (const auto& ref : comps)
             if (Component* c = ref.get()) {
                 auto& list = c->gameObject_->components_;

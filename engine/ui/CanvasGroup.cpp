@@ -14,9 +14,9 @@ void ForGroups(const GameObject* go, F fn) {
         bool stop = false;
         for (const auto& c : t->gameObject()->components()) {
             // Controls ask this every frame, for every object above them: a type test, not a cast
-            // (the class is final).
+            // (the class is final), and none for the transform every object has.
             const Component& comp = *c;
-            if (typeid(comp) != typeid(CanvasGroup)) continue;
+            if (&comp == t || typeid(comp) != typeid(CanvasGroup)) continue;
             auto* g = static_cast<const CanvasGroup*>(&comp);
             if (!g->enabled()) continue;
             fn(*g);
@@ -36,6 +36,44 @@ float CanvasGroup::AlphaAt(const GameObject* go) {
 bool CanvasGroup::InteractableAt(const GameObject* go) {
     bool v = true;
     ForGroups(go, [&](const CanvasGroup& g) { v = v && g.interactable() && g.alpha() > 0.0f; });
+    return v;
+}
+
+void CanvasGroupsAbove::Find(const GameObject* go) {
+    for_ = go;
+    seen_ = GameObject::structureVersion();
+    count_ = 0;
+    tooMany_ = false;
+    int level = 0;
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent(), ++level)
+        for (const auto& c : t->gameObject()->components()) {
+            const Component& comp = *c;
+            if (&comp == t || typeid(comp) != typeid(CanvasGroup)) continue;
+            if (count_ == kMaxGroups) {
+                tooMany_ = true;
+                return;
+            }
+            found_[static_cast<size_t>(count_++)] = {static_cast<const CanvasGroup*>(&comp), level};
+        }
+}
+
+bool CanvasGroupsAbove::InteractableAt(const GameObject* go) {
+    if (go != for_ || seen_ != GameObject::structureVersion() || !for_) Find(go);
+    if (tooMany_) return CanvasGroup::InteractableAt(go);
+    // As ForGroups: every enabled group of a level counts, and a level with one that ignores its
+    // parents is the last.
+    bool v = true;
+    for (int i = 0; i < count_;) {
+        const int level = found_[static_cast<size_t>(i)].level;
+        bool stop = false;
+        for (; i < count_ && found_[static_cast<size_t>(i)].level == level; ++i) {
+            const CanvasGroup& g = *found_[static_cast<size_t>(i)].group;
+            if (!g.enabled()) continue;
+            v = v && g.interactable() && g.alpha() > 0.0f;
+            stop = stop || g.ignoreParentGroups();
+        }
+        if (stop) break;
+    }
     return v;
 }
 

@@ -5,6 +5,8 @@
 // their alphas and combine their flags, up to a group that ignores its parents. A group at alpha 0
 // is invisible, and what cannot be seen takes no taps: nothing under it is interactable or catches
 // taps (a child group that ignores its parents can still show and catch them).
+#include <array>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -33,6 +35,28 @@ private:
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
     bool ignoreParentGroups_ = false;
+};
+
+// The groups on an object and above it, kept for a control that asks every frame: found again only
+// after an object anywhere changed parent or components (GameObject::structureVersion); their
+// settings are read at every ask, so the answers are InteractableAt's.
+class CanvasGroupsAbove {
+public:
+    bool InteractableAt(const GameObject* go);
+
+private:
+    void Find(const GameObject* go);
+
+    struct Found {
+        const CanvasGroup* group;
+        int level;  // 0 on the object itself, 1 on its parent, ...
+    };
+    static constexpr int kMaxGroups = 8;
+    std::array<Found, kMaxGroups> found_{};
+    int count_ = 0;
+    bool tooMany_ = false;  // more than kMaxGroups: asked through the walk
+    const GameObject* for_ = nullptr;
+    unsigned seen_ = 0;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ void Selectable::SetInteractable(bool v) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && isActiveAndEnabled() && CanvasGroup::InteractableAt(gameObject());
+    return interactable_ && isActiveAndEnabled() && groupsAbove_.InteractableAt(gameObject());
 }
 
 Graphic* Selectable::targetGraphic() const {

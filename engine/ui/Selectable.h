@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
 
 namespace engine {
@@ -68,6 +69,7 @@ private:
     mutable Graphic* ownGraphic_ = nullptr;
     mutable unsigned ownGraphicVersion_ = 0;
     mutable bool ownGraphicKnown_ = false;
+    mutable CanvasGroupsAbove groupsAbove_;
     bool pointerDown_ = false;
     bool pointerInside_ = false;
 };

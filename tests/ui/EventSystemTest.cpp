@@ -85,6 +85,49 @@ TEST(EventSystemTest, AnInvisibleGroupTakesNoTaps) {
     EXPECT_EQ(below, 1);
 }
 
+// Controls keep the groups above them between frames: groups that come, go or are left behind by
+// a move must change what the control allows and the tint it shows at once.
+TEST(EventSystemTest, AControlFollowsTheGroupsAboveItAsTheyComeGoAndMove) {
+    UIFixture ui;
+    int clicks = 0;
+    RectTransform* panel = ui.Element("Panel", {}, {600, 600});
+    RectTransform* other = ui.Element("Other", {}, {600, 600});
+    Button* b = ui.MakeButton("B", {0, 0}, {300, 100}, clicks, panel);
+    const Color disabled = b->colors().disabledColor * b->colors().colorMultiplier;
+    EXPECT_TRUE(b->IsInteractable());
+
+    auto* locked = panel->gameObject()->AddComponent<CanvasGroup>();
+    locked->SetInteractable(false);
+    EXPECT_FALSE(b->IsInteractable());
+    ui.Frame();
+    EXPECT_EQ(b->targetGraphic()->tint(), disabled);
+
+    GetRectTransform(b)->SetParent(other);
+    EXPECT_TRUE(b->IsInteractable());
+    GetRectTransform(b)->SetParent(panel);
+    EXPECT_FALSE(b->IsInteractable());
+
+    ui.world.Destroy(locked);
+    ui.world.FlushDestroyed();  // the group is freed: nothing may still point at it
+    EXPECT_TRUE(b->IsInteractable());
+
+    auto* hidden = ui.canvasObject->AddComponent<CanvasGroup>();
+    hidden->SetAlpha(0.0f);
+    EXPECT_FALSE(b->IsInteractable());
+    auto* own = b->gameObject()->AddComponent<CanvasGroup>();
+    own->SetIgnoreParentGroups(true);
+    EXPECT_TRUE(b->IsInteractable());
+    own->SetEnabled(false);
+    EXPECT_FALSE(b->IsInteractable());
+
+    ui.world.Destroy(panel->gameObject());
+    ui.world.FlushDestroyed();
+    Button* again = ui.MakeButton("Again", {0, 0}, {300, 100}, clicks, other);
+    EXPECT_FALSE(again->IsInteractable());  // still under the invisible canvas group
+    hidden->SetAlpha(1.0f);
+    EXPECT_TRUE(again->IsInteractable());
+}
+
 // A panel slid off the screen cannot be touched there.
 TEST(EventSystemTest, NothingOffTheScreenTakesATap) {
     UIFixture ui;
