@@ -47,8 +47,10 @@ if [[ -z "${DISPLAY:-}" ]]; then
   exit 0
 fi
 # In the window the script's screenshot and the flag's both write PNG files.
-LIBGL_ALWAYS_SOFTWARE=1 "$sixer" --data-dir "$tmp/data" --script "$tmp/shot.txt" --screenshot "$tmp/last.png" --quiet ||
-  fail "a window script with a screenshot should exit 0"
+LIBGL_ALWAYS_SOFTWARE=1 "$sixer" --data-dir "$tmp/data" --script "$tmp/shot.txt" --screenshot "$tmp/last.png" --quiet \
+  2>"$tmp/window.err" || fail "a window script with a screenshot should exit 0"
+# Without a sound card the game says so once; the sound library's own chatter is not passed on.
+! grep -q "^ALSA lib" "$tmp/window.err" || fail "ALSA's own lines should not reach stderr: $(cat "$tmp/window.err")"
 for f in shot last; do
   head -c 8 "$tmp/$f.png" | od -An -tx1 | grep -q "89 50 4e 47 0d 0a 1a 0a" || fail "$f.png should be a PNG file"
 done

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include <atomic>
 #include <string>
 
@@ -11,6 +15,37 @@
 namespace engine {
 
 namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// ALSA prints its own lines on stderr when there is no sound card, beside the one warning the game
+// gives with SDL's reason. While SDL opens the device, those lines are dropped; ALSA is reached
+// through the copy SDL loads anyway, so a machine without it loses nothing.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library_) return;
+        setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&Drop);
+    }
+    ~QuietAlsa() {
+        if (setHandler_) setHandler_(nullptr);  // ALSA's own handler again, for errors while playing
+        if (library_) dlclose(library_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Drop(const char*, int, const char*, int, const char*, ...) {}
+
+    void* library_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+#else
+struct QuietAlsa {};
+#endif
 
 class SdlAudioBackend final : public AudioBackend {
 public:
@@ -23,6 +58,7 @@ public:
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     bool Open(std::string& error) {
+        const QuietAlsa quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;
