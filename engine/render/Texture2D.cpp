@@ -26,17 +26,21 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba) : Texture
     SetPixels(std::move(rgba));
 }
 
+// The pixels are made when painted: a picture never drawn holds no memory for them.
 Texture2D::Texture2D(int width, int height, std::function<void(std::vector<uint8_t>&)> paint)
-    : Texture2D(width, height) {
-    paint_ = std::move(paint);
-}
+    : paint_(std::move(paint)), width_(std::max(width, 0)), height_(std::max(height, 0)), id_(NextId()) {}
+
+size_t Texture2D::ByteCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
 
 void Texture2D::Paint() const {
     auto paint = std::move(paint_);
     paint_ = nullptr;
-    std::vector<uint8_t> rgba(pixels_.size(), 0);
+    std::vector<uint8_t> rgba(ByteCount(), 0);
     paint(rgba);
-    if (rgba.size() == pixels_.size()) pixels_ = std::move(rgba);
+    if (rgba.size() == ByteCount())
+        pixels_ = std::move(rgba);
+    else
+        pixels_.assign(ByteCount(), 0);
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -58,8 +62,8 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 
 void Texture2D::SetPixels(std::vector<uint8_t> rgba) {
     paint_ = nullptr;
-    if (rgba.size() != pixels_.size()) {
-        std::fill(pixels_.begin(), pixels_.end(), 0);
+    if (rgba.size() != ByteCount()) {
+        pixels_.assign(ByteCount(), 0);
     } else {
         pixels_ = std::move(rgba);
     }

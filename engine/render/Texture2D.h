@@ -66,6 +66,7 @@ public:
 
 private:
     void Paint() const;
+    size_t ByteCount() const;
 
     mutable std::function<void(std::vector<uint8_t>&)> paint_;
     int width_ = 0;
