@@ -3,7 +3,10 @@
 // rest; and one frame at rest, the meter sweeping between shots. Each reports the median frame (CPU
 // time of the thread) and the heap allocations per frame: operator new and Bullet's own, counted
 // over the measured frames only (a flight's hit frame and the frame it ends in are not measured).
-// With SIXER_ALLOC_TRACE set, every counted allocation prints its stack to standard error.
+// Log lines go to a sink that drops them, as a log file takes them without allocating.
+// With SIXER_ALLOC_TRACE set, every allocation on the game's thread prints its stack to standard
+// error, and every frame ends with "-- frame counted" or "-- frame not counted".
+#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <time.h>
@@ -13,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -23,7 +27,7 @@
 #include "content/data/DesignData.h"
 #include "content/scenes/StartScene.h"
 #include "engine/core/Log.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "game/round/GameManager.h"
@@ -51,6 +55,10 @@ void* Allocate(std::size_t size) {
     throw std::bad_alloc();
 }
 
+// Bullet's allocations, counted and traced the same way.
+void* BulletAllocate(size_t size) { return Allocate(size); }
+void BulletFree(void* p) { std::free(p); }
+
 }  // namespace
 
 void* operator new(std::size_t size) { return Allocate(size); }
@@ -70,7 +78,25 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-long Allocations() { return g_allocations.load() + engine::PhysicsWorld::bulletAllocations(); }
+long Allocations() { return g_allocations.load(); }
+
+class DroppingSink : public engine::LogSink {
+  public:
+    void Write(engine::LogLevel, std::string_view) override {}
+};
+
+// Sends the log to a DroppingSink while it lives.
+class LogTo {
+  public:
+    LogTo() {
+        engine::Log::ClearSinks();
+        engine::Log::AddSink(sink_);
+    }
+    ~LogTo() { engine::Log::ClearSinks(); }
+
+  private:
+    std::shared_ptr<DroppingSink> sink_ = std::make_shared<DroppingSink>();
+};
 
 class Flight {
   public:
@@ -87,8 +113,14 @@ class Flight {
         }
         gm_ = GameManager::SharedInstance();
         RunUntil(State::METERTAP, 10.0f);
+        // After the physics world installed its own counter.
+        btAlignedAllocSetCustom(&BulletAllocate, &BulletFree);
     }
-    ~Flight() { std::filesystem::remove_all(dataDir_); }
+    ~Flight() {
+        // The save writer may still be writing into the folder.
+        engine::SaveWriter::Shared().Drain();
+        std::filesystem::remove_all(dataDir_);
+    }
 
     // From the meter to the hit: a perfect tap, then the bowling.
     void StartShot() {
@@ -128,6 +160,10 @@ class FrameStats {
         g_counting = false;
         const double seconds = ThreadSeconds() - start;
         const long made = Allocations() - before;
+        if (g_trace) {
+            const char* end = game.state() == state ? "-- frame counted\n" : "-- frame not counted\n";
+            (void)!write(2, end, std::strlen(end));
+        }
         if (game.state() != state) return;
         if (seconds_.size() < seconds_.capacity()) seconds_.push_back(seconds);
         allocations_ += made;
@@ -152,7 +188,7 @@ class FrameStats {
 };
 
 void BM_FlightFrame(benchmark::State& state) {
-    engine::ScopedLogCapture quiet;
+    LogTo dropped;
     g_trace = std::getenv("SIXER_ALLOC_TRACE") != nullptr;
     Flight flight;
     FrameStats stats;
@@ -170,7 +206,7 @@ void BM_FlightFrame(benchmark::State& state) {
 BENCHMARK(BM_FlightFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_RestFrame(benchmark::State& state) {
-    engine::ScopedLogCapture quiet;
+    LogTo dropped;
     g_trace = std::getenv("SIXER_ALLOC_TRACE") != nullptr;
     Flight game;
     FrameStats stats;

@@ -41,6 +41,7 @@ engine::Template ImpactTemplate() {
         puff->shapeAngle = 55.0f;
         puff->simulationSpace = engine::ParticleSystemSimulationSpace::World;
         puff->colorOverLifetime = engine::Gradient::Between(Color::white(), Color(1, 1, 1, 0));
+        puff->Reserve();
         root.transform()->SetRotation(engine::Quaternion::LookRotation(Vector3::up(), Vector3::forward()));
         root.AddComponent<DestroyMe>()->_Time = 1.0f;
     });
@@ -60,6 +61,7 @@ GameObject* PerfectEffect(engine::World& world, engine::Transform* ball) {
     sparks->shapeRadius = 0.25f;
     sparks->simulationSpace = engine::ParticleSystemSimulationSpace::World;
     sparks->colorOverLifetime = engine::Gradient::Between(Color::white(), Color(1, 0.5f, 0.1f, 0));
+    sparks->Reserve();
     go->SetActive(false);
     return go;
 }

@@ -49,6 +49,7 @@ GameObject* Burst(GameObject& root, const Color& color) {
     ps->shape = ParticleSystemShape::Sphere;
     ps->simulationSpace = ParticleSystemSimulationSpace::World;
     ps->gravityModifier = 0.5f;
+    ps->Reserve();
     fx->SetActive(false);
     return fx;
 }

@@ -85,6 +85,30 @@ std::shared_ptr<LogSink> FileSink(const std::string& path) {
 
 void SetMinimumLevel(LogLevel level) { State().minimum = level; }
 
+bool Wanted(LogLevel level) { return level >= State().minimum; }
+
+namespace {
+// Buffers for lines being put together, one per nesting depth, kept for the thread's life.
+struct LineBuffers {
+    std::vector<std::unique_ptr<std::string>> free;
+};
+thread_local LineBuffers t_lineBuffers;
+}  // namespace
+
+LineBuffer::LineBuffer() {
+    auto& free = t_lineBuffers.free;
+    if (free.empty()) {
+        text_ = new std::string();
+        text_->reserve(256);
+    } else {
+        text_ = free.back().release();
+        free.pop_back();
+    }
+    text_->clear();
+}
+
+LineBuffer::~LineBuffer() { t_lineBuffers.free.emplace_back(text_); }
+
 void Write(LogLevel level, std::string_view line) {
     LogState& state = State();
     if (level < state.minimum) return;

@@ -1,10 +1,22 @@
 #pragma once
 // The game's log. A line is exactly the text the game writes; sinks decide where it goes.
+//
+//   Debug::Log("Bounce Angle is :- ", angle);   // pieces, joined in a buffer kept between lines
+//
+// A line given in pieces is put together in a buffer the log keeps, so once that buffer has grown
+// to the longest line, logging asks the heap for nothing. Numbers read as std::to_chars writes them
+// (integers in decimal, floats the shortest text that reads back as the same value). A piece of
+// another type is appended by an `AppendTo(std::string&, const T&)` found next to the type.
+#include <charconv>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/FloatText.h"
 
 namespace engine {
 
@@ -42,6 +54,57 @@ std::shared_ptr<LogSink> FileSink(const std::string& path);
 // Drops info lines, keeps warnings and errors (the --quiet flag).
 void SetMinimumLevel(LogLevel level);
 void Write(LogLevel level, std::string_view line);
+// Whether a line of this level goes anywhere.
+bool Wanted(LogLevel level);
+
+// The pieces a line is made of.
+inline void Append(std::string& out, std::string_view text) { out.append(text); }
+inline void Append(std::string& out, const char* text) { out.append(text); }
+inline void Append(std::string& out, const std::string& text) { out.append(text); }
+template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+void Append(std::string& out, T value) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+}
+inline void Append(std::string& out, float value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, r.ptr);
+#else
+    out.append(ShortestFloatText(value));
+#endif
+}
+void Append(std::string& out, double value) = delete;  // the log writes floats; say which
+template <class T>
+    requires requires(std::string& out, const T& v) { AppendTo(out, v); }
+void Append(std::string& out, const T& value) {
+    AppendTo(out, value);
+}
+
+// A buffer kept per thread for putting lines together; a line made while another is being made
+// (a piece that logs) gets a buffer of its own.
+class LineBuffer {
+public:
+    LineBuffer();
+    ~LineBuffer();
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    std::string& text() { return *text_; }
+
+private:
+    std::string* text_;
+};
+
+template <class... Pieces>
+void WritePieces(LogLevel level, const Pieces&... pieces) {
+    if (!Wanted(level)) return;
+    LineBuffer line;
+    (Append(line.text(), pieces), ...);
+    Write(level, line.text());
+}
 }  // namespace Log
 
 // The names game code uses.
@@ -49,6 +112,21 @@ namespace Debug {
 inline void Log(std::string_view line) { engine::Log::Write(LogLevel::Info, line); }
 inline void LogWarning(std::string_view line) { engine::Log::Write(LogLevel::Warning, line); }
 inline void LogError(std::string_view line) { engine::Log::Write(LogLevel::Error, line); }
+template <class... Pieces>
+    requires(sizeof...(Pieces) > 1)
+void Log(const Pieces&... pieces) {
+    engine::Log::WritePieces(LogLevel::Info, pieces...);
+}
+template <class... Pieces>
+    requires(sizeof...(Pieces) > 1)
+void LogWarning(const Pieces&... pieces) {
+    engine::Log::WritePieces(LogLevel::Warning, pieces...);
+}
+template <class... Pieces>
+    requires(sizeof...(Pieces) > 1)
+void LogError(const Pieces&... pieces) {
+    engine::Log::WritePieces(LogLevel::Error, pieces...);
+}
 }  // namespace Debug
 
 // Scoped capture for tests: lines written while it lives are kept in `lines` and not shown.

@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Mathf.h"
@@ -75,7 +76,7 @@ void ParticleSystem::EmitOne() {
         random_.Seed(randomSeed != 0 ? randomSeed : Random::Shared().NextUInt());
     }
     // One allocation for the system's life, not one per burst.
-    if (particles_.capacity() < static_cast<size_t>(maxParticles)) particles_.reserve(static_cast<size_t>(maxParticles));
+    if (particles_.capacity() == 0) Reserve();
     Vector3 direction;
     Vector3 offset;
     if (shape == ParticleSystemShape::Sphere) {
@@ -102,6 +103,18 @@ void ParticleSystem::EmitOne() {
     p.size = p.startSize * (sizeOverLifetime.length() > 0 ? sizeOverLifetime.Evaluate(0.0f) : 1.0f);
     p.color = p.startColor * colorOverLifetime.Evaluate(0.0f);
     particles_.push_back(p);
+}
+
+void ParticleSystem::Reserve() {
+    const float life = Mathf::Max(startLifetime.min, startLifetime.max);
+    const float cycle = Mathf::Max(duration, kMinDuration);
+    long perCycle = 0;
+    for (const ParticleBurst& b : bursts) perCycle += static_cast<long>(std::max(b.count, 0)) * std::max(b.cycles, 1);
+    // Particles of earlier cycles may still be alive when a looping system bursts again.
+    const long cyclesAlive = looping ? static_cast<long>(std::ceil(life / cycle)) + 1 : 1;
+    const long byRate = rateOverTime > 0.0f ? static_cast<long>(std::ceil(rateOverTime * life)) + 1 : 0;
+    const long most = std::min<long>(std::max(maxParticles, 0), perCycle * cyclesAlive + byRate);
+    if (most > 0) particles_.reserve(static_cast<size_t>(most));
 }
 
 void ParticleSystem::Emission(float from, float to) {

@@ -101,6 +101,10 @@ public:
     void Clear(bool withChildren = true);
     // Emits `count` particles at once, playing or not.
     void Emit(int count);
+    // Makes room now for as many particles as the settings can have alive at once (at most
+    // maxParticles), so that emitting asks the heap for nothing later; done at the first emission
+    // otherwise. Call it once the settings are made, when the system is built.
+    void Reserve();
 
     // Playing: started and not stopped; a system that does not loop stops by itself once its
     // duration is over and its last particle has died.

@@ -185,6 +185,17 @@ void BinaryReader::Field(std::vector<bool>& list) {
 
 std::string WrapRecord(std::string_view typeName, std::string_view payload, uint32_t recordVersion) {
     std::string out;
+    WrapRecordInto(out, typeName, payload, recordVersion);
+    return out;
+}
+
+std::string& EncodingScratch() {
+    thread_local std::string scratch;
+    return scratch;
+}
+
+void WrapRecordInto(std::string& out, std::string_view typeName, std::string_view payload, uint32_t recordVersion) {
+    out.clear();
     out.reserve(24 + typeName.size() + payload.size());
     out.append(kMagic, sizeof kMagic);
     AppendU32(out, kBinaryFormatVersion);
@@ -194,7 +205,6 @@ std::string WrapRecord(std::string_view typeName, std::string_view payload, uint
     AppendU32(out, static_cast<uint32_t>(payload.size()));
     out.append(payload);
     AppendU32(out, Crc32(out));
-    return out;
 }
 
 bool UnwrapRecord(std::string_view bytes, std::string_view typeName, std::string_view& payload,

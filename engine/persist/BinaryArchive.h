@@ -56,6 +56,10 @@ concept SerializableRecord = std::is_class_v<T> && requires(T& t, BinaryWriter& 
 // Writes fields into a payload. After a failure (a text or list too long) it writes nothing more.
 class BinaryWriter {
 public:
+    BinaryWriter() = default;
+    // Writes into `storage`, emptied first; its capacity is kept, and TakePayload hands it back.
+    explicit BinaryWriter(std::string storage) : out_(std::move(storage)) { out_.clear(); }
+
     void Field(const bool& v);
     void Field(const int32_t& v);
     void Field(const uint32_t& v);
@@ -85,6 +89,7 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     const std::string& payload() const { return out_; }
+    std::string TakePayload() { return std::move(out_); }
     // The version of the record being written.
     uint32_t version() const { return version_; }
     void SetVersion(uint32_t version) { version_ = version; }
@@ -196,22 +201,30 @@ uint32_t Crc32(std::string_view bytes);
 
 // Wraps a payload in the header and checksum.
 std::string WrapRecord(std::string_view typeName, std::string_view payload, uint32_t recordVersion = 1);
+// The same into `out` (emptied first, its capacity kept).
+void WrapRecordInto(std::string& out, std::string_view typeName, std::string_view payload, uint32_t recordVersion);
+// A payload buffer kept per thread between encodings.
+std::string& EncodingScratch();
 // Checks the header and checksum and hands back the payload and the record's version; false with a
 // reason otherwise.
 bool UnwrapRecord(std::string_view bytes, std::string_view typeName, std::string_view& payload,
                   uint32_t& recordVersion, std::string& reason);
 
+// Encodes into `bytes`'s own storage (its old contents replaced; left alone on failure): once the
+// buffers have held a record this size, encoding asks the heap for nothing.
 template <SerializableRecord T>
 bool EncodeRecord(const T& record, std::string_view typeName, std::string& bytes, std::string& reason) {
-    BinaryWriter w;
+    std::string& scratch = EncodingScratch();
+    BinaryWriter w(std::move(scratch));
     w.SetVersion(RecordVersion<T>());
     w.Field(record);
-    if (!w.ok()) {
+    const bool ok = w.ok();
+    if (ok)
+        WrapRecordInto(bytes, typeName, w.payload(), RecordVersion<T>());
+    else
         reason = w.error();
-        return false;
-    }
-    bytes = WrapRecord(typeName, w.payload(), RecordVersion<T>());
-    return true;
+    scratch = w.TakePayload();
+    return ok;
 }
 
 template <SerializableRecord T>

@@ -61,13 +61,16 @@ SaveWriter& SaveWriter::Shared() {
 void SaveWriter::SetSharedMode(Mode mode) { SharedMode() = mode; }
 
 void SaveWriter::WriteOne(const std::string& path, File& file, std::unique_lock<std::mutex>& lock) {
-    std::string bytes = std::move(file.pending);
+    std::string bytes;
+    bytes.swap(file.pending);
     file.hasPending = false;
     ++busy_;
     lock.unlock();
     std::string error;
     const bool ok = WriteFileAtomically(path, bytes, error);
     lock.lock();
+    std::string& smaller = file.spares[0].capacity() <= file.spares[1].capacity() ? file.spares[0] : file.spares[1];
+    if (bytes.capacity() > smaller.capacity()) smaller.swap(bytes);
     --busy_;
     ++writesDone_;
     if (ok) {
@@ -81,14 +84,22 @@ void SaveWriter::WriteOne(const std::string& path, File& file, std::unique_lock<
     }
 }
 
-void SaveWriter::Write(const std::string& path, std::string bytes, std::string failurePrefix) {
+void SaveWriter::Write(const std::string& path, std::string bytes, std::string_view failurePrefix) {
+    Exchange(path, bytes, failurePrefix);
+}
+
+void SaveWriter::Exchange(const std::string& path, std::string& bytes, std::string_view failurePrefix) {
     ReportFailures();
     {
         std::unique_lock<std::mutex> lock(mutex_);
         File& file = files_[path];
-        file.pending = std::move(bytes);
+        // Bytes not yet written are superseded: their buffer comes back, else the last write's.
+        file.pending.swap(bytes);
+        if (!file.hasPending)
+            bytes.swap(file.spares[0].capacity() >= file.spares[1].capacity() ? file.spares[0] : file.spares[1]);
+        bytes.clear();
         file.hasPending = true;
-        file.prefix = std::move(failurePrefix);
+        if (file.prefix != failurePrefix) file.prefix = failurePrefix;
         if (mode_ == Mode::Inline) WriteOne(path, file, lock);
     }
     if (mode_ == Mode::Inline) {

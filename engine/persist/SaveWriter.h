@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace engine {
@@ -33,7 +34,10 @@ public:
     static SaveWriter& Shared();
     static void SetSharedMode(Mode mode);
 
-    void Write(const std::string& path, std::string bytes, std::string failurePrefix);
+    void Write(const std::string& path, std::string bytes, std::string_view failurePrefix);
+    // The same, handing back in `bytes` an emptied buffer of an earlier write to encode the next
+    // change into: a steady stream of saves of one file then asks the heap for nothing.
+    void Exchange(const std::string& path, std::string& bytes, std::string_view failurePrefix);
     // Waits until everything handed over is written (or failed), then logs what failed.
     void Drain();
     // Logs the failures that finished since the last call (main thread).
@@ -48,6 +52,9 @@ private:
     struct File {
         std::string pending;  // the newest bytes not yet being written
         bool hasPending = false;
+        // Buffers of finished writes, for Exchange to hand back: two, so that changes made while a
+        // write runs find one too.
+        std::string spares[2];
         std::string prefix;
         bool failing = false;
         bool reported = false;  // the current run of failures has been logged

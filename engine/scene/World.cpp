@@ -188,9 +188,14 @@ void World::DestroyTree(GameObject* go) {
     if (go->destroyed_) return;
     go->destroyed_ = true;
     go->destroyQueued_ = true;
-    // Children first, so a parent's OnDestroy still finds itself whole but its children gone.
-    const auto kids = go->transform_->children_;
-    for (Transform* child : kids) DestroyTree(child->gameObject());
+    // Children first, so a parent's OnDestroy still finds itself whole but its children gone. The
+    // list is copied (callbacks may change it) onto a stack kept between destructions.
+    const auto& kids = go->transform_->children_;
+    const size_t base = destroyStack_.size();
+    destroyStack_.insert(destroyStack_.end(), kids.begin(), kids.end());
+    const size_t end = destroyStack_.size();
+    for (size_t i = base; i < end; ++i) DestroyTree(destroyStack_[i]->gameObject());
+    destroyStack_.resize(base);
     for (auto& c : go->components_) {
         c->destroyQueued_ = true;
         StopSequences(*c);
@@ -237,6 +242,15 @@ void World::DestroyComponentNow(Component* c) {
     }
 }
 
+namespace {
+// Gives an emptied list's room back to the queue it was taken from, when nothing was queued since.
+template <class T>
+void KeepRoom(std::vector<T>& queue, std::vector<T>& taken) {
+    taken.clear();
+    if (queue.empty() && queue.capacity() < taken.capacity()) queue.swap(taken);
+}
+}  // namespace
+
 void World::FlushDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
     // Callbacks may destroy more; loop until the queues stay empty.
@@ -272,6 +286,9 @@ void World::FlushDestroyed() {
                 ++i;
             }
         }
+        // The queues keep their room for the next destructions.
+        KeepRoom(destroyQueue_, gos);
+        KeepRoom(componentDestroyQueue_, comps);
     }
 }
 

@@ -196,6 +196,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Transform*> destroyStack_;  // DestroyTree's copies of child lists
     std::vector<Ref<GameObject>> builtInScope_;
     int buildDepth_ = 0;
 

@@ -34,7 +34,7 @@ std::shared_ptr<engine::AudioClip> AudioHandler::ClipOf(MusicSoundNames name) co
 }
 
 void AudioHandler::PlaySFxSound(SFXSoundNames soundName, bool loop_) {
-    engine::Debug::Log("PlaySFxSound" + EnumName(soundName));
+    engine::Debug::Log("PlaySFxSound", Named(soundName));
     engine::AudioSource* sfx = mSfxAudioSource.get();
     if (!sfx) return;
     sfx->clip = ClipOf(soundName);

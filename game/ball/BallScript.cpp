@@ -22,7 +22,6 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/GameDataScriptable.h"
 #include "game/pickups/DiamondSpwaner.h"
-#include "game/round/LogText.h"
 #include "game/round/PlayerScript.h"
 #include "game/ui/DistanceMarker.h"
 
@@ -273,7 +272,7 @@ void BallScript::OnCollisionEnter(const engine::Collision& collision) {
         IgnoreContactsFor(3);
         if (const GameDataScriptable* data = TakeDesignData(); data && data->spawnOnNextBounce) {
             const float angle = ShotPlaneAngle(out.reflected);
-            engine::Debug::Log("Bounce Angle is :- " + LogNumber(angle));
+            engine::Debug::Log("Bounce Angle is :- ", angle);
             if (angle > data->minBounceAngle && !DiamondSpwaner::BOOSTERUSED &&
                 rb->velocity().magnitude() > 15.0f)
                 spawnNextBooster.Raise(transform()->position(), out.reflected);

@@ -12,7 +12,7 @@ void BoosterTrampoline::Start() {
     const engine::Vector3 p = transform()->position();
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(p, engine::Vector3::down(), hit, 100.0f)) return;
-    engine::Debug::Log("Collide object name " + hit.collider->gameObject()->name);
+    engine::Debug::Log("Collide object name ", hit.collider->gameObject()->name);
     transform()->SetPosition({p.x, hit.point.y + placementoffset.y, p.z});
 }
 

@@ -17,6 +17,26 @@ std::string EnumName(E value) {
     return std::to_string(i);
 }
 
+// A value's name as a piece of a log line, copied straight into the line:
+//   engine::Debug::Log("PlaySFxSound", Named(sound));
+template <typename E>
+struct NamedValue {
+    E value;
+};
+template <typename E>
+NamedValue<E> Named(E value) {
+    return {value};
+}
+template <typename E>
+void AppendTo(std::string& out, NamedValue<E> named) {
+    const auto& names = EnumInfo<E>::names;
+    const auto i = static_cast<long long>(named.value);
+    if (i >= 0 && static_cast<size_t>(i) < names.size())
+        out.append(names[static_cast<size_t>(i)]);
+    else
+        out.append(std::to_string(i));
+}
+
 // False, leaving `out` alone, when `text` names no value.
 template <typename E>
 bool ParseEnum(std::string_view text, E& out) {

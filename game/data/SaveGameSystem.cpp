@@ -33,6 +33,19 @@ std::map<std::string, std::string>& MemoryFiles() {
     return files;
 }
 
+// The path of the save named last, kept while the name and the data folder stay the same: a
+// save on every coin then builds no path.
+const std::string& SavePathOf(const std::string& name) {
+    static std::string lastName, lastFolder, lastPath;
+    const std::string& folder = engine::Application::persistentDataPath();
+    if (lastPath.empty() || name != lastName || folder != lastFolder) {
+        lastPath = SaveGameSystem::GetSavePath(name);
+        lastName = name;
+        lastFolder = folder;
+    }
+    return lastPath;
+}
+
 }  // namespace
 
 std::string SaveGameSystem::GetSavePath(const std::string& name) {
@@ -42,19 +55,21 @@ std::string SaveGameSystem::GetSavePath(const std::string& name) {
 
 bool SaveGameSystem::SaveGame(const UserModel& saveGame, const std::string& name) {
     if (!CheckName(name)) return false;
-    std::string bytes, reason;
+    // Encoded into a buffer the save writer hands back, so a save on every coin allocates nothing.
+    static std::string bytes;
+    std::string reason;
     if (!engine::EncodeRecord(saveGame, kRecordType, bytes, reason)) {
         engine::Debug::LogError("SaveGame Exception " + reason);
         return false;
     }
     if (InMemory()) {
-        MemoryFiles()[GetSavePath(name)] = std::move(bytes);
+        MemoryFiles()[GetSavePath(name)] = bytes;
         return true;
     }
     // The disk work happens on the save writer; a failure is logged at the next save or Flush.
     engine::SaveWriter& writer = engine::SaveWriter::Shared();
-    const std::string path = GetSavePath(name);
-    writer.Write(path, std::move(bytes), "SaveGame Exception ");
+    const std::string& path = SavePathOf(name);
+    writer.Exchange(path, bytes, "SaveGame Exception ");
     return !writer.failing(path);
 }
 

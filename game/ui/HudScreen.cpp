@@ -120,8 +120,10 @@ void HudScreen::UpdateDynamicPanel(ParameterType parameterType_) {
     mCurrParameterUpgradeValue = price;
     const auto percent =
         static_cast<int32_t>(std::trunc(design.GetUpgradePercForparameter(parameterType_, level + 1)));
-    if (_Text_Parameter_LowerPanelPercentage)
-        _Text_Parameter_LowerPanelPercentage->SetText("Upgrade " + std::to_string(percent) + "% higher");
+    if (_Text_Parameter_LowerPanelPercentage) {
+        mPercentText.assign("Upgrade ").append(std::to_string(percent)).append("% higher");
+        _Text_Parameter_LowerPanelPercentage->SetText(mPercentText);
+    }
 }
 
 void HudScreen::CbOnUpgradeButtonLicked() {

@@ -5,6 +5,7 @@
 // batsman's idle with it) and buys upgrades. Its object carries the canvas group that hides the
 // whole HUD during a level-up until the new bat unlocks.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -54,6 +55,7 @@ class HudScreen : public engine::Component {
     engine::Ref<engine::Text> _Text_Parameter_Currency;
     engine::Ref<engine::Button> _ButtonUpgrade;
     int32_t mCurrParameterUpgradeValue = 0;
+    std::string mPercentText;  // kept: the panel is refreshed on every coin
 
     // Bound to each tab's button.
     void OnLowerButtonCliked(engine::GameObject* button_);

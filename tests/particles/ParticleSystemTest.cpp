@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/World.h"
@@ -131,4 +134,43 @@ TEST_F(ParticleFixture, StopClearAndReactivation) {
     EXPECT_TRUE(ps.isPlaying());
     ps.Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
     EXPECT_FALSE(ps.IsAlive());
+}
+
+// Room made up front holds every particle the settings can have alive at once, so the buffer never
+// grows (and never allocates) while the system runs.
+TEST_F(ParticleFixture, ReservedRoomHoldsEveryLiveParticle) {
+    struct Case {
+        const char* name;
+        bool looping;
+        float duration, rate, lifetime;
+        std::vector<ParticleBurst> bursts;
+        int maxParticles;
+    };
+    const Case cases[] = {
+        {"one burst", false, 0.6f, 0.0f, 0.7f, {{0.0f, 24}}, 1000},
+        {"repeated bursts outliving their cycle", true, 1.0f, 0.0f, 2.5f, {{0.0f, 5, 3, 0.1f}}, 1000},
+        {"rate only", true, 5.0f, 60.0f, 0.5f, {}, 1000},
+        {"rate and bursts", true, 0.5f, 33.0f, 1.3f, {{0.2f, 7}}, 1000},
+        {"capped", true, 1.0f, 200.0f, 3.0f, {}, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem& ps = Make(c.name);
+        ps.looping = c.looping;
+        ps.duration = c.duration;
+        ps.rateOverTime = c.rate;
+        ps.startLifetime = {c.lifetime * 0.5f, c.lifetime};
+        ps.bursts = c.bursts;
+        ps.maxParticles = c.maxParticles;
+        ps.Reserve();
+        const size_t room = ps.particles().capacity();
+        EXPECT_LE(room, static_cast<size_t>(c.maxParticles));
+        int most = 0;
+        for (int i = 0; i < 300; ++i) {
+            Frames(1, 1.0f / 60.0f);
+            most = std::max(most, ps.particleCount());
+        }
+        EXPECT_GT(most, 0);
+        EXPECT_EQ(ps.particles().capacity(), room);
+    }
 }

@@ -177,9 +177,22 @@ TEST(BinaryArchive, EveryTruncationAndEveryFlippedByteIsRefused) {
 }
 
 TEST(BinaryArchive, WriterRefusesListsBeyondTheLimit) {
-    std::string bytes, reason;
+    std::string bytes = "kept", reason;
     EXPECT_FALSE(engine::EncodeRecord(Big{}, "Big", bytes, reason));
     EXPECT_NE(reason.find("longer than"), std::string::npos) << reason;
+    EXPECT_EQ(bytes, "kept");
+    // The failure leaves nothing behind for the next encoding.
+    EXPECT_EQ(Encoded(Sample()), Encoded(Sample()));
+}
+
+// Encoding reuses the buffer it is given: what it held before, longer or shorter, leaves no trace.
+TEST(BinaryArchive, EncodingIntoAUsedBufferGivesTheSameBytes) {
+    const std::string sample = Encoded(Sample()), empty = Encoded(Progress{});
+    std::string bytes(500, 'x'), reason;
+    ASSERT_TRUE(engine::EncodeRecord(Sample(), "Progress", bytes, reason)) << reason;
+    EXPECT_EQ(bytes, sample);
+    ASSERT_TRUE(engine::EncodeRecord(Progress{}, "Progress", bytes, reason)) << reason;
+    EXPECT_EQ(bytes, empty);
 }
 
 // One record through three releases: release 1 saved {coins}; release 2 added {gems} at the end;

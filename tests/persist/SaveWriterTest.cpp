@@ -61,6 +61,26 @@ TEST(SaveWriter, AFailureIsLoggedOnceUntilAWriteSucceeds) {
     }
 }
 
+// A buffer handed back is never one still to be written: scribbling over each one at once must
+// not reach the file, in either mode, however the writes and the changes interleave.
+TEST(SaveWriter, ExchangeHandsBackOnlyBuffersDoneWith) {
+    for (Mode mode : {Mode::Thread, Mode::Inline}) {
+        SCOPED_TRACE(mode == Mode::Thread ? "thread" : "inline");
+        TempDir dir;
+        const std::string path = dir.File("record");
+        engine::SaveWriter writer(mode);
+        std::string bytes;
+        for (int i = 0; i <= 300; ++i) {
+            bytes.assign("change ").append(std::to_string(i));
+            writer.Exchange(path, bytes, "failed: ");
+            EXPECT_TRUE(bytes.empty());
+            bytes.assign(64, '#');
+        }
+        writer.Drain();
+        EXPECT_EQ(ReadText(path), "change 300");
+    }
+}
+
 TEST(SaveWriter, InlineWritesBeforeReturning) {
     TempDir dir;
     engine::SaveWriter writer(Mode::Inline);
