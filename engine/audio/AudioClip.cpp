@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace engine {
 
@@ -10,7 +11,11 @@ AudioClip::AudioClip(std::string name, int frames, int channels, int frequency)
       frames_(std::max(0, frames)),
       channels_(std::clamp(channels, 1, 8)),
       frequency_(std::clamp(frequency, 1000, 192000)),
-      data_(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0.0f) {}
+      size_(static_cast<size_t>(frames_) * static_cast<size_t>(channels_)) {
+    if (size_ == 0) return;
+    data_.reset(static_cast<float*>(std::calloc(size_, sizeof(float))));
+    if (!data_) throw std::bad_alloc();
+}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels, int frequency) {
     return std::make_shared<AudioClip>(std::move(name), lengthSamples, channels, frequency);
@@ -19,8 +24,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples
 bool AudioClip::SetData(std::span<const float> samples, int offsetSamples) {
     if (offsetSamples < 0) return false;
     const size_t at = static_cast<size_t>(offsetSamples) * static_cast<size_t>(channels_);
-    if (at > data_.size() || samples.size() > data_.size() - at) return false;
-    std::copy(samples.begin(), samples.end(), data_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (at > size_ || samples.size() > size_ - at) return false;
+    std::copy(samples.begin(), samples.end(), data_.get() + at);
     return true;
 }
 

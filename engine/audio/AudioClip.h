@@ -6,6 +6,7 @@
 //
 // Clips are shared between the players that use them; change a clip's samples only while no player
 // plays it.
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,8 +28,8 @@ public:
     // Seconds.
     float length() const { return static_cast<float>(frames_) / static_cast<float>(frequency_); }
 
-    std::span<float> data() { return data_; }
-    std::span<const float> data() const { return data_; }
+    std::span<float> data() { return {data_.get(), size_}; }
+    std::span<const float> data() const { return {data_.get(), size_}; }
     // One channel's sample of a frame; 0 outside the clip.
     float Sample(int frame, int channel) const {
         if (frame < 0 || frame >= frames_) return 0.0f;
@@ -44,7 +45,13 @@ private:
     int frames_;
     int channels_;
     int frequency_;
-    std::vector<float> data_;
+    struct Free {
+        void operator()(float* p) const { std::free(p); }
+    };
+    // Zeroed by calloc: the pages of a silent clip nobody writes (a run that plays nothing) are
+    // never made resident.
+    std::unique_ptr<float[], Free> data_;
+    size_t size_ = 0;
 };
 
 }  // namespace engine

@@ -39,9 +39,19 @@ struct ContactEvent {
     ContactPair pair;
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, about 4.4 MB made
+// resident up front; the game's scenes have a few dozen touching pairs at most. A pair beyond the
+// pools still works (Bullet then takes it from the heap).
+inline btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct PhysicsWorld::Impl : Integrator {
     PairFilter filter;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
