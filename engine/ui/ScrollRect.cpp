@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Mathf.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 
@@ -16,6 +17,10 @@ float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0.0f) return 0.0f;
     return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
            Mathf::Sign(overStretching);
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 }  // namespace
 
@@ -36,6 +41,12 @@ void ScrollRect::Bounds(Vector2& contentMin, Vector2& contentMax, Vector2& viewM
     if (!c || !view) {
         contentMin = viewMin;
         contentMax = viewMax;
+        return;
+    }
+    // Read every frame while the view is up, but the content moves only while scrolled.
+    if (BoundsCacheHolds(c, view, vr)) {
+        contentMin = bounds_.contentMin;
+        contentMax = bounds_.contentMax;
         return;
     }
     // Content under the view (the usual case) is brought into the view's space through the local
@@ -66,6 +77,44 @@ void ScrollRect::Bounds(Vector2& contentMin, Vector2& contentMax, Vector2& viewM
             contentMax[axis] += excess * (1.0f - pivot[axis]);
         }
     }
+    bounds_.contentMin = contentMin;
+    bounds_.contentMax = contentMax;
+    if (t == view)
+        KeepBounds(c, view, vr);
+    else
+        bounds_.valid = false;  // through world matrices: anything above may have moved
+}
+
+bool ScrollRect::BoundsCacheHolds(const RectTransform* c, const RectTransform* view, const Rect& vr) const {
+    const BoundsCache& k = bounds_;
+    if (!k.valid || k.structure != GameObject::structureVersion() || k.content != c || k.view != view ||
+        !SameRect(k.viewRect, vr) || !SameRect(k.contentRect, c->rect()) ||
+        k.pivot.x != c->pivot().x || k.pivot.y != c->pivot().y)
+        return false;
+    // The structure is unchanged, so the chain still ends at the view; only local poses may differ.
+    for (int i = 0; i < k.chainLength; ++i)
+        if (k.chain[i]->version() != k.versions[i]) return false;
+    return true;
+}
+
+void ScrollRect::KeepBounds(const RectTransform* c, const RectTransform* view, const Rect& vr) const {
+    BoundsCache& k = bounds_;
+    k.valid = false;
+    int n = 0;
+    for (const Transform* t = c; t != view; t = t->parent()) {
+        if (n == kKeptChain) return;  // deep content: computed afresh each time
+        k.chain[n] = t;
+        k.versions[n] = t->version();
+        ++n;
+    }
+    k.chainLength = n;
+    k.structure = GameObject::structureVersion();
+    k.content = c;
+    k.view = view;
+    k.viewRect = vr;
+    k.contentRect = c->rect();
+    k.pivot = c->pivot();
+    k.valid = true;
 }
 
 Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {

@@ -4,6 +4,7 @@
 // past its ends (Elastic) or stops at them (Clamped). normalizedPosition is (0, 0) at the
 // bottom-left end and (1, 1) at the top-right; a vertical list starts at the top (y = 1).
 // A disabled scroll view ignores drags and stops gliding.
+#include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -69,6 +70,25 @@ private:
     void Bounds(Vector2& contentMin, Vector2& contentMax, Vector2& viewMin, Vector2& viewMax) const;
     // 0 horizontal, 1 vertical.
     void SetNormalizedAxis(int axis, float value);
+    // Bounds() as last computed and what it was computed from: the content and view rectangles and
+    // pivot, each transform from the content up to the view with its version, and the object
+    // structure's version (so no pointer here can have been freed and reused).
+    bool BoundsCacheHolds(const RectTransform* c, const RectTransform* view, const Rect& vr) const;
+    void KeepBounds(const RectTransform* c, const RectTransform* view, const Rect& vr) const;
+    static constexpr int kKeptChain = 4;
+    struct BoundsCache {
+        bool valid = false;
+        unsigned structure = 0;
+        const RectTransform* content = nullptr;
+        const RectTransform* view = nullptr;
+        Rect contentRect, viewRect;
+        Vector2 pivot;
+        int chainLength = 0;
+        const Transform* chain[kKeptChain] = {};
+        unsigned versions[kKeptChain] = {};
+        Vector2 contentMin, contentMax;
+    };
+    mutable BoundsCache bounds_;
 
     Ref<RectTransform> content_;
     Ref<RectTransform> viewport_;

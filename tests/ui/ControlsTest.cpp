@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -139,6 +142,42 @@ TEST(ScrollRectTest, PulledPastTheTopSpringsBack) {
     list.content->SetAnchoredPosition({0, -150});
     for (int i = 0; i < 120; ++i) ui.Frame();
     EXPECT_NEAR(list.content->anchoredPosition().y, 0.0f, 1.0f);
+}
+
+// The scroll view keeps its content's bounds between frames; each thing they are made of changes
+// here in turn (the content's position and size, a holder between content and view, the view).
+TEST(ScrollRectTest, KeptBoundsFollowTheContentTheHolderAndTheView) {
+    UIFixture ui;
+    RectTransform* view = ui.Element("Scroll", {}, {1000, 600});
+    RectTransform* holder = ui.Element("Holder", {}, {1000, 600}, view);
+    RectTransform* content = ui.Element("Content", {}, {0, 0}, holder);
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({220, 250});
+    grid->SetSpacing({20, 30});
+    grid->SetConstraintCount(4);
+    content->gameObject()->AddComponent<ContentSizeFitter>();
+    int clicks = 0;
+    for (int i = 0; i < 20; ++i) ui.MakeButton("Cell" + std::to_string(i), {}, {10, 10}, clicks, content);
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->SetContent(content);
+    scroll->SetMovementType(ScrollRect::MovementType::Unrestricted);
+    Canvas::ForceUpdateCanvases();
+    // The view spans y -300..300; n = (view bottom - content bottom) / (content height - view height).
+    const std::pair<std::function<void()>, float> steps[] = {
+        {[] {}, 1.0f},                                                      // 1370 tall, top at 300
+        {[&] { content->SetAnchoredPosition({0, 385}); }, 0.5f},            // bottom at -685
+        {[&] { holder->SetAnchoredPosition({0, 77}); }, 0.4f},              // bottom at -608
+        {[&] { holder->SetLocalScale({1, 0.5f, 1}); }, -34.5f / 85.0f},     // -265.5..419.5
+        {[&] { grid->SetCellSize({220, 300}); }, 90.5f / 210.0f},           // 1620 tall: -390.5..419.5
+        {[&] { view->SetSizeDelta({1000, 300}); }, 240.5f / 510.0f},        // the view spans -150..150
+    };
+    for (const auto& [change, expected] : steps) {
+        change();
+        Canvas::ForceUpdateCanvases();
+        EXPECT_NEAR(scroll->verticalNormalizedPosition(), expected, 1e-4f);
+    }
 }
 
 }  // namespace
