@@ -51,6 +51,17 @@ def study(args, name, angle, levels):
         return list(csv.DictReader(f))
 
 
+def affordable_level(progression, skill="good", by_round=50):
+    """One above the highest strength, speed or bounce level a player of the skill holds at the round:
+    the levels the first rounds afford, and the next one they are saving for."""
+    with open(os.path.join(progression, "rounds.csv"), newline="") as f:
+        rows = [r for r in csv.DictReader(f)
+                if r["skill"] == skill and r["policy"] == "balanced" and int(r["round"]) == by_round]
+    if not rows:
+        return 12
+    return max(2, max(int(r[u]) for r in rows for u in UPGRADES) + 1)
+
+
 def mean(xs):
     return sum(xs) / len(xs) if xs else float("nan")
 
@@ -70,9 +81,12 @@ def main():
     p.add_argument("--seed", type=int, default=11)
     p.add_argument("--states", default=",".join(map(str, STATES)),
                    help="upgrade levels (all three together) of the grade check, joined by commas")
-    p.add_argument("--max-level", type=int, default=12,
-                   help="highest upgrade level of the per-level check (what the first 50 rounds afford)")
+    p.add_argument("--max-level", type=int,
+                   help="highest upgrade level of the per-level check (default: one above the highest level a "
+                        "good player holds at round 50 of the progression study, else 12)")
     args = p.parse_args()
+    if args.max_level is None:
+        args.max_level = affordable_level(args.progression) if args.progression else 12
     os.makedirs(args.out, exist_ok=True)
     result = {"targets": TARGETS, "grades": [], "upgrades": {}, "checks": []}
 

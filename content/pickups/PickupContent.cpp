@@ -78,7 +78,8 @@ std::shared_ptr<AudioClip> BoingClip() {
     return clip;
 }
 
-// Strength is momentum: against the 0.16 kg ball, 1.6 adds 10 m/s up and forward.
+// Strength is momentum: against the 0.16 kg ball, 4.3 adds 27 m/s, nearly straight up (84 degrees),
+// enough to lift a ball that lands falling at up to that speed.
 Template Trampoline(const char* name, float strength, float radius, const Color& color) {
     return Template(name, [=](GameObject& root) {
         GameObject* pad = root.world().CreateGameObject("Pad", root.transform());
@@ -99,7 +100,7 @@ Template Trampoline(const char* name, float strength, float radius, const Color&
         if (AudioHandler* audio = AudioHandler::SharedInstance()) sound->outputAudioMixerGroup = audio->_SFXAudioMixerGroup;
         auto* t = root.AddComponent<BoosterTrampoline>();
         t->strength = strength;
-        t->forceangle = -45.0f;
+        t->forceangle = -84.0f;
         t->placementoffset = {0, 0.2f, 0};
     });
 }
@@ -125,17 +126,17 @@ const Template& DiamondTemplate() {
 }
 
 const Template& TrampolineTemplate() {
-    static const Template t = Trampoline("Trampoline", 1.6f, 2.0f, Color::FromBytes(60, 200, 90));
+    static const Template t = Trampoline("Trampoline", 4.3f, 2.0f, Color::FromBytes(60, 200, 90));
     return t;
 }
 
 const Template& BigTrampolineTemplate() {
-    static const Template t = Trampoline("BigTrampoline", 2.4f, 2.6f, Color::FromBytes(70, 120, 240));
+    static const Template t = Trampoline("BigTrampoline", 4.9f, 2.6f, Color::FromBytes(70, 120, 240));
     return t;
 }
 
 const Template& SuperTrampolineTemplate() {
-    static const Template t = Trampoline("SuperTrampoline", 3.4f, 3.2f, Color::FromBytes(220, 70, 200));
+    static const Template t = Trampoline("SuperTrampoline", 5.7f, 3.2f, Color::FromBytes(220, 70, 200));
     return t;
 }
 

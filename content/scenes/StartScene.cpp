@@ -36,12 +36,16 @@
 
 namespace {
 
-// Extra strength in percent by the tap's closeness to the meter's centre (0..100).
+// Extra strength in percent by the tap's closeness to the meter's centre (0 at the ends, 100 at the
+// centre). The rows follow the meter's bands (yellow beyond 40 degrees of its 75, perfect within 11),
+// so a perfect tap clearly outhits a green one and a green one a yellow one.
 std::vector<StrengthPercentageCoantainer> StrengthTable() {
+    constexpr float kGreenFrom = (1.0f - 40.0f / 75.0f) * 100.0f;
+    constexpr float kPerfectFrom = (1.0f - 11.0f / 75.0f) * 100.0f;
     return {
-        {"Edge", 0.0f, 30.0f, 0.0f, 10.0f},
-        {"Middle", 30.0f, 70.0f, 10.0f, 30.0f},
-        {"Sweet spot", 70.0f, 100.0f, 30.0f, 60.0f},
+        {"Edge", 0.0f, kGreenFrom, -25.0f, -10.0f},
+        {"Middle", kGreenFrom, kPerfectFrom, -10.0f, 5.0f},
+        {"Sweet spot", kPerfectFrom, 100.0f, 45.0f, 60.0f},
     };
 }
 

@@ -148,6 +148,7 @@ TEST_F(BallPhysicsTest, StopFreezesTheBallAndTheHitLaunchesIt) {
 
 TEST_F(BallPhysicsTest, QualifyingBounceAnnouncesABoosterSpawnOnce) {
     data->spawnOnNextBounce = true;
+    data->minBounceAngle = 10.0f;
     int raised = 0;
     Vector3 reflected;
     BallScript::spawnNextBooster.Add(this, [&](Vector3, Vector3 r) {
@@ -155,14 +156,14 @@ TEST_F(BallPhysicsTest, QualifyingBounceAnnouncesABoosterSpawnOnce) {
         reflected = r;
     });
     engine::ScopedLogCapture log;
-    // A reflection 9 degrees up is below the design data's 10: logged, not announced.
-    Launch(0.6f, Vector3(0, -20, 30));
+    // A reflection 9 degrees up is below 10: logged, not announced.
+    Launch(0.6f, Vector3(0, -16, 30));
     Steps(2);
     EXPECT_EQ(raised, 0);
     EXPECT_EQ(log.Count("Bounce Angle is :- "), 1);
-    EXPECT_TRUE(log.Contains("Bounce Angle is :- 9.11"));
+    EXPECT_TRUE(log.Contains("Bounce Angle is :- 9.27"));
 
-    // 18 degrees up at 25 m/s qualifies.
+    // 22 degrees up at 26 m/s qualifies.
     Launch(0.6f, Vector3(0, -40, 30));
     Steps(2);
     EXPECT_EQ(raised, 1);

@@ -164,14 +164,15 @@ TEST_F(RoundFixture, TheOnboardingCheckDecidesByPreferenceLevelAndRecord) {
     EXPECT_TRUE(log.Contains("CheckForOnBoarding current level 1"));
 }
 
-TEST_F(RoundFixture, ACoupleOfUpgradesLetAPerfectTapReachLevelTwo) {
+TEST_F(RoundFixture, AFewUpgradesLetAPerfectTapReachLevelTwo) {
     const float target = data->gameDataScriptable->GetDistanceToAchiveByLevel(2);
     const int perfect = Shot(-3.0f, 3.0f);
     EXPECT_LT(perfect, target) << "the starting upgrades should not reach level 2 at once";
     Collect();
     EXPECT_GE(Shot(-75.0f, -70.0f), 10);  // even the worst tap flies
-    data->userModel.strngthLevel = 2;
-    data->userModel.speedLevel = 2;
+    data->userModel.strngthLevel = 5;
+    data->userModel.speedLevel = 4;
+    data->userModel.bounceLevel = 3;
     Collect();
     EXPECT_GE(Shot(-3.0f, 3.0f), target);
 }
