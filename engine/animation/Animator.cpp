@@ -84,7 +84,10 @@ AnimationClipPtr Animator::ResolveClip(int index) const {
 }
 
 float Animator::StateLength(int index) const {
-    const AnimationClipPtr clip = ResolveClip(index);
+    // Asked several times a frame: no share of the clip taken.
+    const AnimatorState* s = StateAt(index);
+    const AnimationClip* motion = s ? s->motion.get() : nullptr;
+    const AnimationClip* clip = overrides_ ? overrides_->ResolveRaw(motion) : motion;
     const float length = clip ? clip->length() : 0.0f;
     return length > 0.0f ? length : 1.0f;  // a state without a clip lasts a second
 }
@@ -296,11 +299,12 @@ void Animator::CheckTransitions(float prevNormalized) {
     auto take = [&](const AnimatorStateTransition& t, bool fromAny) {
         // One that could never wait for anything would fire every frame.
         if (!t.hasExitTime && t.conditions.empty()) return false;
+        // The cheap tests first: most transitions wait for a time or a parameter most frames.
+        if (t.hasExitTime && !ExitTimeReached(t, prevNormalized, normalized)) return false;
+        if (!ConditionsHold(t)) return false;
         const int dest = controller_->FindState(t.destinationState);
         if (dest < 0) return false;
         if (fromAny && !t.canTransitionToSelf && dest == current_.state) return false;
-        if (t.hasExitTime && !ExitTimeReached(t, prevNormalized, normalized)) return false;
-        if (!ConditionsHold(t)) return false;
         ConsumeTriggers(t);
         const float duration = t.hasFixedDuration ? t.duration : t.duration * StateLength(current_.state);
         StartTransition(dest, duration, t.offset * StateLength(dest));

@@ -31,4 +31,11 @@ AnimationClipPtr AnimatorOverrideController::Resolve(const AnimationClipPtr& ori
     return replacement ? replacement : original;
 }
 
+const AnimationClip* AnimatorOverrideController::ResolveRaw(const AnimationClip* original) const {
+    if (!original) return original;
+    for (const Override& o : overrides_)
+        if (o.original == original->name()) return o.replacement.get();
+    return original;
+}
+
 }  // namespace engine

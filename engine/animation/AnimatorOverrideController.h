@@ -28,6 +28,8 @@ public:
     AnimationClipPtr Get(std::string_view originalClipName) const;
     // The clip that plays in place of `original`.
     AnimationClipPtr Resolve(const AnimationClipPtr& original) const;
+    // The same without taking a share of the clip (per-frame lookups).
+    const AnimationClip* ResolveRaw(const AnimationClip* original) const;
     int overridesCount() const { return static_cast<int>(overrides_.size()); }
     // Counts changes, so animators notice them cheaply.
     unsigned version() const { return version_; }

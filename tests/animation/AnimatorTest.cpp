@@ -132,10 +132,13 @@ TEST_F(AnimatorFixture, OverrideReplacesTheIdleClipByName) {
     Frames(1);
     EXPECT_EQ(x(), 1.0f);
 
-    auto heavy = HoldX("HeavyBatIdle", 2.0f, 1.0f);
+    auto heavy = HoldX("HeavyBatIdle", 2.0f, 4.0f);
     overrides->Set("PlayerIdle", heavy);  // while it plays
     Frames(1);
     EXPECT_EQ(x(), 2.0f);
+    // The state's length is the replacement's.
+    const float played = 2.0f / 60.0f;
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, played / 4.0f, 1e-5f);
     EXPECT_EQ(animator->ClipOfState("PlayerIdle"), heavy);
     EXPECT_EQ(overrides->overridesCount(), 1);
 
