@@ -22,8 +22,9 @@ int GridLayoutGroup::layoutChildCount() const {
     return n;
 }
 
-int GridLayoutGroup::columnCount() const {
-    const int n = layoutChildCount();
+int GridLayoutGroup::columnCount() const { return ColumnsFor(layoutChildCount()); }
+
+int GridLayoutGroup::ColumnsFor(int n) const {
     switch (constraint_) {
         case Constraint::FixedColumnCount:
             return constraintCount_;
@@ -41,22 +42,31 @@ int GridLayoutGroup::columnCount() const {
     return 1;
 }
 
-int GridLayoutGroup::rowCount() const {
-    const int n = layoutChildCount();
+int GridLayoutGroup::rowCount() const { return RowsFor(layoutChildCount()); }
+
+int GridLayoutGroup::RowsFor(int n) const {
     if (constraint_ == Constraint::FixedRowCount) return constraintCount_;
-    const int cols = columnCount();
+    const int cols = ColumnsFor(n);
     return (n + cols - 1) / cols;
 }
 
-float GridLayoutGroup::preferredWidth() const {
-    const int cols = constraint_ == Constraint::FixedColumnCount ? constraintCount_
-                                                                 : std::min(columnCount(), layoutChildCount());
+float GridLayoutGroup::preferredWidth() const { return PreferredWidthFor(layoutChildCount()); }
+
+float GridLayoutGroup::preferredHeight() const { return PreferredHeightFor(layoutChildCount()); }
+
+Vector2 GridLayoutGroup::preferredSize() const {
+    const int n = layoutChildCount();
+    return {PreferredWidthFor(n), PreferredHeightFor(n)};
+}
+
+float GridLayoutGroup::PreferredWidthFor(int n) const {
+    const int cols = constraint_ == Constraint::FixedColumnCount ? constraintCount_ : std::min(ColumnsFor(n), n);
     return static_cast<float>(padding_.horizontal()) + cellSize_.x * static_cast<float>(cols) +
            spacing_.x * static_cast<float>(std::max(cols - 1, 0));
 }
 
-float GridLayoutGroup::preferredHeight() const {
-    const int rows = rowCount();
+float GridLayoutGroup::PreferredHeightFor(int n) const {
+    const int rows = RowsFor(n);
     return static_cast<float>(padding_.vertical()) + cellSize_.y * static_cast<float>(rows) +
            spacing_.y * static_cast<float>(std::max(rows - 1, 0));
 }
@@ -139,8 +149,9 @@ void ContentSizeFitter::SetLayout() {
     if (!rt) return;
     float w = 0.0f, h = 0.0f;
     if (const GridLayoutGroup* grid = this->grid()) {
-        w = grid->preferredWidth();
-        h = grid->preferredHeight();
+        const Vector2 size = grid->preferredSize();
+        w = size.x;
+        h = size.y;
     } else if (const Text* text = this->text()) {
         w = text->preferredWidth();
         h = text->preferredHeight();

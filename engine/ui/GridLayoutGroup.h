@@ -49,6 +49,8 @@ public:
     // The size the grid needs for its children, padding included.
     float preferredWidth() const;
     float preferredHeight() const;
+    // Both at once, counting the children once (a size fitter asks every frame).
+    Vector2 preferredSize() const;
 
     // Places the children now.
     void SetLayout();
@@ -66,6 +68,11 @@ private:
         bool active;
     };
     bool LayoutChanged() const;
+    // The same as the public ones, for `n` children taking part.
+    int ColumnsFor(int n) const;
+    int RowsFor(int n) const;
+    float PreferredWidthFor(int n) const;
+    float PreferredHeightFor(int n) const;
 
     RectOffset padding_;
     Vector2 cellSize_{100.0f, 100.0f};
