@@ -6,7 +6,6 @@
 // Log lines go to a sink that drops them, as a log file takes them without allocating.
 // With SIXER_ALLOC_TRACE set, every allocation on the game's thread prints its stack to standard
 // error, and every frame ends with "-- frame counted" or "-- frame not counted".
-#include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
 #include <time.h>
@@ -28,6 +27,7 @@
 #include "content/scenes/StartScene.h"
 #include "engine/core/Log.h"
 #include "engine/persist/SaveWriter.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "game/round/GameManager.h"
@@ -55,9 +55,8 @@ void* Allocate(std::size_t size) {
     throw std::bad_alloc();
 }
 
-// Bullet's allocations, counted and traced the same way.
+// Bullet's heap allocations (past its block pool), counted and traced the same way.
 void* BulletAllocate(size_t size) { return Allocate(size); }
-void BulletFree(void* p) { std::free(p); }
 
 }  // namespace
 
@@ -113,8 +112,7 @@ class Flight {
         }
         gm_ = GameManager::SharedInstance();
         RunUntil(State::METERTAP, 10.0f);
-        // After the physics world installed its own counter.
-        btAlignedAllocSetCustom(&BulletAllocate, &BulletFree);
+        engine::PhysicsWorld::SetBulletHeap(&BulletAllocate);
     }
     ~Flight() {
         // The save writer may still be writing into the folder.

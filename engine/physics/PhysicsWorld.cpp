@@ -7,9 +7,12 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "engine/physics/InternalEdges.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -20,16 +23,71 @@ namespace engine {
 namespace {
 
 std::atomic<long> g_bulletAllocations{0};
+std::atomic<void* (*)(size_t)> g_bulletHeap{nullptr};
 
-void* CountedAlloc(size_t size) {
+// Bullet's small blocks (broadphase proxies and tree nodes, pairs, collision objects and shapes)
+// are kept when freed and handed out again for the same size: a collider that leaves the world and
+// comes back (pooled ground) then takes no heap memory. Each block starts with a 16-byte header
+// holding its size class; Bullet aligns within the block itself.
+constexpr size_t kHeader = 16;
+constexpr size_t kClassStep = 16;
+constexpr size_t kClasses = 64;  // blocks up to 1 KB are kept
+constexpr size_t kUnpooled = ~size_t{0};
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::mutex g_poolLock;
+std::array<FreeBlock*, kClasses> g_free{};
+
+void* TakeFromHeap(size_t size) {
     g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+    void* (*heap)(size_t) = g_bulletHeap.load(std::memory_order_relaxed);
+    return heap ? heap(size) : std::malloc(size);
 }
-void CountedFree(void* p) { std::free(p); }
 
-// Bullet's allocations go through a counter, so tests and benchmarks can see a step make none.
+void* PooledAlloc(size_t size) {
+    const size_t cls = size == 0 ? 0 : (size - 1) / kClassStep;
+    unsigned char* block = nullptr;
+    if (cls < kClasses) {
+        {
+            std::lock_guard<std::mutex> lock(g_poolLock);
+            if (FreeBlock* f = g_free[cls]) {
+                g_free[cls] = f->next;
+                block = reinterpret_cast<unsigned char*>(f);
+            }
+        }
+        if (!block) block = static_cast<unsigned char*>(TakeFromHeap(kHeader + (cls + 1) * kClassStep));
+    } else {
+        block = static_cast<unsigned char*>(TakeFromHeap(kHeader + size));
+    }
+    if (!block) return nullptr;
+    const size_t tag = cls < kClasses ? cls : kUnpooled;
+    std::memcpy(block + sizeof(FreeBlock), &tag, sizeof tag);
+    return block + kHeader;
+}
+
+void PooledFree(void* p) {
+    if (!p) return;
+    unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
+    size_t cls = 0;
+    std::memcpy(&cls, block + sizeof(FreeBlock), sizeof cls);
+    if (cls == kUnpooled) {
+        std::free(block);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_poolLock);
+    auto* f = reinterpret_cast<FreeBlock*>(block);
+    f->next = g_free[cls];
+    g_free[cls] = f;
+}
+
+// Bullet's allocations go through the pool; the ones that reach the heap are counted, so tests and
+// benchmarks can see a step make none.
 bool InstallCountingAllocator() {
-    btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
+    static_assert(sizeof(FreeBlock) + sizeof(size_t) <= kHeader);
+    btAlignedAllocSetCustom(&PooledAlloc, &PooledFree);
     return true;
 }
 
@@ -177,6 +235,12 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
 }
 
 long PhysicsWorld::bulletAllocations() { return g_bulletAllocations.load(std::memory_order_relaxed); }
+
+void PhysicsWorld::SetBulletHeap(void* (*take)(size_t)) {
+    static const bool installed = InstallCountingAllocator();
+    (void)installed;
+    g_bulletHeap.store(take, std::memory_order_relaxed);
+}
 
 int PhysicsWorld::colliderCount() const {
     return static_cast<int>(std::count_if(impl_->colliders.begin(), impl_->colliders.end(),

@@ -23,8 +23,8 @@
 // every run.
 //
 // A step allocates nothing unless colliders or bodies were added, reshaped or re-attached since the
-// last one; a collider enabled again after being disabled (pooled ground) reuses what it had. Only
-// Bullet's broadphase takes a small node or two when a static collider is placed or moved.
+// last one; a collider enabled again after being disabled (pooled ground) reuses what it had, and
+// the broadphase nodes it gives back and takes again come from Bullet's block pool, not the heap.
 //
 // What a step and a query cost follows what changed: static colliders watch their transform chains
 // and are looked at again only after one of those moved; colliders on bodies are looked at every
@@ -32,6 +32,7 @@
 // queries take their candidates from a tree of collider bounds and run the exact test on those
 // alone, in the order the colliders were added, so the answer is the one a test of every collider
 // would give.
+#include <cstddef>
 #include <memory>
 
 #include "engine/core/Ray.h"
@@ -68,6 +69,9 @@ public:
     // Heap allocations Bullet has made so far, in every world. A step in which nothing was added,
     // reshaped or moved by game code makes none.
     static long bulletAllocations();
+    // Where the pool takes Bullet's memory when it has no block free (a benchmark counting heap use
+    // hooks in here); null is malloc. Blocks are never given back to it, only big ones to free.
+    static void SetBulletHeap(void* (*take)(size_t));
 
 private:
     friend class Collider;

@@ -123,11 +123,22 @@ TEST(Bodies, PooledGroundSwitchedOffAndBackOnElsewhereWorksAgainWithoutNewObject
         s.Step();
         made = allocations.count();
     }
-    // Nothing new of ours (Bullet's broadphase takes a node or two for a static object it moves).
+    // Nothing new of ours (the first time, Bullet's broadphase may still take a tree node).
     EXPECT_EQ(made, 0);
     s.Step(60);
     EXPECT_EQ(log->Count("enter"), 2);
     EXPECT_NEAR(ball->transform()->position().y, y - 3.0f + 0.5f, 0.05f);
+    // Round again: now Bullet takes back from its block pool what it gave up when parked.
+    chunk->SetActive(false);
+    s.Step(30);
+    const float y2 = ball->transform()->position().y;
+    const long bullet = PhysicsWorld::bulletAllocations();
+    chunk->transform()->SetPosition({0, y2 - 3.0f, 0});
+    chunk->SetActive(true);
+    s.Step();
+    EXPECT_EQ(PhysicsWorld::bulletAllocations() - bullet, 0);
+    s.Step(60);
+    EXPECT_EQ(log->Count("enter"), 3);
 }
 
 TEST(Bodies, RotationCanBeFrozen) {
