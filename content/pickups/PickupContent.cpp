@@ -80,14 +80,18 @@ std::shared_ptr<AudioClip> BoingClip() {
 
 // Strength is momentum: against the 0.16 kg ball, 4.3 adds 27 m/s, nearly straight up (84 degrees),
 // enough to lift a ball that lands falling at up to that speed.
+// Every booster of a kind shares its meshes (nothing changes a mesh once made), so a booster laid
+// in flight builds none.
 Template Trampoline(const char* name, float strength, float radius, const Color& color) {
+    const std::shared_ptr<Mesh> padMesh = Mesh::Cylinder(radius, 0.4f, 28);
+    const std::shared_ptr<Mesh> rimMesh = Mesh::Cylinder(radius * 1.1f, 0.2f, 28);
     return Template(name, [=](GameObject& root) {
         GameObject* pad = root.world().CreateGameObject("Pad", root.transform());
-        pad->AddComponent<MeshFilter>(Mesh::Cylinder(radius, 0.4f, 28));
+        pad->AddComponent<MeshFilter>(padMesh);
         pad->AddComponent<MeshRenderer>(Material(color));
         GameObject* rim = root.world().CreateGameObject("Rim", root.transform());
         rim->transform()->SetLocalPosition({0, -0.25f, 0});
-        rim->AddComponent<MeshFilter>(Mesh::Cylinder(radius * 1.1f, 0.2f, 28));
+        rim->AddComponent<MeshFilter>(rimMesh);
         rim->AddComponent<MeshRenderer>(Material(Color::FromBytes(40, 40, 48)));
         auto* volume = root.AddComponent<BoxCollider>();
         volume->isTrigger = true;
@@ -108,8 +112,9 @@ Template Trampoline(const char* name, float strength, float radius, const Color&
 }  // namespace
 
 const Template& CoinTemplate() {
+    static const std::shared_ptr<Mesh> mesh = Mesh::Cylinder(0.55f, 0.12f, 24);
     static const Template t("Coin", [](GameObject& root) {
-        Pickup(root, CollectablesType::COIN, Mesh::Cylinder(0.55f, 0.12f, 24), Color::FromBytes(255, 200, 40),
+        Pickup(root, CollectablesType::COIN, mesh, Color::FromBytes(255, 200, 40),
                "Colleatables_Coin");
         root.transform()->Find("Model")->SetLocalEulerAngles({90, 0, 0});
     });
@@ -117,9 +122,10 @@ const Template& CoinTemplate() {
 }
 
 const Template& DiamondTemplate() {
+    // Four segments and two rings make an octahedron.
+    static const std::shared_ptr<Mesh> mesh = Mesh::Sphere(0.6f, 4, 2);
     static const Template t("Diamond", [](GameObject& root) {
-        // Four segments and two rings make an octahedron.
-        Pickup(root, CollectablesType::DIAMOND, Mesh::Sphere(0.6f, 4, 2), Color::FromBytes(90, 220, 255),
+        Pickup(root, CollectablesType::DIAMOND, mesh, Color::FromBytes(90, 220, 255),
                "Colleatables_Diamond");
     });
     return t;
