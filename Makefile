@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps build debug asan clang play test test-asan test-clang bench balance format clean web serve-web test-web
+.PHONY: deps build debug asan clang play test test-asan test-clang bench balance format format-check clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -58,8 +58,12 @@ balance: build
 	@./build/release/sixer simulate $(BALANCE_ARGS) --out build/balance
 	@$(BALANCE_PYTHON) tools/balance_targets.py build/release/sixer build/balance/targets --progression build/balance
 
-format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+format: deps
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# CI: fails and names the files when one is not as clang-format (.clang-format) makes it.
+format-check: deps
+	@scripts/check-format
 
 clean:
 	rm -rf build

@@ -16,11 +16,11 @@
 #include "app/CommandLine.h"
 #include "app/OutputPaths.h"
 #include "app/QuitSignal.h"
-#include "content/GameHost.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Simulate.h"
 #include "app/WindowRunner.h"
+#include "content/GameHost.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,14 +36,14 @@ namespace {
 
 // Passes on lines at or above a level (--quiet keeps warnings and errors on standard error).
 class LevelFilterSink : public engine::LogSink {
-public:
+  public:
     LevelFilterSink(std::shared_ptr<engine::LogSink> inner, engine::LogLevel minimum)
         : inner_(std::move(inner)), minimum_(minimum) {}
     void Write(engine::LogLevel level, std::string_view line) override {
         if (level >= minimum_) inner_->Write(level, line);
     }
 
-private:
+  private:
     std::shared_ptr<engine::LogSink> inner_;
     engine::LogLevel minimum_;
 };
@@ -102,7 +102,8 @@ int RunApp(const std::vector<std::string>& args) {
     }
 
     // Checked before the log is truncated: a log over the save or the script would lose it.
-    for (const auto& [flag, file] : {std::pair("--log", &o.logPath), std::pair("--screenshot", &o.screenshotPath)}) {
+    for (const auto& [flag, file] :
+         {std::pair("--log", &o.logPath), std::pair("--screenshot", &o.screenshotPath)}) {
         if (file->empty()) continue;
         if (const std::string clash = OutputClash(*file, o.dataDir, o.scriptPath); !clash.empty()) {
             std::fprintf(stderr, "sixer: %s: %s\n", flag, clash.c_str());
@@ -143,12 +144,14 @@ int RunApp(const std::vector<std::string>& args) {
     engine::Random::InitState(o.seed);
     CatchQuitSignals();
     auto host = content::MakeGameHost();
-    if (!o.scriptPath.empty() && !CheckScriptLimits(script, {host->StateNames(), host->MarkerRange(), o.dataDir}, error)) {
+    if (!o.scriptPath.empty() &&
+        !CheckScriptLimits(script, {host->StateNames(), host->MarkerRange(), o.dataDir}, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
     }
     int code = kExitOk;
-    if (!o.headless && engine::Application::inBrowserPage()) return StartInBrowser(o, std::move(script), std::move(host));
+    if (!o.headless && engine::Application::inBrowserPage())
+        return StartInBrowser(o, std::move(script), std::move(host));
     if (!o.headless) {
         const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
         if (!run.notOpened) {
@@ -157,7 +160,9 @@ int RunApp(const std::vector<std::string>& args) {
             return exitCode;
         }
         if (!o.scriptPath.empty() || !o.screenshotPath.empty()) {
-            std::fprintf(stderr, "sixer: %s; a script or screenshot in the window needs a display (use --headless or xvfb-run)\n",
+            std::fprintf(stderr,
+                         "sixer: %s; a script or screenshot in the window needs a display (use --headless or "
+                         "xvfb-run)\n",
                          run.error.c_str());
             engine::Log::ClearSinks();
             return kExitBadInput;

@@ -22,7 +22,9 @@ const char* const kAutomaticRoundScript =
     "wait-state METERTAP 30\n";
 
 namespace {
-std::string Coins(const std::optional<long long>& c) { return c ? std::to_string(*c) : "unknown"; }
+std::string Coins(const std::optional<long long>& c) {
+    return c ? std::to_string(*c) : "unknown";
+}
 }  // namespace
 
 int RunAutomaticRound(const Options& o, content::GameHost& host) {
@@ -47,7 +49,8 @@ int RunAutomaticRound(const Options& o, content::GameHost& host) {
     std::vector<std::string> states;
     const float dt = 1.0f / static_cast<float>(o.framesPerSecond);
     auto noteState = [&] {
-        if (auto s = host.StateName(world); s && (states.empty() || states.back() != *s)) states.push_back(*s);
+        if (auto s = host.StateName(world); s && (states.empty() || states.back() != *s))
+            states.push_back(*s);
     };
     noteState();
     RunnerConfig config;
@@ -65,7 +68,8 @@ int RunAutomaticRound(const Options& o, content::GameHost& host) {
     std::printf("automatic round: %s\n", code == kExitOk && QuitSignal() == 0 ? "played" : "stopped early");
     std::printf("  states: %s\n", seen.c_str());
     std::printf("  distance: %s\n", distance ? (std::to_string(*distance) + " m").c_str() : "unknown");
-    std::printf("  coins: %s before, %s after\n", Coins(coinsBefore).c_str(), Coins(host.Coins(world)).c_str());
+    std::printf("  coins: %s before, %s after\n", Coins(coinsBefore).c_str(),
+                Coins(host.Coins(world)).c_str());
     host.Shutdown(world);
     return code;
 }

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/CommandLine.h"
-#include "content/GameHost.h"
 #include "app/Script.h"
+#include "content/GameHost.h"
 
 namespace app {
 

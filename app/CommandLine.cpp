@@ -13,8 +13,8 @@ namespace app {
 namespace {
 
 // The flags that only mean something in the window (headless runs draw nothing).
-constexpr const char* kWindowFlags[] = {"--screenshot", "--window-size", "--fullscreen", "--msaa", "--render-scale",
-                                        "--fps-log"};
+constexpr const char* kWindowFlags[] = {"--screenshot", "--window-size",  "--fullscreen",
+                                        "--msaa",       "--render-scale", "--fps-log"};
 
 }  // namespace
 
@@ -23,8 +23,10 @@ std::string DefaultDataDir() {
     return "/data";  // the page keeps it in the browser's IndexedDB
 #endif
     // A relative XDG_DATA_HOME is invalid by the XDG rules (it would move with the working directory).
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/sixer";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/sixer";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/sixer";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/sixer";
     return "sixer-data";
 }
 
@@ -60,7 +62,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     flags.Switch({"--quiet"}, [&] { o.quiet = true; });
     flags.Switch({"--help", "-h"}, [&] { o.help = true; });
     flags.Switch({"--version"}, [&] { o.version = true; });
-    flags.Whole("--frames-per-second", 1, 1000, [&](long long n) { o.framesPerSecond = static_cast<int>(n); });
+    flags.Whole("--frames-per-second", 1, 1000,
+                [&](long long n) { o.framesPerSecond = static_cast<int>(n); });
     flags.Path("--data-dir", "a directory", o.dataDir);
     flags.Path("--content-dir", "a directory", o.contentDir);
     flags.Whole("--seed", 0, std::numeric_limits<uint32_t>::max(), [&](long long n) {
@@ -79,7 +82,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     flags.Value("--window-size", [&](const std::string& v) {
         const size_t x = v.find('x');
         long long w = 0, h = 0;
-        if (x == std::string::npos || !ParseWhole(v.substr(0, x), 1, 16384, w) || !ParseWhole(v.substr(x + 1), 1, 16384, h))
+        if (x == std::string::npos || !ParseWhole(v.substr(0, x), 1, 16384, w) ||
+            !ParseWhole(v.substr(x + 1), 1, 16384, h))
             return "--window-size takes WIDTHxHEIGHT in points from 1 to 16384, not " + Quoted(v);
         o.windowWidth = static_cast<int>(w);
         o.windowHeight = static_cast<int>(h);
@@ -96,7 +100,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     });
     flags.Value("--render-scale", [&](const std::string& v) {
         double f = 0.0;
-        if (!ParseDecimal(v, f) || f < 0.25 || f > 1.0) return "--render-scale takes a number from 0.25 to 1, not " + Quoted(v);
+        if (!ParseDecimal(v, f) || f < 0.25 || f > 1.0)
+            return "--render-scale takes a number from 0.25 to 1, not " + Quoted(v);
         o.renderScale = static_cast<float>(f);
         return std::string();
     });

@@ -18,7 +18,7 @@ struct Options {
     std::string scriptPath;  // "-" for standard input
     std::string logPath;
     std::string screenshotPath;  // PNG of the last drawn frame, written at exit
-    double maxSeconds = -1.0;  // < 0: no limit
+    double maxSeconds = -1.0;    // < 0: no limit
     // The window: its size in points (0: the default), full screen, the frame-time log, the
     // multisampling (-1: chosen by the renderer) and the 3D view's scale (0: chosen by the renderer).
     int windowWidth = 0, windowHeight = 0;

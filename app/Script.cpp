@@ -5,10 +5,10 @@
 #include "engine/persist/JsonText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,10 +27,14 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-bool Number(const std::string& text, double& out) { return ParseDecimal(text, out); }
+bool Number(const std::string& text, double& out) {
+    return ParseDecimal(text, out);
+}
 
 // A word of the script as it may be echoed in a message: cut short, control bytes escaped.
-std::string Q(const std::string& text) { return "'" + engine::Printable(text) + "'"; }
+std::string Q(const std::string& text) {
+    return "'" + engine::Printable(text) + "'";
+}
 
 std::string KnownKeys() {
     std::string list;
@@ -42,16 +46,26 @@ std::string KnownKeys() {
 
 const char* CommandName(ScriptCommand::Kind kind) {
     switch (kind) {
-        case ScriptCommand::Kind::Wait: return "wait";
-        case ScriptCommand::Kind::WaitFrames: return "wait-frames";
-        case ScriptCommand::Kind::WaitState: return "wait-state";
-        case ScriptCommand::Kind::Tap: return "tap";
-        case ScriptCommand::Kind::Click: return "click";
-        case ScriptCommand::Kind::Key: return "key";
-        case ScriptCommand::Kind::WaitMarker: return "wait-marker";
-        case ScriptCommand::Kind::Screenshot: return "screenshot";
-        case ScriptCommand::Kind::Dump: return "dump";
-        case ScriptCommand::Kind::Quit: return "quit";
+        case ScriptCommand::Kind::Wait:
+            return "wait";
+        case ScriptCommand::Kind::WaitFrames:
+            return "wait-frames";
+        case ScriptCommand::Kind::WaitState:
+            return "wait-state";
+        case ScriptCommand::Kind::Tap:
+            return "tap";
+        case ScriptCommand::Kind::Click:
+            return "click";
+        case ScriptCommand::Kind::Key:
+            return "key";
+        case ScriptCommand::Kind::WaitMarker:
+            return "wait-marker";
+        case ScriptCommand::Kind::Screenshot:
+            return "screenshot";
+        case ScriptCommand::Kind::Dump:
+            return "dump";
+        case ScriptCommand::Kind::Quit:
+            return "quit";
     }
     return "?";
 }
@@ -86,7 +100,8 @@ bool ParseLine(const std::string& raw, int lineNo, const std::string& source, Sc
         // A text editor's byte-order mark before the first line is not part of it.
         const size_t from = lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
         const size_t hash = raw.find('#', from);
-        const std::string line = raw.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
+        const std::string line =
+            raw.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
         const auto w = Words(line);
         if (w.empty()) return true;
         const std::string where = source + ":" + std::to_string(lineNo) + ": ";
@@ -121,26 +136,30 @@ bool ParseLine(const std::string& raw, int lineNo, const std::string& source, Sc
             c.kind = ScriptCommand::Kind::WaitState;
             c.text = w[1];
             if (w.size() == 3) {
-                if (!Number(w[2], v) || v <= 0) return fail("timeout must be a positive number, not " + Q(w[2]));
+                if (!Number(w[2], v) || v <= 0)
+                    return fail("timeout must be a positive number, not " + Q(w[2]));
                 c.timeout = v;
             }
         } else if (cmd == "wait-marker") {
             if (!args(2, 3, "LO HI and an optional timeout")) return false;
             double lo = 0, hi = 0;
-            if (!Number(w[1], lo) || !Number(w[2], hi)) return fail("'wait-marker' takes two angles in degrees");
+            if (!Number(w[1], lo) || !Number(w[2], hi))
+                return fail("'wait-marker' takes two angles in degrees");
             if (lo > hi) return fail("'wait-marker' needs LO <= HI");
             c.kind = ScriptCommand::Kind::WaitMarker;
             c.lo = static_cast<float>(lo);
             c.hi = static_cast<float>(hi);
             if (w.size() == 4) {
-                if (!Number(w[3], v) || v <= 0) return fail("timeout must be a positive number, not " + Q(w[3]));
+                if (!Number(w[3], v) || v <= 0)
+                    return fail("timeout must be a positive number, not " + Q(w[3]));
                 c.timeout = v;
             }
         } else if (cmd == "tap" || cmd == "quit") {
             if (!args(0, 0, "nothing")) return false;
             c.kind = cmd == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Quit;
         } else if (cmd == "click" || cmd == "key" || cmd == "screenshot" || cmd == "dump") {
-            if (!args(1, 1, cmd == "click" ? "a UI path" : (cmd == "key" ? "a key name" : "a file name"))) return false;
+            if (!args(1, 1, cmd == "click" ? "a UI path" : (cmd == "key" ? "a key name" : "a file name")))
+                return false;
             c.kind = cmd == "click"  ? ScriptCommand::Kind::Click
                      : cmd == "key"  ? ScriptCommand::Kind::Key
                      : cmd == "dump" ? ScriptCommand::Kind::Dump
@@ -158,8 +177,8 @@ bool ParseLine(const std::string& raw, int lineNo, const std::string& source, Sc
 }
 
 bool LineTooLong(const std::string& source, int lineNo, std::string& error) {
-    error = source + ":" + std::to_string(lineNo) + ": the line is longer than " + std::to_string(kMaxScriptLine) +
-            " bytes";
+    error = source + ":" + std::to_string(lineNo) + ": the line is longer than " +
+            std::to_string(kMaxScriptLine) + " bytes";
     return false;
 }
 
@@ -183,8 +202,9 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
 
 std::shared_ptr<ScriptStream> ScriptStream::Open(const std::string& path, std::string& error) {
     std::error_code ec;
-    const bool once = path == "-" || (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec) &&
-                                      !std::filesystem::is_directory(path, ec));
+    const bool once =
+        path == "-" || (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec) &&
+                        !std::filesystem::is_directory(path, ec));
     if (!once) return FromFile(path);  // missing or a folder: the first pass says so
     std::ifstream file;
     if (path != "-") {
@@ -288,15 +308,15 @@ std::string Degrees(float angle) {
     return buf;
 }
 
-bool CheckCommands(const std::string& source, const std::vector<ScriptCommand>& commands, const ScriptLimits& limits,
-                   std::string& error) {
+bool CheckCommands(const std::string& source, const std::vector<ScriptCommand>& commands,
+                   const ScriptLimits& limits, std::string& error) {
     for (const ScriptCommand& c : commands) {
         const std::string where = source + ":" + std::to_string(c.line) + ": ";
         if (c.kind == ScriptCommand::Kind::WaitMarker && limits.marker &&
             (c.hi < limits.marker->first || c.lo > limits.marker->second)) {
             error = where + "the marker sweeps from " + Degrees(limits.marker->first) + " to " +
-                    Degrees(limits.marker->second) + " degrees, so it never reaches " + Degrees(c.lo) + " to " +
-                    Degrees(c.hi);
+                    Degrees(limits.marker->second) + " degrees, so it never reaches " + Degrees(c.lo) +
+                    " to " + Degrees(c.hi);
             return false;
         }
         if (c.kind == ScriptCommand::Kind::Dump || c.kind == ScriptCommand::Kind::Screenshot) {

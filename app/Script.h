@@ -23,7 +23,7 @@ struct ScriptCommand {
 // Where a long script's lines come from. Its commands are never all held at once: every pass
 // (the check before the run, the state names, the run) reads it again from the first line.
 class ScriptStream {
-public:
+  public:
     // A regular file is read again for every pass. Anything else (standard input as "-", a pipe,
     // `<(...)`, a device) can be read only once: its text is kept, up to kMaxScriptText.
     static std::shared_ptr<ScriptStream> Open(const std::string& path, std::string& error);
@@ -36,7 +36,7 @@ public:
     bool Next(std::vector<ScriptCommand>& out, size_t max, std::string& error);
     const std::string& source() const { return source_; }
 
-private:
+  private:
     ScriptStream() = default;
     std::string source_;
     std::string path_;  // empty: the lines are in text_
@@ -54,7 +54,7 @@ inline constexpr size_t kMaxScriptLine = 4096;
 inline constexpr size_t kMaxScriptText = 64u << 20;
 
 struct Script {
-    std::string source;  // file name for messages, "-" for standard input
+    std::string source;                   // file name for messages, "-" for standard input
     std::vector<ScriptCommand> commands;  // the commands, when the script is not streamed
     // A streamed script: its commands come from here, after `commands`.
     std::shared_ptr<ScriptStream> stream;
@@ -72,7 +72,7 @@ const char* CommandName(ScriptCommand::Kind kind);
 
 // What a script is checked against before it runs, as the game answers it (see GameHost).
 struct ScriptLimits {
-    std::vector<std::string> states;  // the names wait-state takes; empty: not checked
+    std::vector<std::string> states;                // the names wait-state takes; empty: not checked
     std::optional<std::pair<float, float>> marker;  // the angles the meter's marker sweeps
     std::string dataDir;  // dumps and screenshots may not go in here (OutputPaths.h); empty: anywhere
 };

@@ -24,7 +24,8 @@ std::string Seconds(double s) {
 }
 }  // namespace
 
-ScriptRunner::ScriptRunner(engine::World& world, content::GameHost& host, RunnerConfig config, std::function<bool()> frame)
+ScriptRunner::ScriptRunner(engine::World& world, content::GameHost& host, RunnerConfig config,
+                           std::function<bool()> frame)
     : world_(world), host_(host), config_(config), frame_(std::move(frame)) {}
 
 std::string ScriptRunner::Where(const ScriptCommand& c) const {
@@ -67,7 +68,8 @@ bool ScriptRunner::Step() {
             if (window_.empty()) break;
         }
         const int r = Advance(commands[next_]);
-        if (r == kNeedFrame) return Frame() || Finish(kExitOk);  // a closed window or the time limit ends the run
+        if (r == kNeedFrame)
+            return Frame() || Finish(kExitOk);  // a closed window or the time limit ends the run
         if (r != kNext) return Finish(r);
         ++next_;
         phase_ = 0;
@@ -117,7 +119,8 @@ int ScriptRunner::Advance(const ScriptCommand& c) {
             if (isState) {
                 auto state = host_.StateName(world_);
                 if (!state) {
-                    engine::Debug::LogError(Where(c) + "wait-state is not available yet: the game has no round state");
+                    engine::Debug::LogError(Where(c) +
+                                            "wait-state is not available yet: the game has no round state");
                     return kExitBadInput;
                 }
                 if (*state == c.text) return kNext;
@@ -125,15 +128,16 @@ int ScriptRunner::Advance(const ScriptCommand& c) {
             } else {
                 auto angle = host_.MarkerAngle(world_);
                 if (!angle) {
-                    engine::Debug::LogError(Where(c) + "wait-marker is not available yet: the game has no meter");
+                    engine::Debug::LogError(Where(c) +
+                                            "wait-marker is not available yet: the game has no meter");
                     return kExitBadInput;
                 }
                 if (*angle >= c.lo && *angle <= c.hi) return kNext;
                 seen = "the marker is at " + Seconds(*angle);
             }
             if (world_.time().unscaledTime >= until_) {
-                engine::Debug::LogError(Where(c) + CommandName(c.kind) + " timed out after " + Seconds(timeout) +
-                                        " s (" + seen + ")");
+                engine::Debug::LogError(Where(c) + CommandName(c.kind) + " timed out after " +
+                                        Seconds(timeout) + " s (" + seen + ")");
                 return kExitTimeout;
             }
             return kNeedFrame;
@@ -151,17 +155,20 @@ int ScriptRunner::Advance(const ScriptCommand& c) {
             // player's tap (input off, a disabled button, an element on top) stops this one.
             engine::GameObject* target = world_.FindByPath(c.text);
             if (!target) {
-                engine::Debug::LogError(Where(c) + "click: nothing at the path '" + engine::Printable(c.text) + "'");
+                engine::Debug::LogError(Where(c) + "click: nothing at the path '" +
+                                        engine::Printable(c.text) + "'");
                 return kExitBadInput;
             }
             const engine::RectTransform* rect = engine::GetRectTransform(target);
             if (!rect) {
-                engine::Debug::LogError(Where(c) + "click: '" + engine::Printable(c.text) + "' is not a UI element");
+                engine::Debug::LogError(Where(c) + "click: '" + engine::Printable(c.text) +
+                                        "' is not a UI element");
                 return kExitBadInput;
             }
             const engine::Canvas* canvas = target->GetComponentInParent<engine::Canvas>();
             if (!canvas || canvas->rootCanvas()->renderMode() != engine::RenderMode::ScreenSpaceOverlay) {
-                engine::Debug::LogError(Where(c) + "click: '" + engine::Printable(c.text) + "' is not on a screen canvas");
+                engine::Debug::LogError(Where(c) + "click: '" + engine::Printable(c.text) +
+                                        "' is not on a screen canvas");
                 return kExitBadInput;
             }
             world_.GetService<engine::UISystem>().UpdateCanvases();
@@ -173,7 +180,7 @@ int ScriptRunner::Advance(const ScriptCommand& c) {
         case Kind::Screenshot: {
             std::string error;
             const content::HostResult r = c.kind == Kind::Dump ? host_.Dump(world_, c.text, error)
-                                                      : host_.Screenshot(world_, c.text, error);
+                                                               : host_.Screenshot(world_, c.text, error);
             if (r == content::HostResult::Ok) return kNext;
             if (r == content::HostResult::NotAvailable && error.empty())
                 error = std::string(CommandName(c.kind)) + " is not available yet";

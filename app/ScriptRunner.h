@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "content/GameHost.h"
 #include "app/Script.h"
+#include "content/GameHost.h"
 #include "engine/core/Vector2.h"
 
 namespace app {
@@ -21,9 +21,10 @@ struct RunnerConfig {
 };
 
 class ScriptRunner {
-public:
+  public:
     // `frame` runs one frame and returns false when the program should stop (window closed).
-    ScriptRunner(engine::World& world, content::GameHost& host, RunnerConfig config, std::function<bool()> frame);
+    ScriptRunner(engine::World& world, content::GameHost& host, RunnerConfig config,
+                 std::function<bool()> frame);
     // Runs the script up to and including its next frame. False when the run is over (no frame was
     // run); exitCode() then says how it ended.
     bool Step();
@@ -32,7 +33,7 @@ public:
     // Steps until the run is over; the exit code.
     int Run();
 
-private:
+  private:
     bool Frame();  // false when the run must end now
     // Carries the current command on: kNeedFrame, kNext, or the exit code that ends the run.
     int Advance(const ScriptCommand& c);

@@ -68,14 +68,14 @@ std::vector<PlannedPlayer> Plan(const SimulateOptions& o) {
 // A player's warnings and errors go to its own file in DIR/logs (the game logs some diagnostics as
 // errors; on the terminal they would bury the progress line).
 class PlayerLogSink : public engine::LogSink {
-public:
+  public:
     explicit PlayerLogSink(const fs::path& file) : out_(file, std::ios::trunc) {}
     void Write(engine::LogLevel level, std::string_view line) override {
         if (level < engine::LogLevel::Warning) return;
         out_ << engine::LogLevelName(level) << ": " << line << '\n';
     }
 
-private:
+  private:
     std::ofstream out_;
 };
 
@@ -98,7 +98,8 @@ bool WriteAll(int fd, const std::string& text) {
     fs::create_directories(dataDir, ec);
     engine::Log::ClearSinks();
     fs::create_directories(fs::path(o.outDir) / "logs", ec);
-    engine::Log::AddSink(std::make_shared<PlayerLogSink>(fs::path(o.outDir) / "logs" / ("player-" + std::to_string(index) + ".log")));
+    engine::Log::AddSink(std::make_shared<PlayerLogSink>(fs::path(o.outDir) / "logs" /
+                                                         ("player-" + std::to_string(index) + ".log")));
     engine::Application::SetPersistentDataPath(dataDir.string());
     engine::PlayerPrefs::store();
 
@@ -120,7 +121,8 @@ bool WriteAll(int fd, const std::string& text) {
     std::string error;
     bool written = true;
     const bool ok = PlaySimulatedPlayer(
-        setup, [&](const RoundRow& row) { written = written && WriteAll(fd, RoundCsvLine(row) + "\n"); }, error);
+        setup, [&](const RoundRow& row) { written = written && WriteAll(fd, RoundCsvLine(row) + "\n"); },
+        error);
     // Everything the player's game handed over reaches its folder before the folder goes.
     engine::PlayerPrefs::Save();
     engine::SaveWriter::Shared().Drain();
@@ -153,7 +155,8 @@ std::string Duration(double seconds) {
 }
 
 // Runs the players, at most `jobs` at a time; rows[i] receives player i's lines in round order.
-bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan, std::vector<std::vector<std::string>>& rows) {
+bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan,
+                std::vector<std::vector<std::string>>& rows) {
     const int total = static_cast<int>(plan.size());
     const long long totalRounds = static_cast<long long>(total) * o.rounds;
     const bool showProgress = isatty(STDERR_FILENO) != 0;
@@ -173,9 +176,11 @@ bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan
         lastShown = now;
         const double elapsed = std::chrono::duration<double>(now - start).count();
         const double rate = elapsed > 0 ? static_cast<double>(roundsDone) / elapsed : 0.0;
-        const std::string left = rate > 0 ? Duration(static_cast<double>(totalRounds - roundsDone) / rate) : "?";
-        std::fprintf(stderr, "\r\033[Ksimulate: players %d/%d, rounds %lld/%lld, %.1f rounds/s, about %s left", finished,
-                     total, roundsDone, totalRounds, rate, left.c_str());
+        const std::string left =
+            rate > 0 ? Duration(static_cast<double>(totalRounds - roundsDone) / rate) : "?";
+        std::fprintf(stderr,
+                     "\r\033[Ksimulate: players %d/%d, rounds %lld/%lld, %.1f rounds/s, about %s left",
+                     finished, total, roundsDone, totalRounds, rate, left.c_str());
         std::fflush(stderr);
     };
 
@@ -239,7 +244,8 @@ bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan
                             static_cast<int>(rows[static_cast<size_t>(c.index)].size()) == o.rounds;
             if (!ok) {
                 if (WIFSIGNALED(status) && !stopping)
-                    std::fprintf(stderr, "\nsixer simulate: player %d ended by signal %d\n", c.index, WTERMSIG(status));
+                    std::fprintf(stderr, "\nsixer simulate: player %d ended by signal %d\n", c.index,
+                                 WTERMSIG(status));
                 failed = true;
             }
             ++finished;
@@ -265,12 +271,13 @@ bool CheckStartLevels(const SimulateOptions& o, const GameDataScriptable& design
     for (const auto& w : wanted) {
         if (w.level == 0) continue;
         const auto& params = design._ParameterDataContainer;
-        const auto p = std::find_if(params.begin(), params.end(),
-                                    [&](const ParameterDataContainer& c) { return c._ParameterType == w.type; });
+        const auto p = std::find_if(params.begin(), params.end(), [&](const ParameterDataContainer& c) {
+            return c._ParameterType == w.type;
+        });
         const size_t levels = p == params.end() ? 0 : p->_LevelValuePercentageContainerList.size();
         if (static_cast<size_t>(w.level) <= levels) continue;
-        error = "--levels: the design data (" + o.contentDir + ") has " + std::to_string(levels) + " " + w.name +
-                " levels, so it cannot start at " + std::to_string(w.level);
+        error = "--levels: the design data (" + o.contentDir + ") has " + std::to_string(levels) + " " +
+                w.name + " levels, so it cannot start at " + std::to_string(w.level);
         return false;
     }
     return true;
@@ -302,7 +309,8 @@ void RemovePlayerFolders(const fs::path& players, size_t count) {
 bool RunReportTool(const std::string& outDir) {
 #ifdef __EMSCRIPTEN__
     // The browser build starts no programs.
-    std::fprintf(stderr, "sixer simulate: this build cannot start python3, so only rounds.csv was written in %s\n",
+    std::fprintf(stderr,
+                 "sixer simulate: this build cannot start python3, so only rounds.csv was written in %s\n",
                  outDir.c_str());
     return false;
 #endif
@@ -324,8 +332,9 @@ bool RunReportTool(const std::string& outDir) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
-        std::fprintf(stderr, "sixer simulate: python3 is missing, so only rounds.csv was written; install it with "
-                             "scripts/install-deps (or: sudo apt-get install python3 python3-matplotlib)\n");
+        std::fprintf(stderr,
+                     "sixer simulate: python3 is missing, so only rounds.csv was written; install it with "
+                     "scripts/install-deps (or: sudo apt-get install python3 python3-matplotlib)\n");
         return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -346,7 +355,8 @@ std::string SimulateUsageText() {
            "  N players for every skill and policy named play R rounds each of the real game headless.\n"
            "  --angle A taps at the marker angle A (degrees, 0 the centre) instead of the skill's draws;\n"
            "  --levels sets the strength, speed and bounce levels before the first round (0 keeps one).\n"
-           "  Writes DIR/rounds.csv, then DIR/summary.json, plots and DIR/report.html (default DIR: simulation).\n";
+           "  Writes DIR/rounds.csv, then DIR/summary.json, plots and DIR/report.html (default DIR: "
+           "simulation).\n";
 }
 
 SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
@@ -363,7 +373,9 @@ SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
         o.skills.clear();
         for (const std::string& name : SplitList(v)) {
             const auto s = ParseSkill(name);
-            if (!s) return "--skill takes perfect, good, casual or random (or a list joined by commas), not " + Quoted(name);
+            if (!s)
+                return "--skill takes perfect, good, casual or random (or a list joined by commas), not " +
+                       Quoted(name);
             o.skills.push_back(*s);
         }
         return std::string();
@@ -373,7 +385,8 @@ SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
         for (const std::string& name : SplitList(v)) {
             const auto p = ParsePolicy(name);
             if (!p)
-                return "--policy takes cheapest, strength-first, balanced or none (or a list joined by commas), not " +
+                return "--policy takes cheapest, strength-first, balanced or none (or a list joined by "
+                       "commas), not " +
                        Quoted(name);
             o.policies.push_back(*p);
         }
@@ -391,8 +404,8 @@ SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
     flags.Value("--levels", [&](const std::string& v) {
         const std::vector<std::string> parts = SplitList(v);
         long long lv[3] = {0, 0, 0};
-        if (parts.size() != 3 || !ParseWhole(parts[0], 0, 1000, lv[0]) || !ParseWhole(parts[1], 0, 1000, lv[1]) ||
-            !ParseWhole(parts[2], 0, 1000, lv[2]))
+        if (parts.size() != 3 || !ParseWhole(parts[0], 0, 1000, lv[0]) ||
+            !ParseWhole(parts[1], 0, 1000, lv[1]) || !ParseWhole(parts[2], 0, 1000, lv[2]))
             return "--levels takes three levels STRENGTH,SPEED,BOUNCE (0 keeps one), not " + Quoted(v);
         o.startStrength = static_cast<int>(lv[0]);
         o.startSpeed = static_cast<int>(lv[1]);
@@ -408,7 +421,8 @@ SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
 int RunSimulate(const std::vector<std::string>& args) {
     const SimulateParse parsed = ParseSimulateCommandLine(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "sixer simulate: %s\nRun 'sixer simulate --help' for the options.\n", parsed.error.c_str());
+        std::fprintf(stderr, "sixer simulate: %s\nRun 'sixer simulate --help' for the options.\n",
+                     parsed.error.c_str());
         return kExitBadInput;
     }
     const SimulateOptions& o = parsed.options;
@@ -419,7 +433,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     // A broken design file is reported once, here, rather than by every player.
     engine::Log::ClearSinks();
     std::string error;
-    const std::shared_ptr<GameDataScriptable> design = LoadDesignData(o.contentDir, error, FindContentTemplate);
+    const std::shared_ptr<GameDataScriptable> design =
+        LoadDesignData(o.contentDir, error, FindContentTemplate);
     if (!design) {
         std::fprintf(stderr, "sixer simulate: %s\n", error.c_str());
         return kExitBadInput;
@@ -444,7 +459,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     const bool ok = RunPlayers(o, plan, rows);
     RemovePlayerFolders(fs::path(o.outDir) / ".players", plan.size());
     if (const int signal = QuitSignal(); signal != 0) {
-        std::fprintf(stderr, "\nsixer simulate: stopped by %s; nothing was written\n", QuitSignalName(signal));
+        std::fprintf(stderr, "\nsixer simulate: stopped by %s; nothing was written\n",
+                     QuitSignalName(signal));
         return 128 + signal;
     }
     if (!ok) {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "content/GameHost.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "content/GameHost.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -33,7 +33,9 @@ constexpr double kFlightTimeout = 600.0;
 // The player's own draws (tap angles) come from a stream apart from the game's shared one.
 constexpr uint32_t kHandStream = 1;
 
-double Uniform(engine::RandomStream& hand, double lo, double hi) { return lo + (hi - lo) * hand.NextDouble(); }
+double Uniform(engine::RandomStream& hand, double lo, double hi) {
+    return lo + (hi - lo) * hand.NextDouble();
+}
 
 double Normal(engine::RandomStream& hand, double sigma) {
     const double u = 1.0 - hand.NextDouble();  // (0, 1]
@@ -43,7 +45,7 @@ double Normal(engine::RandomStream& hand, double sigma) {
 // Sits on the ball and counts what a spectator would: touches of ground and road in flight,
 // boosters entered, and the vertical speed each booster left the ball with.
 class ShotRecorder : public engine::Component {
-public:
+  public:
     int bounces = 0;
     int boosters = 0;
     float liftSum = 0.0f;
@@ -87,30 +89,45 @@ float DrawAngle(Skill skill, engine::RandomStream& hand, float perfectBand, floa
     const double inner = end - 1.0;
     double a = 0.0;
     switch (skill) {
-        case Skill::Perfect: a = Uniform(hand, -0.8 * perfectBand, 0.8 * perfectBand); break;
-        case Skill::Good: a = Normal(hand, perfectBand); break;
-        case Skill::Casual: a = Normal(hand, 2.5 * perfectBand); break;
-        case Skill::Random: a = Uniform(hand, -inner, inner); break;
+        case Skill::Perfect:
+            a = Uniform(hand, -0.8 * perfectBand, 0.8 * perfectBand);
+            break;
+        case Skill::Good:
+            a = Normal(hand, perfectBand);
+            break;
+        case Skill::Casual:
+            a = Normal(hand, 2.5 * perfectBand);
+            break;
+        case Skill::Random:
+            a = Uniform(hand, -inner, inner);
+            break;
     }
     return static_cast<float>(std::clamp(a, -inner, inner));
 }
 
 int LevelOf(const UserModel& m, ParameterType t) {
     switch (t) {
-        case ParameterType::STRENGTH: return m.strngthLevel;
-        case ParameterType::SPEED: return m.speedLevel;
-        case ParameterType::BOUNCE: return m.bounceLevel;
-        case ParameterType::OFFLINE: return m.offlineLevel;
-        case ParameterType::COUNT: break;
+        case ParameterType::STRENGTH:
+            return m.strngthLevel;
+        case ParameterType::SPEED:
+            return m.speedLevel;
+        case ParameterType::BOUNCE:
+            return m.bounceLevel;
+        case ParameterType::OFFLINE:
+            return m.offlineLevel;
+        case ParameterType::COUNT:
+            break;
     }
     return 0;
 }
 
 // The upgrade the policy buys next, when it wants one and can pay for it.
-std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m, const GameDataScriptable& design) {
-    constexpr std::array<ParameterType, 3> kPlay{ParameterType::STRENGTH, ParameterType::SPEED, ParameterType::BOUNCE};
-    constexpr std::array<ParameterType, 4> kAll{ParameterType::STRENGTH, ParameterType::SPEED, ParameterType::BOUNCE,
-                                                ParameterType::OFFLINE};
+std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m,
+                                          const GameDataScriptable& design) {
+    constexpr std::array<ParameterType, 3> kPlay{ParameterType::STRENGTH, ParameterType::SPEED,
+                                                 ParameterType::BOUNCE};
+    constexpr std::array<ParameterType, 4> kAll{ParameterType::STRENGTH, ParameterType::SPEED,
+                                                ParameterType::BOUNCE, ParameterType::OFFLINE};
     auto open = [&](ParameterType t) { return !design.IsParameterMaxLevelReached(t, LevelOf(m, t) + 1); };
     auto price = [&](ParameterType t) { return design.GetUpgradeCurrencyForParameter(t, LevelOf(m, t) + 1); };
     auto cheapestOf = [&](auto types) -> std::optional<ParameterType> {
@@ -121,8 +138,11 @@ std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m, con
     };
     std::optional<ParameterType> want;
     switch (policy) {
-        case Policy::None: return std::nullopt;
-        case Policy::Cheapest: want = cheapestOf(kAll); break;
+        case Policy::None:
+            return std::nullopt;
+        case Policy::Cheapest:
+            want = cheapestOf(kAll);
+            break;
         case Policy::StrengthFirst:
             want = open(ParameterType::STRENGTH)
                        ? std::optional(ParameterType::STRENGTH)
@@ -139,7 +159,7 @@ std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m, con
 
 // The world of one player, driven frame by frame.
 class Session {
-public:
+  public:
     Session(engine::World& world, content::GameHost& host, float dt) : world_(world), host_(host), dt_(dt) {}
 
     void Frame() { world_.Tick(dt_); }
@@ -165,7 +185,8 @@ public:
             return true;
         });
         if (runner.Run() == kExitOk) return true;
-        error = "the round stopped at " + std::string(GamePlayStateName(CurrentState())) + " (see the log above)";
+        error =
+            "the round stopped at " + std::string(GamePlayStateName(CurrentState())) + " (see the log above)";
         return false;
     }
     static ScriptCommand WaitState(State s, double timeout) {
@@ -217,7 +238,7 @@ public:
         return false;
     }
 
-private:
+  private:
     engine::World& world_;
     content::GameHost& host_;
     float dt_;
@@ -225,9 +246,12 @@ private:
 
 const char* GradeName(MetertapType t) {
     switch (t) {
-        case MetertapType::PERFECT: return "perfect";
-        case MetertapType::YELLOW: return "yellow";
-        case MetertapType::GREEN: return "green";
+        case MetertapType::PERFECT:
+            return "perfect";
+        case MetertapType::YELLOW:
+            return "yellow";
+        case MetertapType::GREEN:
+            return "green";
     }
     return "unknown";
 }
@@ -246,20 +270,28 @@ bool Spend(Policy policy, GameDataManager& data, HudScreen* hud) {
 
 const char* SkillName(Skill s) {
     switch (s) {
-        case Skill::Perfect: return "perfect";
-        case Skill::Good: return "good";
-        case Skill::Casual: return "casual";
-        case Skill::Random: return "random";
+        case Skill::Perfect:
+            return "perfect";
+        case Skill::Good:
+            return "good";
+        case Skill::Casual:
+            return "casual";
+        case Skill::Random:
+            return "random";
     }
     return "";
 }
 
 const char* PolicyName(Policy p) {
     switch (p) {
-        case Policy::Cheapest: return "cheapest";
-        case Policy::StrengthFirst: return "strength-first";
-        case Policy::Balanced: return "balanced";
-        case Policy::None: return "none";
+        case Policy::Cheapest:
+            return "cheapest";
+        case Policy::StrengthFirst:
+            return "strength-first";
+        case Policy::Balanced:
+            return "balanced";
+        case Policy::None:
+            return "none";
     }
     return "";
 }
@@ -277,8 +309,10 @@ std::optional<Policy> ParsePolicy(const std::string& text) {
 }
 
 std::string RoundCsvHeader() {
-    return "player,round,skill,policy,strength,speed,bounce,offline,main_level,marker_angle,grade,launch_speed,"
-           "distance,bounces,boosters,booster_lift,coins_before,diamonds_before,spent_coins,pickup_coins,pickup_diamonds,reward,"
+    return "player,round,skill,policy,strength,speed,bounce,offline,main_level,marker_angle,grade,launch_"
+           "speed,"
+           "distance,bounces,boosters,booster_lift,coins_before,diamonds_before,spent_coins,pickup_coins,"
+           "pickup_diamonds,reward,"
            "coins_after,diamonds_after,level_up";
 }
 
@@ -286,11 +320,13 @@ std::string RoundCsvLine(const RoundRow& r) {
     char lift[32] = "";
     if (r.boosterLift) std::snprintf(lift, sizeof lift, "%.2f", static_cast<double>(*r.boosterLift));
     char buf[512];
-    std::snprintf(buf, sizeof buf, "%d,%d,%s,%s,%d,%d,%d,%d,%d,%.2f,%s,%.3f,%d,%d,%d,%s,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%d",
-                  r.player, r.round, r.skill.c_str(), r.policy.c_str(), r.strength, r.speed, r.bounce, r.offline,
-                  r.mainLevel, static_cast<double>(r.markerAngle), r.grade.c_str(), static_cast<double>(r.launchSpeed),
-                  r.distance, r.bounces, r.boosters, lift, r.coinsBefore, r.diamondsBefore, r.spentCoins, r.pickupCoins,
-                  r.pickupDiamonds, r.reward, r.coinsAfter, r.diamondsAfter, r.levelUp ? 1 : 0);
+    std::snprintf(
+        buf, sizeof buf,
+        "%d,%d,%s,%s,%d,%d,%d,%d,%d,%.2f,%s,%.3f,%d,%d,%d,%s,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%lld,%d",
+        r.player, r.round, r.skill.c_str(), r.policy.c_str(), r.strength, r.speed, r.bounce, r.offline,
+        r.mainLevel, static_cast<double>(r.markerAngle), r.grade.c_str(), static_cast<double>(r.launchSpeed),
+        r.distance, r.bounces, r.boosters, lift, r.coinsBefore, r.diamondsBefore, r.spentCoins, r.pickupCoins,
+        r.pickupDiamonds, r.reward, r.coinsAfter, r.diamondsAfter, r.levelUp ? 1 : 0);
     return buf;
 }
 

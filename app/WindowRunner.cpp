@@ -28,7 +28,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double HeapMegabytes() {
 #ifdef __EMSCRIPTEN__
@@ -68,7 +70,7 @@ double MillisecondsSinceProcessStart() {
 // Frames, mean and worst frame time (start to start, so waits count) and the mean time spent
 // working on a frame, logged once a second.
 class FrameTimeLog {
-public:
+  public:
     void Start(Clock::time_point now) { since_ = now; }
     void Add(double frameMs, double busyMs) {
         ++frames_;
@@ -83,7 +85,8 @@ public:
             std::snprintf(line, sizeof line,
                           "fps: %d frames, mean %.1f ms, worst %.1f ms, busy %.1f ms; memory: heap %.1f MB, "
                           "uploaded %.1f MB, process %.1f MB",
-                          frames_, total_ / frames_, worst_, busy_ / frames_, static_cast<double>(heapBytes) / 1048576.0,
+                          frames_, total_ / frames_, worst_, busy_ / frames_,
+                          static_cast<double>(heapBytes) / 1048576.0,
                           static_cast<double>(uploadedBytes) / 1048576.0,
                           static_cast<double>(ResidentBytes()) / 1048576.0);
             engine::Debug::Log(line);
@@ -93,7 +96,7 @@ public:
         since_ = now;
     }
 
-private:
+  private:
     int frames_ = 0;
     double total_ = 0.0, busy_ = 0.0, worst_ = 0.0;
     Clock::time_point since_;
@@ -106,7 +109,8 @@ constexpr bool kBrowserPaced = false;
 
 }  // namespace
 
-Clock::time_point NextFrameStart(Clock::time_point scheduled, Clock::time_point started, Clock::duration budget) {
+Clock::time_point NextFrameStart(Clock::time_point scheduled, Clock::time_point started,
+                                 Clock::duration budget) {
     return (started - scheduled > budget ? started : scheduled) + budget;
 }
 
@@ -162,7 +166,8 @@ struct WindowSession::State {
         if (!window.PollEvents(world->input())) return false;
         Fit();
         const int fps = world->time().targetFrameRate > 0 ? world->time().targetFrameRate : 60;
-        const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        const auto budget =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         Clock::time_point now = Clock::now();
         // The browser paces its frame callbacks itself, and a sleep there would only spin.
         if (!kBrowserPaced && now < next) {
@@ -170,7 +175,8 @@ struct WindowSession::State {
             now = Clock::now();
         }
         next = NextFrameStart(next, now, budget);
-        const float dt = first ? 1.0f / static_cast<float>(fps) : std::chrono::duration<float>(now - last).count();
+        const float dt =
+            first ? 1.0f / static_cast<float>(fps) : std::chrono::duration<float>(now - last).count();
         if (first)
             fpsLog.Start(now);
         else
@@ -191,7 +197,8 @@ struct WindowSession::State {
             if (fpsLog.Due(now)) {
                 // The heap holds what the game allocates, and with a software renderer the driver's
                 // pictures and buffers too; uploaded is what the game handed the driver.
-                fpsLog.Write(now, static_cast<long long>(HeapMegabytes() * 1048576.0), painter->uploadedBytes());
+                fpsLog.Write(now, static_cast<long long>(HeapMegabytes() * 1048576.0),
+                             painter->uploadedBytes());
             }
         }
         return true;
@@ -203,7 +210,8 @@ WindowSession::WindowSession() = default;
 // Members go in reverse: the runner and the world before the renderers and the window that draw it.
 WindowSession::~WindowSession() = default;
 
-bool WindowSession::Start(const Options& o, const Script* script, content::GameHost& host, WindowRun& result) {
+bool WindowSession::Start(const Options& o, const Script* script, content::GameHost& host,
+                          WindowRun& result) {
     s_ = std::make_unique<State>();
     State& s = *s_;
     s.options = &o;
@@ -265,7 +273,8 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
         std::snprintf(line, sizeof line,
                       "start-up: window open at %.0f ms, shaders built at %.0f ms, game booted at %.0f ms; "
                       "heap %.1f MB before booting, %.1f MB after",
-                      windowOpenMs, drawingReadyMs, MillisecondsSinceProcessStart(), driverHeap, HeapMegabytes());
+                      windowOpenMs, drawingReadyMs, MillisecondsSinceProcessStart(), driverHeap,
+                      HeapMegabytes());
         engine::Debug::Log(line);
     }
 
@@ -285,7 +294,9 @@ engine::Vector2 WindowSession::WindowPointOf(engine::Vector2 gamePoint) const {
     return s_ ? s_->window.ToWindowPoint(gamePoint) : gamePoint;
 }
 
-bool WindowSession::Step() { return s_ && s_->runner && s_->runner->Step(); }
+bool WindowSession::Step() {
+    return s_ && s_->runner && s_->runner->Step();
+}
 
 WindowRun WindowSession::Finish() {
     State& s = *s_;

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "content/GameHost.h"
 #include "app/Script.h"
+#include "content/GameHost.h"
 #include "engine/window/DrawChoice.h"
 
 namespace app {
 
 // A host that passes everything to the game's host but takes screenshots itself.
 class ScreenshotHost : public content::GameHost {
-public:
+  public:
     using Shooter = std::function<content::HostResult(const std::string& file, std::string& error)>;
     ScreenshotHost(content::GameHost& inner, Shooter shoot) : inner_(inner), shoot_(std::move(shoot)) {}
 
@@ -34,7 +34,7 @@ public:
     std::optional<long long> Coins(engine::World& w) override { return inner_.Coins(w); }
     std::optional<int> ShotDistance(engine::World& w) override { return inner_.ShotDistance(w); }
 
-private:
+  private:
     content::GameHost& inner_;
     Shooter shoot_;
 };
@@ -62,7 +62,7 @@ std::chrono::steady_clock::time_point NextFrameStart(std::chrono::steady_clock::
 // The game in a window, one frame per Step, so the loop can belong to the caller (a browser calls
 // back once per displayed frame).
 class WindowSession {
-public:
+  public:
     WindowSession();
     ~WindowSession();
     WindowSession(const WindowSession&) = delete;

@@ -5,8 +5,8 @@
 // cleared, drawn and presented. Under Xvfb this measures Mesa's software renderer; run it pinned to
 // two cores (LP_NUM_THREADS=2 taskset -c 0,1) to match the reference machine.
 #include <benchmark/benchmark.h>
-#include "engine/window/Gl.h"
 #include <sys/resource.h>
+#include "engine/window/Gl.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -61,7 +61,8 @@ bool OpenWindow(engine::Window& window, int w, int h, benchmark::State& state) {
         return false;
     }
     if (window.drawableWidth() != w || window.drawableHeight() != h) {
-        state.SkipWithError("the display is too small for the window (run under xvfb-run -s '-screen 0 1280x2048x24')");
+        state.SkipWithError(
+            "the display is too small for the window (run under xvfb-run -s '-screen 0 1280x2048x24')");
         return false;
     }
     return true;
@@ -69,7 +70,7 @@ bool OpenWindow(engine::Window& window, int w, int h, benchmark::State& state) {
 
 // A full-screen textured quad: the least a frame can cost.
 class Floor {
-public:
+  public:
     bool Init(std::string& error) {
         static const char* vs = R"(
 out vec2 vUv;
@@ -111,7 +112,7 @@ void main() { oColor = texture(uTexture, vUv); }
         if (vao_) glDeleteVertexArrays(1, &vao_);
     }
 
-private:
+  private:
     engine::gl::ShaderProgram program_;
     unsigned texture_ = 0, vao_ = 0;
 };
@@ -144,7 +145,7 @@ void BM_Floor(benchmark::State& state) {
 
 // The start scene with a shot 1.5 s into its flight, as the window draws it.
 class Flight {
-public:
+  public:
     explicit Flight(int w, int h) {
         char dir[] = "/tmp/sixer-bench-draw-XXXXXX";
         if (!mkdtemp(dir)) std::abort();
@@ -168,7 +169,7 @@ public:
     engine::World& world() { return world_; }
     bool inFlight() const { return gm_->_CurrentGamePlayState == State::BALLHIT; }
 
-private:
+  private:
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) world_.Tick(1.0f / 60.0f);
     }

@@ -56,16 +56,30 @@ void* Allocate(std::size_t size) {
 }
 
 // Bullet's heap allocations (past its block pool), counted and traced the same way.
-void* BulletAllocate(size_t size) { return Allocate(size); }
+void* BulletAllocate(size_t size) {
+    return Allocate(size);
+}
 
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -77,7 +91,9 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-long Allocations() { return g_allocations.load(); }
+long Allocations() {
+    return g_allocations.load();
+}
 
 class DroppingSink : public engine::LogSink {
   public:

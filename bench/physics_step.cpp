@@ -100,13 +100,15 @@ struct BareBulletScene {
         };
         for (int x = 0; x < 10; ++x)
             for (int z = 0; z < 15; ++z)
-                add(groundShape, btVector3((x - 5) * 20.0f, -0.5f, z * 20.0f), btCollisionObject::CF_STATIC_OBJECT);
+                add(groundShape, btVector3((x - 5) * 20.0f, -0.5f, z * 20.0f),
+                    btCollisionObject::CF_STATIC_OBJECT);
         for (int i = 0; i < 40; ++i)
             add(coinShape, CoinPosition(i),
                 btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         btVector3 inertia;
         ballShape.calculateLocalInertia(1.0f, inertia);
-        ball = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &ballShape, inertia));
+        ball = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &ballShape, inertia));
         ball->setActivationState(DISABLE_DEACTIVATION);
         ball->setCcdMotionThreshold(0.05f);
         ball->setCcdSweptSphereRadius(0.08f);
@@ -153,7 +155,8 @@ void BM_BareBulletStepInFlight(benchmark::State& state) {
         if (scene.position().y() < 1.0f) scene.Launch();
         scene.Step();
     }
-    if (state.iterations() > 0) g_bareNs[kInFlight] = (ThreadNs() - start) / static_cast<double>(state.iterations());
+    if (state.iterations() > 0)
+        g_bareNs[kInFlight] = (ThreadNs() - start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareBulletStepInFlight);
 
@@ -166,7 +169,8 @@ void BM_BareBulletStepRolling(benchmark::State& state) {
         if (scene.position().z() > 250.0f || scene.ball->getLinearVelocity().z() < 50.0f) scene.Roll();
         scene.Step();
     }
-    if (state.iterations() > 0) g_bareNs[kRolling] = (ThreadNs() - start) / static_cast<double>(state.iterations());
+    if (state.iterations() > 0)
+        g_bareNs[kRolling] = (ThreadNs() - start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BareBulletStepRolling);
 
@@ -202,7 +206,8 @@ void BM_GroundProbeRay(benchmark::State& state) {
     scene.physics.Step(0.02f);
     RaycastHit hit;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Physics::Raycast(scene.ball->transform()->position(), Vector3::down(), hit, 0.6f));
+        benchmark::DoNotOptimize(
+            Physics::Raycast(scene.ball->transform()->position(), Vector3::down(), hit, 0.6f));
     }
 }
 BENCHMARK(BM_GroundProbeRay);

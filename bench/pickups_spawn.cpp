@@ -20,7 +20,7 @@
 namespace {
 
 class NullSink : public engine::LogSink {
-public:
+  public:
     void Write(engine::LogLevel, std::string_view) override {}
 };
 

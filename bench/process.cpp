@@ -38,8 +38,9 @@ Run RunGame(const std::string& script) {
     fs::create_directories(dir);
     const fs::path scriptFile = dir / "script.txt";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> args = {SIXER_BINARY, "--headless", "--quiet", "--data-dir", (dir / "data").string(),
-                                     "--script", scriptFile.string()};
+    std::vector<std::string> args = {
+        SIXER_BINARY, "--headless",       "--quiet", "--data-dir", (dir / "data").string(),
+        "--script",   scriptFile.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -56,7 +57,9 @@ Run RunGame(const std::string& script) {
         if (wait4(pid, &status, 0, &usage) == pid) {
             run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-            auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+            auto sec = [](const timeval& t) {
+                return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+            };
             run.cpuSeconds = sec(usage.ru_utime) + sec(usage.ru_stime);
             run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }

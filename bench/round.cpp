@@ -17,7 +17,7 @@
 namespace {
 
 class NullSink : public engine::LogSink {
-public:
+  public:
     void Write(engine::LogLevel, std::string_view) override {}
 };
 
@@ -70,9 +70,11 @@ void BM_RoundFromTapToResult(benchmark::State& st) {
         world.reset();
         st.ResumeTiming();
     }
-    st.counters["frames_per_round"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    st.counters["frames_per_round"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     st.counters["sim_fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    st.counters["realtime_x"] = benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
+    st.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(frames) * kFrame, benchmark::Counter::kIsRate);
     engine::Log::ClearSinks();
 }
 

@@ -39,7 +39,8 @@ void BuildHud(World& world) {
     canvas->AddComponent<CanvasScaler>();
     world.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
     for (int p = 0; p < 10; ++p) {
-        GameObject* panel = world.CreateGameObject<RectTransform>("Panel" + std::to_string(p), canvas->transform());
+        GameObject* panel =
+            world.CreateGameObject<RectTransform>("Panel" + std::to_string(p), canvas->transform());
         GetRectTransform(panel)->SetSizeDelta({1000, 1600});
         panel->AddComponent<CanvasGroup>()->SetAlpha(0.9f);
         panel->AddComponent<Image>();
@@ -86,7 +87,7 @@ BENCHMARK(BM_UIDrawList);
 namespace {
 
 class NullSink : public LogSink {
-public:
+  public:
     void Write(LogLevel, std::string_view) override {}
 };
 

@@ -15,22 +15,26 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ball/BallScript.h"
+#include "game/ball/Booster.h"
 #include "game/data/EnumNames.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/PlayerPrefKey.h"
-#include "game/round/GameManager.h"
-#include "game/ball/Booster.h"
 #include "game/pickups/Collectables.h"
 #include "game/pickups/DiamondSpwaner.h"
+#include "game/round/GameManager.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 // Nine significant digits, as the dump has always written its numbers: a float's exact value.
-Json Number(double v) { return engine::RoundedJsonNumber(v, 9); }
+Json Number(double v) {
+    return engine::RoundedJsonNumber(v, 9);
+}
 
-Json VectorJson(const engine::Vector3& v) { return Json::array({Number(v.x), Number(v.y), Number(v.z)}); }
+Json VectorJson(const engine::Vector3& v) {
+    return Json::array({Number(v.x), Number(v.y), Number(v.z)});
+}
 
 template <typename T>
 Json ListJson(const std::vector<T>& list) {
@@ -61,22 +65,24 @@ Json ProgressJson(const UserModel& m) {
 }
 
 class SixerHost : public content::GameHost {
-public:
+  public:
     SixerHost() { Collectables::OnCollectable_Collect.Add(this, &SixerHost::CountPickup); }
     ~SixerHost() override { Collectables::OnCollectable_Collect.Remove(this, &SixerHost::CountPickup); }
     SixerHost(const SixerHost&) = delete;
     SixerHost& operator=(const SixerHost&) = delete;
 
     // Pickups collected since start, for scripts that check the wallet against them.
-    void CountPickup(CollectablesType type) { ++(type == CollectablesType::COIN ? coinsCollected_ : diamondsCollected_); }
+    void CountPickup(CollectablesType type) {
+        ++(type == CollectablesType::COIN ? coinsCollected_ : diamondsCollected_);
+    }
 
     bool Boot(engine::World& world, const std::string& contentDir, std::string& error) override {
         // A broken design file stops the game here rather than on an empty row mid-round.
         std::shared_ptr<GameDataScriptable> design = LoadDesignData(contentDir, error, FindContentTemplate);
         if (!design || !BuildStartScene(world, std::move(design), error)) return false;
         // A saved record that exists but cannot be read stops the start, before anything is played.
-        if (const GameManager* gm = Find(world); gm && gm->_GameDataManager &&
-                                                 !gm->_GameDataManager->startError().empty()) {
+        if (const GameManager* gm = Find(world);
+            gm && gm->_GameDataManager && !gm->_GameDataManager->startError().empty()) {
             error = gm->_GameDataManager->startError();
             return false;
         }
@@ -138,7 +144,8 @@ public:
         for (size_t i = 0; i < names.size(); ++i) {
             const std::string key(names[i]);
             // As the game reads it: a fresh install's SOUND_ON is 1 (on), not 0.
-            prefs[key] = engine::PlayerPrefs::GetInt(key, PlayerPrefKeyDefault(static_cast<PlayerPrefKey>(i)));
+            prefs[key] =
+                engine::PlayerPrefs::GetInt(key, PlayerPrefKeyDefault(static_cast<PlayerPrefKey>(i)));
         }
         o["prefs"] = std::move(prefs);
         o["lastShotDistance"] = gm->currDistanceMeter();
@@ -160,7 +167,7 @@ public:
         return content::HostResult::Ok;
     }
 
-private:
+  private:
     int coinsCollected_ = 0;
     int diamondsCollected_ = 0;
 
@@ -173,5 +180,7 @@ private:
 }  // namespace
 
 namespace content {
-std::unique_ptr<GameHost> MakeGameHost() { return std::make_unique<SixerHost>(); }
+std::unique_ptr<GameHost> MakeGameHost() {
+    return std::make_unique<SixerHost>();
+}
 }  // namespace content

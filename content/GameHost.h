@@ -15,7 +15,7 @@ namespace content {
 enum class HostResult { Ok, NotAvailable, Failed };
 
 class GameHost {
-public:
+  public:
     virtual ~GameHost() = default;
     // Builds the start scene into a fresh world, the design data read from contentDir. False (with a
     // message) stops the program with 2.

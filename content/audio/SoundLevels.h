@@ -14,9 +14,10 @@ struct Level {
 };
 
 inline constexpr Level kLevels[] = {
-    {"NORMAL_HIT", 4.0f},     {"PERFECT_HIT", 5.0f},        {"COIN_COLLECT", 4.0f}, {"BALL_BOUNCE", 0.0f},
-    {"COLLECTABLES_SOUND", -2.0f}, {"BAT_UNLOCK", 2.0f},    {"BUUTON_CLICK", -2.0f}, {"UPGRADE_BUTTON", 0.0f},
-    {"POPUP", 0.0f},          {"DISTANCEUI", 1.0f},         {"LEVEL_UPGRADE", 0.0f}, {"Crowd", -6.0f},
+    {"NORMAL_HIT", 4.0f},    {"PERFECT_HIT", 5.0f},         {"COIN_COLLECT", 4.0f},
+    {"BALL_BOUNCE", 0.0f},   {"COLLECTABLES_SOUND", -2.0f}, {"BAT_UNLOCK", 2.0f},
+    {"BUUTON_CLICK", -2.0f}, {"UPGRADE_BUTTON", 0.0f},      {"POPUP", 0.0f},
+    {"DISTANCEUI", 1.0f},    {"LEVEL_UPGRADE", 0.0f},       {"Crowd", -6.0f},
     {"TRAMPOLINE", -1.0f},
 };
 

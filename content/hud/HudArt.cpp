@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -25,9 +25,9 @@ struct Shape {
     enum class Kind { Circle, Ring, Box, Stroke, Polygon, RoundBox, Custom, Dots };
     Kind kind;
     float p[6] = {};
-    std::vector<Vector2> points;           // Polygon
-    std::vector<uint8_t> dots;             // Dots: p[0] x p[1] cells, row 0 at the bottom
-    bool (*custom)(float, float) = nullptr;  // Custom
+    std::vector<Vector2> points;                       // Polygon
+    std::vector<uint8_t> dots;                         // Dots: p[0] x p[1] cells, row 0 at the bottom
+    bool (*custom)(float, float) = nullptr;            // Custom
     float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;  // nothing is covered outside
     // Up to two boxes (x0, y0, x1, y1) wholly covered, with room to spare for rounding: a pixel
     // inside one needs no test of its samples.
@@ -44,13 +44,15 @@ struct Shape {
                 const float d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
                 return d <= outer * outer && d >= inner * inner;
             }
-            case Kind::Box: return x >= p[0] && x <= p[2] && y >= p[1] && y <= p[3];
+            case Kind::Box:
+                return x >= p[0] && x <= p[2] && y >= p[1] && y <= p[3];
             case Kind::Stroke: {
                 const Vector2 a{p[0], p[1]}, b{p[2], p[3]};
                 const float half = p[4];
                 const Vector2 ab{b.x - a.x, b.y - a.y};
                 const Vector2 ap{x - a.x, y - a.y};
-                const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+                const float t =
+                    std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
                 const float dx = ap.x - ab.x * t, dy = ap.y - ab.y * t;
                 return dx * dx + dy * dy <= half * half;
             }
@@ -73,12 +75,14 @@ struct Shape {
                 const float qy = std::max(std::abs(py - h * 0.5f) - (h * 0.5f - r), 0.0f);
                 return qx * qx + qy * qy <= r * r;
             }
-            case Kind::Custom: return custom(x, y);
+            case Kind::Custom:
+                return custom(x, y);
             case Kind::Dots: {
                 const int cols = static_cast<int>(p[0]), rows = static_cast<int>(p[1]);
                 const int cx = static_cast<int>(x * p[0]), cy = static_cast<int>(y * p[1]);
                 return cx >= 0 && cy >= 0 && cx < cols && cy < rows &&
-                       dots[static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx)] != 0;
+                       dots[static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx)] !=
+                           0;
             }
         }
         return false;
@@ -101,7 +105,8 @@ struct Shape {
                        static_cast<int>(ya * p[1]) == static_cast<int>(yb * p[1]) && Contains(xa, ya);
             case Kind::Ring:
             case Kind::Polygon:
-            case Kind::Custom: return false;
+            case Kind::Custom:
+                return false;
         }
         return false;
     }
@@ -141,7 +146,8 @@ std::vector<uint8_t> Rasterise(int w, int h, const std::vector<Layer>& layers) {
     std::vector<const Layer*> solid(static_cast<size_t>(w));
     const Layer kEmpty{};
     const auto sample = [](int pixel, int s, int size) {
-        return (static_cast<float>(pixel) + (static_cast<float>(s) + 0.5f) / kSamples) / static_cast<float>(size);
+        return (static_cast<float>(pixel) + (static_cast<float>(s) + 0.5f) / kSamples) /
+               static_cast<float>(size);
     };
     // A pixel's colour from its samples' sums.
     const auto resolve = [](const float* sum, uint8_t* out) {
@@ -207,7 +213,8 @@ std::vector<uint8_t> Rasterise(int w, int h, const std::vector<Layer>& layers) {
             }
         }
         for (int px = 0; px < w; ++px) {
-            const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
+            const size_t at =
+                (static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4;
             if (const Layer* layer = solid[static_cast<size_t>(px)]) {
                 if (layer != &kEmpty)
                     std::memcpy(&rgba[at], &solidBytes[static_cast<size_t>(layer - layers.data()) * 4], 4);
@@ -222,7 +229,8 @@ std::vector<uint8_t> Rasterise(int w, int h, const std::vector<Layer>& layers) {
 // Painted when first drawn: a run that draws nothing never pays for its pictures.
 engine::Sprite Paint(int w, int h, std::vector<Layer> layers, const char* name) {
     auto texture = std::make_shared<engine::Texture2D>(
-        w, h, [w, h, layers = std::move(layers)](std::vector<uint8_t>& rgba) { rgba = Rasterise(w, h, layers); });
+        w, h,
+        [w, h, layers = std::move(layers)](std::vector<uint8_t>& rgba) { rgba = Rasterise(w, h, layers); });
     texture->name = name;
     return engine::Sprite::Create(texture, {}, name);
 }
@@ -235,13 +243,15 @@ void SetInner(Shape& s, int i, float x0, float y0, float x1, float y1) {
 }
 
 Shape Circle(float cx, float cy, float radius) {
-    Shape s = Bounded({Shape::Kind::Circle, {cx, cy, radius}}, cx - radius, cy - radius, cx + radius, cy + radius);
+    Shape s =
+        Bounded({Shape::Kind::Circle, {cx, cy, radius}}, cx - radius, cy - radius, cx + radius, cy + radius);
     const float half = radius * 0.7f;  // under the inscribed square's radius / sqrt(2)
     SetInner(s, 0, cx - half, cy - half, cx + half, cy + half);
     return s;
 }
 Shape Ring(float cx, float cy, float outer, float inner) {
-    return Bounded({Shape::Kind::Ring, {cx, cy, outer, inner}}, cx - outer, cy - outer, cx + outer, cy + outer);
+    return Bounded({Shape::Kind::Ring, {cx, cy, outer, inner}}, cx - outer, cy - outer, cx + outer,
+                   cy + outer);
 }
 Shape Box(float x0, float y0, float x1, float y1) {
     Shape s = Bounded({Shape::Kind::Box, {x0, y0, x1, y1}}, x0, y0, x1, y1);
@@ -287,7 +297,9 @@ Shape Dots(int cols, int rows, std::vector<uint8_t> cells) {
     return Bounded(std::move(s), 0, 0, 1, 1);
 }
 // A point (x, y) of a 64 x 64 picture in 0..1 picture space.
-Vector2 At64(float x, float y) { return {x / 64.0f, y / 64.0f}; }
+Vector2 At64(float x, float y) {
+    return {x / 64.0f, y / 64.0f};
+}
 
 const Color kWhite = Color::white();
 
@@ -486,14 +498,18 @@ engine::Sprite Icon(IconShape shape, const Color& color, const Color& accent) {
     switch (shape) {
         case IconShape::Bat:
             // A bat standing diagonally: the blade, then the handle at its top.
-            layers = {{Polygon({At64(14, 8), At64(24, 8), At64(63, 47), At64(63, 55), At64(53, 55), At64(14, 16)}), color},
-                      {Polygon({At64(46, 40), At64(50, 40), At64(61, 51), At64(61, 55), At64(57, 55), At64(46, 44)}),
-                       accent}};
+            layers = {
+                {Polygon({At64(14, 8), At64(24, 8), At64(63, 47), At64(63, 55), At64(53, 55), At64(14, 16)}),
+                 color},
+                {Polygon(
+                     {At64(46, 40), At64(50, 40), At64(61, 51), At64(61, 55), At64(57, 55), At64(46, 44)}),
+                 accent}};
             break;
         case IconShape::Ball: {
             const Shape seam = Custom([](float x, float y) {
                 const float px = x * 64.0f, py = y * 64.0f;
-                return px >= 10.0f && px <= 54.0f && std::abs(py - 32.5f - std::sin(px * 0.15f) * 4.0f) <= 0.7f;
+                return px >= 10.0f && px <= 54.0f &&
+                       std::abs(py - 32.5f - std::sin(px * 0.15f) * 4.0f) <= 0.7f;
             });
             layers = {{Circle(0.5f, 0.5f, 24.0f / 64.0f), color}, {seam, accent}};
             break;
@@ -512,34 +528,62 @@ namespace {
 // 5 x 7 capitals, top row first.
 const char* Glyph(char c) {
     switch (c) {
-        case 'A': return " ### #   ##   #######   ##   ##   #";
-        case 'B': return "#### #   ##   ##### #   ##   ##### ";
-        case 'C': return " ### #   ##    #    #    #   # ### ";
-        case 'D': return "#### #   ##   ##   ##   ##   ##### ";
-        case 'E': return "######    #    #### #    #    #####";
-        case 'F': return "######    #    #### #    #    #    ";
-        case 'G': return " ### #   ##    # ####   ##   # ####";
-        case 'H': return "#   ##   ##   #######   ##   ##   #";
-        case 'I': return " ###   #    #    #    #    #   ### ";
-        case 'J': return "  ###   #    #    #    ##   # ##   ";
-        case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
-        case 'L': return "#    #    #    #    #    #    #####";
-        case 'M': return "#   ### ### # ##   ##   ##   ##   #";
-        case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
-        case 'O': return " ### #   ##   ##   ##   ##   # ### ";
-        case 'P': return "#### #   ##   ##### #    #    #    ";
-        case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
-        case 'R': return "#### #   ##   ##### # #  #  # #   #";
-        case 'S': return " ####    #     ###     #    #####  ";
-        case 'T': return "#####  #    #    #    #    #    #  ";
-        case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
-        case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
-        case 'W': return "#   ##   ##   ##   ## # ### ###   #";
-        case 'X': return "#   ##   # # #   #   # # #   ##   #";
-        case 'Y': return "#   ##   # # #   #    #    #    #  ";
-        case 'Z': return "#####    #   #   #   #   #    #####";
-        case '!': return "  #    #    #    #    #         #  ";
-        default: return "                                   ";
+        case 'A':
+            return " ### #   ##   #######   ##   ##   #";
+        case 'B':
+            return "#### #   ##   ##### #   ##   ##### ";
+        case 'C':
+            return " ### #   ##    #    #    #   # ### ";
+        case 'D':
+            return "#### #   ##   ##   ##   ##   ##### ";
+        case 'E':
+            return "######    #    #### #    #    #####";
+        case 'F':
+            return "######    #    #### #    #    #    ";
+        case 'G':
+            return " ### #   ##    # ####   ##   # ####";
+        case 'H':
+            return "#   ##   ##   #######   ##   ##   #";
+        case 'I':
+            return " ###   #    #    #    #    #   ### ";
+        case 'J':
+            return "  ###   #    #    #    ##   # ##   ";
+        case 'K':
+            return "#   ##  # # #  ##   # #  #  # #   #";
+        case 'L':
+            return "#    #    #    #    #    #    #####";
+        case 'M':
+            return "#   ### ### # ##   ##   ##   ##   #";
+        case 'N':
+            return "#   ###  ## # ##  ###   ##   ##   #";
+        case 'O':
+            return " ### #   ##   ##   ##   ##   # ### ";
+        case 'P':
+            return "#### #   ##   ##### #    #    #    ";
+        case 'Q':
+            return " ### #   ##   ##   ## # ##  #  ## #";
+        case 'R':
+            return "#### #   ##   ##### # #  #  # #   #";
+        case 'S':
+            return " ####    #     ###     #    #####  ";
+        case 'T':
+            return "#####  #    #    #    #    #    #  ";
+        case 'U':
+            return "#   ##   ##   ##   ##   ##   # ### ";
+        case 'V':
+            return "#   ##   ##   ##   ##   # # #   #  ";
+        case 'W':
+            return "#   ##   ##   ##   ## # ### ###   #";
+        case 'X':
+            return "#   ##   # # #   #   # # #   ##   #";
+        case 'Y':
+            return "#   ##   # # #   #    #    #    #  ";
+        case 'Z':
+            return "#####    #   #   #   #   #    #####";
+        case '!':
+            return "  #    #    #    #    #         #  ";
+        default:
+            return "                                   ";
     }
 }
 
@@ -552,7 +596,9 @@ engine::Sprite Word(std::string_view word, const Color& fill, const Color& outli
     const int rows = 7 + 2 * kWordPad;
     std::vector<uint8_t> letters(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
     std::vector<uint8_t> rim = letters;
-    const auto cell = [cols](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(cols) + static_cast<size_t>(x); };
+    const auto cell = [cols](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(cols) + static_cast<size_t>(x);
+    };
     for (size_t i = 0; i < word.size(); ++i) {
         const char* g = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(word[i]))));
         for (int r = 0; r < 7; ++r)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/persist/JsonText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -11,13 +12,12 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "engine/persist/JsonText.h"
 #include "engine/ui/Text.h"
 #include "game/data/EnumNames.h"
+#include "game/round/GameManager.h"
 #include "game/ui/BatSelectionHUD.h"
 #include "game/ui/HudScreen.h"
 #include "game/ui/NumberValueUpdate.h"
-#include "game/round/GameManager.h"
 #include "game/ui/ScoreHud.h"
 #include "game/ui/UiButtonSelection.h"
 #include "game/ui/UiLvelUpgrade.h"
@@ -61,12 +61,18 @@ Box ScreenBox(const engine::RectTransform& rt, const engine::Rect& local) {
     return b;
 }
 
-Box ScreenBox(const engine::RectTransform& rt) { return ScreenBox(rt, rt.rect()); }
+Box ScreenBox(const engine::RectTransform& rt) {
+    return ScreenBox(rt, rt.rect());
+}
 
 // Pixels to a tenth.
-Json Pixels(float v) { return engine::FixedJsonNumber(v, 1); }
+Json Pixels(float v) {
+    return engine::FixedJsonNumber(v, 1);
+}
 
-Json BoxJson(const Box& b) { return Json::array({Pixels(b.x0), Pixels(b.y0), Pixels(b.x1), Pixels(b.y1)}); }
+Json BoxJson(const Box& b) {
+    return Json::array({Pixels(b.x0), Pixels(b.y0), Pixels(b.x1), Pixels(b.y1)});
+}
 
 // What of a label is on screen: its glyphs' box, clipped by the masks above it; empty when the label
 // cannot be seen (inactive, transparent, squashed flat, or masked away).
@@ -100,7 +106,8 @@ Json TextsJson(engine::World& world) {
     for (const engine::Text* text : world.FindObjectsOfType<engine::Text>(false)) {
         const Box b = VisibleTextBox(*text);
         if (b.empty()) continue;
-        out.push_back({{"name", Shown(text->gameObject()->name)}, {"text", Shown(text->text())}, {"box", BoxJson(b)}});
+        out.push_back(
+            {{"name", Shown(text->gameObject()->name)}, {"text", Shown(text->text())}, {"box", BoxJson(b)}});
     }
     return out;
 }
@@ -129,11 +136,14 @@ Json GridsJson(engine::World& world) {
     return out;
 }
 
-bool Showing(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+bool Showing(const engine::Component* c) {
+    return c && c->gameObject()->activeInHierarchy();
+}
 
 Json PopupsJson(engine::World& world) {
     const auto* levelUp = world.FindObjectOfType<UiLvelUpgrade>(true);
-    const bool banner = Showing(levelUp) && levelUp->_CanvasGroupparent && levelUp->_CanvasGroupparent->alpha() > 0.0f;
+    const bool banner =
+        Showing(levelUp) && levelUp->_CanvasGroupparent && levelUp->_CanvasGroupparent->alpha() > 0.0f;
     const GameManager* gm = world.FindObjectOfType<GameManager>(true);
     return {{"result", Showing(world.FindObjectOfType<UiResultPopup>(true))},
             {"levelUp", Showing(levelUp)},
@@ -169,14 +179,15 @@ nlohmann::ordered_json HudStateJson(engine::World& world) {
                     {"price", TextOf(hud->_Text_Parameter_Currency)},
                     {"percentage", TextOf(hud->_Text_Parameter_LowerPanelPercentage)},
                     {"heading", TextOf(hud->_LowerDyanamicTextHeading)}};
-    o["score"] = {{"coins", TextOf(score->scoreText ? score->scoreText->Text() : nullptr)},
-                  {"diamonds", TextOf(score->textDiamond)},
-                  {"target", TextOf(score->targetDistanceText)},
-                  {"reach", TextOf(score->targetDistanceLongText)},
-                  {"distance", TextOf(score->currentDistance)},
-                  {"best", TextOf(score->maxDistance)},
-                  {"bestShown", score->maxDistanceSlider && score->maxDistanceSlider->gameObject()->activeSelf()},
-                  {"bestFaded", score->markerFaded()}};
+    o["score"] = {
+        {"coins", TextOf(score->scoreText ? score->scoreText->Text() : nullptr)},
+        {"diamonds", TextOf(score->textDiamond)},
+        {"target", TextOf(score->targetDistanceText)},
+        {"reach", TextOf(score->targetDistanceLongText)},
+        {"distance", TextOf(score->currentDistance)},
+        {"best", TextOf(score->maxDistance)},
+        {"bestShown", score->maxDistanceSlider && score->maxDistanceSlider->gameObject()->activeSelf()},
+        {"bestFaded", score->markerFaded()}};
     o["popups"] = PopupsJson(world);
     o["grids"] = GridsJson(world);
     o["texts"] = TextsJson(world);

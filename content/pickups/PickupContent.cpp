@@ -101,7 +101,8 @@ Template Trampoline(const char* name, float strength, float radius, const Color&
         sound->playOnAwake = false;
         sound->clip = BoingClip();
         // Through the effects group, so the master volume (the sound toggle) silences it too.
-        if (AudioHandler* audio = AudioHandler::SharedInstance()) sound->outputAudioMixerGroup = audio->_SFXAudioMixerGroup;
+        if (AudioHandler* audio = AudioHandler::SharedInstance())
+            sound->outputAudioMixerGroup = audio->_SFXAudioMixerGroup;
         auto* t = root.AddComponent<BoosterTrampoline>();
         t->strength = strength;
         t->forceangle = -84.0f;
@@ -114,8 +115,7 @@ Template Trampoline(const char* name, float strength, float radius, const Color&
 const Template& CoinTemplate() {
     static const std::shared_ptr<Mesh> mesh = Mesh::Cylinder(0.55f, 0.12f, 24);
     static const Template t("Coin", [](GameObject& root) {
-        Pickup(root, CollectablesType::COIN, mesh, Color::FromBytes(255, 200, 40),
-               "Colleatables_Coin");
+        Pickup(root, CollectablesType::COIN, mesh, Color::FromBytes(255, 200, 40), "Colleatables_Coin");
         root.transform()->Find("Model")->SetLocalEulerAngles({90, 0, 0});
     });
     return t;
@@ -125,8 +125,7 @@ const Template& DiamondTemplate() {
     // Four segments and two rings make an octahedron.
     static const std::shared_ptr<Mesh> mesh = Mesh::Sphere(0.6f, 4, 2);
     static const Template t("Diamond", [](GameObject& root) {
-        Pickup(root, CollectablesType::DIAMOND, mesh, Color::FromBytes(90, 220, 255),
-               "Colleatables_Diamond");
+        Pickup(root, CollectablesType::DIAMOND, mesh, Color::FromBytes(90, 220, 255), "Colleatables_Diamond");
     });
     return t;
 }

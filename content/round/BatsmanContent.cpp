@@ -36,23 +36,76 @@ struct BatLook {
     float idleLift;  // how high the bat rests in the selection pose, degrees
 };
 
-std::shared_ptr<Mesh> BoxHead() { return Mesh::Box({1, 1, 1}); }
-std::shared_ptr<Mesh> RoundHead() { return Mesh::Sphere(0.5f, 16, 10); }
-std::shared_ptr<Mesh> DiscHead() { return Mesh::Cylinder(0.5f, 1.0f, 20); }
-std::shared_ptr<Mesh> ConeHead() { return Mesh::Cone(0.5f, 1.0f, 16); }
+std::shared_ptr<Mesh> BoxHead() {
+    return Mesh::Box({1, 1, 1});
+}
+std::shared_ptr<Mesh> RoundHead() {
+    return Mesh::Sphere(0.5f, 16, 10);
+}
+std::shared_ptr<Mesh> DiscHead() {
+    return Mesh::Cylinder(0.5f, 1.0f, 20);
+}
+std::shared_ptr<Mesh> ConeHead() {
+    return Mesh::Cone(0.5f, 1.0f, 16);
+}
 
 // Pan, Drumstick, Banana, Oar, Fish, Hockey stick, Umbrella, Cricket bat, Crowbar, Battle axe.
 const BatLook kBats[] = {
     {"Pan", Color::FromBytes(60, 40, 30), Color::FromBytes(70, 70, 80), DiscHead, {0.45f, 0.06f, 0.45f}, 70},
-    {"Drumstick", Color::FromBytes(200, 160, 110), Color::FromBytes(230, 200, 150), RoundHead, {0.14f, 0.14f, 0.14f}, 75},
-    {"Banana", Color::FromBytes(120, 90, 40), Color::FromBytes(250, 220, 60), RoundHead, {0.7f, 0.16f, 0.16f}, 72},
-    {"Oar", Color::FromBytes(150, 100, 60), Color::FromBytes(190, 130, 70), BoxHead, {0.6f, 0.04f, 0.22f}, 65},
-    {"Fish", Color::FromBytes(90, 120, 140), Color::FromBytes(120, 170, 200), RoundHead, {0.75f, 0.22f, 0.12f}, 68},
-    {"Hockey_Stick", Color::FromBytes(30, 30, 30), Color::FromBytes(200, 40, 40), BoxHead, {0.25f, 0.08f, 0.3f}, 74},
-    {"Umbrella", Color::FromBytes(40, 40, 40), Color::FromBytes(180, 40, 160), ConeHead, {0.5f, 0.6f, 0.5f}, 70},
-    {"Cricket_Bat", Color::FromBytes(120, 70, 40), Color::FromBytes(235, 205, 150), BoxHead, {0.62f, 0.05f, 0.12f}, 72},
-    {"Crowbar", Color::FromBytes(160, 20, 20), Color::FromBytes(150, 150, 160), BoxHead, {0.7f, 0.05f, 0.05f}, 66},
-    {"Battle_Axe", Color::FromBytes(90, 60, 30), Color::FromBytes(190, 190, 200), BoxHead, {0.25f, 0.4f, 0.05f}, 60},
+    {"Drumstick",
+     Color::FromBytes(200, 160, 110),
+     Color::FromBytes(230, 200, 150),
+     RoundHead,
+     {0.14f, 0.14f, 0.14f},
+     75},
+    {"Banana",
+     Color::FromBytes(120, 90, 40),
+     Color::FromBytes(250, 220, 60),
+     RoundHead,
+     {0.7f, 0.16f, 0.16f},
+     72},
+    {"Oar",
+     Color::FromBytes(150, 100, 60),
+     Color::FromBytes(190, 130, 70),
+     BoxHead,
+     {0.6f, 0.04f, 0.22f},
+     65},
+    {"Fish",
+     Color::FromBytes(90, 120, 140),
+     Color::FromBytes(120, 170, 200),
+     RoundHead,
+     {0.75f, 0.22f, 0.12f},
+     68},
+    {"Hockey_Stick",
+     Color::FromBytes(30, 30, 30),
+     Color::FromBytes(200, 40, 40),
+     BoxHead,
+     {0.25f, 0.08f, 0.3f},
+     74},
+    {"Umbrella",
+     Color::FromBytes(40, 40, 40),
+     Color::FromBytes(180, 40, 160),
+     ConeHead,
+     {0.5f, 0.6f, 0.5f},
+     70},
+    {"Cricket_Bat",
+     Color::FromBytes(120, 70, 40),
+     Color::FromBytes(235, 205, 150),
+     BoxHead,
+     {0.62f, 0.05f, 0.12f},
+     72},
+    {"Crowbar",
+     Color::FromBytes(160, 20, 20),
+     Color::FromBytes(150, 150, 160),
+     BoxHead,
+     {0.7f, 0.05f, 0.05f},
+     66},
+    {"Battle_Axe",
+     Color::FromBytes(90, 60, 30),
+     Color::FromBytes(190, 190, 200),
+     BoxHead,
+     {0.25f, 0.4f, 0.05f},
+     60},
 };
 
 struct AvatarLook {
@@ -64,16 +117,56 @@ struct AvatarLook {
 };
 
 const AvatarLook kAvatars[] = {
-    {"Classic", Color::FromBytes(245, 245, 240), Color::FromBytes(240, 240, 235), kSkin, {"Cap", "Pads", nullptr}},
-    {"Blue Blazer", Color::FromBytes(40, 80, 200), Color::FromBytes(30, 50, 140), kSkin, {"Helmet", "Pads", "Gloves"}},
-    {"Sunset", Color::FromBytes(250, 140, 40), Color::FromBytes(60, 60, 70), Color::FromBytes(190, 130, 90), {"Headband", "Glasses", nullptr}},
-    {"Emerald", Color::FromBytes(30, 160, 90), Color::FromBytes(240, 240, 235), Color::FromBytes(150, 100, 70), {"Cap", "Gloves", nullptr}},
-    {"Crimson", Color::FromBytes(200, 30, 50), Color::FromBytes(40, 40, 40), kSkin, {"Helmet", "Glasses", "Pads"}},
-    {"Royal", Color::FromBytes(110, 40, 170), Color::FromBytes(230, 200, 60), Color::FromBytes(120, 80, 60), {"Headband", "Pads", "Gloves"}},
-    {"Desert", Color::FromBytes(220, 190, 130), Color::FromBytes(140, 100, 60), Color::FromBytes(200, 150, 110), {"Cap", "Glasses", nullptr}},
-    {"Night", Color::FromBytes(30, 30, 40), Color::FromBytes(20, 20, 30), kSkin, {"Helmet", "Gloves", nullptr}},
-    {"Sky", Color::FromBytes(120, 200, 250), Color::FromBytes(250, 250, 250), Color::FromBytes(170, 120, 90), {"Cap", "Pads", "Gloves"}},
-    {"Gold", Color::FromBytes(240, 200, 40), Color::FromBytes(250, 240, 200), kSkin, {"Helmet", "Glasses", "Gloves"}},
+    {"Classic",
+     Color::FromBytes(245, 245, 240),
+     Color::FromBytes(240, 240, 235),
+     kSkin,
+     {"Cap", "Pads", nullptr}},
+    {"Blue Blazer",
+     Color::FromBytes(40, 80, 200),
+     Color::FromBytes(30, 50, 140),
+     kSkin,
+     {"Helmet", "Pads", "Gloves"}},
+    {"Sunset",
+     Color::FromBytes(250, 140, 40),
+     Color::FromBytes(60, 60, 70),
+     Color::FromBytes(190, 130, 90),
+     {"Headband", "Glasses", nullptr}},
+    {"Emerald",
+     Color::FromBytes(30, 160, 90),
+     Color::FromBytes(240, 240, 235),
+     Color::FromBytes(150, 100, 70),
+     {"Cap", "Gloves", nullptr}},
+    {"Crimson",
+     Color::FromBytes(200, 30, 50),
+     Color::FromBytes(40, 40, 40),
+     kSkin,
+     {"Helmet", "Glasses", "Pads"}},
+    {"Royal",
+     Color::FromBytes(110, 40, 170),
+     Color::FromBytes(230, 200, 60),
+     Color::FromBytes(120, 80, 60),
+     {"Headband", "Pads", "Gloves"}},
+    {"Desert",
+     Color::FromBytes(220, 190, 130),
+     Color::FromBytes(140, 100, 60),
+     Color::FromBytes(200, 150, 110),
+     {"Cap", "Glasses", nullptr}},
+    {"Night",
+     Color::FromBytes(30, 30, 40),
+     Color::FromBytes(20, 20, 30),
+     kSkin,
+     {"Helmet", "Gloves", nullptr}},
+    {"Sky",
+     Color::FromBytes(120, 200, 250),
+     Color::FromBytes(250, 250, 250),
+     Color::FromBytes(170, 120, 90),
+     {"Cap", "Pads", "Gloves"}},
+    {"Gold",
+     Color::FromBytes(240, 200, 40),
+     Color::FromBytes(250, 240, 200),
+     kSkin,
+     {"Helmet", "Glasses", "Gloves"}},
 };
 
 using engine::AnimationClip;
@@ -84,7 +177,8 @@ std::shared_ptr<AnimationClip> Clip(const std::string& name, float length) {
     return clip;
 }
 
-void Swing(AnimationClip& c, engine::AnimationCurve yaw, engine::AnimationCurve lift, engine::AnimationCurve twist) {
+void Swing(AnimationClip& c, engine::AnimationCurve yaw, engine::AnimationCurve lift,
+           engine::AnimationCurve twist) {
     c.SetCurve("Body/Shoulder", "Transform", "localEulerAngles.y", std::move(yaw));
     c.SetCurve("Body/Shoulder", "Transform", "localEulerAngles.z", std::move(lift));
     c.SetCurve("Body/Torso", "Transform", "localEulerAngles.y", std::move(twist));
@@ -99,43 +193,55 @@ BatsmanBuild BuildBatsman(engine::World& world) {
 
     out.podium = Shape(world, "LevelPodium", root->transform(), Mesh::Cylinder(1.1f, 0.3f, 32),
                        Color::FromBytes(240, 190, 50), {0.3f, 0.15f, 0.0f});
-    Shape(world, "Star", out.podium->transform(), Mesh::Cylinder(0.7f, 0.32f, 5), Color::FromBytes(255, 240, 150));
+    Shape(world, "Star", out.podium->transform(), Mesh::Cylinder(0.7f, 0.32f, 5),
+          Color::FromBytes(255, 240, 150));
     out.podium->SetActive(false);
 
     engine::GameObject* body = Node(world, "Body", root->transform());
-    auto* torso = Shape(world, "Torso", body->transform(), Mesh::Capsule(0.24f, 0.8f), Color::white(), {0, 1.15f, 0});
-    auto* legL = Shape(world, "LegL", body->transform(), Mesh::Capsule(0.1f, 0.85f), Color::white(), {0, 0.43f, 0.12f});
-    auto* legR = Shape(world, "LegR", body->transform(), Mesh::Capsule(0.1f, 0.85f), Color::white(), {0, 0.43f, -0.12f});
+    auto* torso =
+        Shape(world, "Torso", body->transform(), Mesh::Capsule(0.24f, 0.8f), Color::white(), {0, 1.15f, 0});
+    auto* legL = Shape(world, "LegL", body->transform(), Mesh::Capsule(0.1f, 0.85f), Color::white(),
+                       {0, 0.43f, 0.12f});
+    auto* legR = Shape(world, "LegR", body->transform(), Mesh::Capsule(0.1f, 0.85f), Color::white(),
+                       {0, 0.43f, -0.12f});
     auto* head = Shape(world, "Head", body->transform(), Mesh::Sphere(0.17f), kSkin, {0, 1.72f, 0});
 
     std::vector<engine::GameObject*> props;
     {
         engine::Transform* h = head->transform();
-        auto* cap = Shape(world, "Cap", h, Mesh::Sphere(0.18f, 16, 8), Color::FromBytes(30, 60, 160), {0, 0.05f, 0});
-        Shape(world, "Visor", cap->transform(), Mesh::Box({0.22f, 0.02f, 0.12f}), Color::FromBytes(30, 60, 160),
-              {0.16f, -0.02f, 0});
-        auto* helmet = Shape(world, "Helmet", h, Mesh::Sphere(0.2f, 16, 10), Color::FromBytes(20, 40, 110), {0, 0.03f, 0});
-        Shape(world, "Grille", helmet->transform(), Mesh::Box({0.04f, 0.16f, 0.24f}), Color::gray(), {0.19f, -0.08f, 0});
-        auto* band = Shape(world, "Headband", h, Mesh::Cylinder(0.175f, 0.05f, 20), Color::FromBytes(220, 30, 30),
-                           {0, 0.06f, 0});
-        auto* glasses = Shape(world, "Glasses", h, Mesh::Box({0.04f, 0.06f, 0.26f}), Color::FromBytes(15, 15, 20),
-                              {0.16f, 0.02f, 0});
+        auto* cap =
+            Shape(world, "Cap", h, Mesh::Sphere(0.18f, 16, 8), Color::FromBytes(30, 60, 160), {0, 0.05f, 0});
+        Shape(world, "Visor", cap->transform(), Mesh::Box({0.22f, 0.02f, 0.12f}),
+              Color::FromBytes(30, 60, 160), {0.16f, -0.02f, 0});
+        auto* helmet = Shape(world, "Helmet", h, Mesh::Sphere(0.2f, 16, 10), Color::FromBytes(20, 40, 110),
+                             {0, 0.03f, 0});
+        Shape(world, "Grille", helmet->transform(), Mesh::Box({0.04f, 0.16f, 0.24f}), Color::gray(),
+              {0.19f, -0.08f, 0});
+        auto* band = Shape(world, "Headband", h, Mesh::Cylinder(0.175f, 0.05f, 20),
+                           Color::FromBytes(220, 30, 30), {0, 0.06f, 0});
+        auto* glasses = Shape(world, "Glasses", h, Mesh::Box({0.04f, 0.06f, 0.26f}),
+                              Color::FromBytes(15, 15, 20), {0.16f, 0.02f, 0});
         auto* pads = Node(world, "Pads", body->transform());
-        Shape(world, "PadL", pads->transform(), Mesh::Box({0.16f, 0.55f, 0.14f}), Color::white(), {0.06f, 0.35f, 0.12f});
-        Shape(world, "PadR", pads->transform(), Mesh::Box({0.16f, 0.55f, 0.14f}), Color::white(), {0.06f, 0.35f, -0.12f});
+        Shape(world, "PadL", pads->transform(), Mesh::Box({0.16f, 0.55f, 0.14f}), Color::white(),
+              {0.06f, 0.35f, 0.12f});
+        Shape(world, "PadR", pads->transform(), Mesh::Box({0.16f, 0.55f, 0.14f}), Color::white(),
+              {0.06f, 0.35f, -0.12f});
         props = {cap, helmet, band, glasses, pads};
     }
 
     engine::GameObject* shoulder = Node(world, "Shoulder", body->transform(), {0, 1.45f, 0}, {0, 95, 10});
-    auto* arm = Shape(world, "Arm", shoulder->transform(), Mesh::Capsule(0.07f, 0.6f), kSkin, {0.28f, 0, 0}, {0, 0, 90});
+    auto* arm = Shape(world, "Arm", shoulder->transform(), Mesh::Capsule(0.07f, 0.6f), kSkin, {0.28f, 0, 0},
+                      {0, 0, 90});
     engine::GameObject* hand = Node(world, "Hand", shoulder->transform(), {0.55f, 0, 0}, {0, 0, -35});
     auto* gloves = Shape(world, "Gloves", hand->transform(), Mesh::Sphere(0.09f), Color::white());
     props.push_back(gloves);
 
     for (const BatLook& b : kBats) {
         engine::GameObject* bat = Node(world, std::string("Bat_") + b.name, hand->transform());
-        Shape(world, "Handle", bat->transform(), Mesh::Cylinder(0.035f, 0.34f, 10), b.handle, {0.17f, 0, 0}, {0, 0, 90});
-        engine::GameObject* h = Shape(world, "Head", bat->transform(), b.headMesh(), b.head, {0.34f + b.headScale.x * 0.5f, 0, 0});
+        Shape(world, "Handle", bat->transform(), Mesh::Cylinder(0.035f, 0.34f, 10), b.handle, {0.17f, 0, 0},
+              {0, 0, 90});
+        engine::GameObject* h = Shape(world, "Head", bat->transform(), b.headMesh(), b.head,
+                                      {0.34f + b.headScale.x * 0.5f, 0, 0});
         h->transform()->SetLocalScale(b.headScale);
         bat->SetActive(false);
         out.bats.push_back(bat);
@@ -145,8 +251,10 @@ BatsmanBuild BuildBatsman(engine::World& world) {
     glow->SetActive(false);
 
     // Where the ball meets the bat at the contact frame of each swing.
-    engine::GameObject* normalHit = Node(world, "NormalBallHitPoint", nullptr, {0.35f, kGroundHeight + 1.1f, 0.0f});
-    engine::GameObject* perfectHit = Node(world, "PerfectBallHitPoint", nullptr, {0.35f, kGroundHeight + 1.2f, 0.1f});
+    engine::GameObject* normalHit =
+        Node(world, "NormalBallHitPoint", nullptr, {0.35f, kGroundHeight + 1.1f, 0.0f});
+    engine::GameObject* perfectHit =
+        Node(world, "PerfectBallHitPoint", nullptr, {0.35f, kGroundHeight + 1.2f, 0.1f});
 
     // Clips. Contact happens where the shoulder's yaw crosses 0 (bat across the crease).
     const float normalContact = 0.251f * kNormalSwingLength;
@@ -155,11 +263,13 @@ BatsmanBuild BuildBatsman(engine::World& world) {
     Swing(*tapIdle, Smooth({{0, 95}, {0.8f, 100}, {1.6f, 95}}), Smooth({{0, 10}, {0.8f, 18}, {1.6f, 10}}),
           Smooth({{0, 0}, {1.6f, 0}}));
     auto normal = Clip("NormalShot", kNormalSwingLength);
-    Swing(*normal, Smooth({{0, 95}, {0.15f, 112}, {normalContact, 0}, {0.5f, -110}, {kNormalSwingLength, -115}}),
+    Swing(*normal,
+          Smooth({{0, 95}, {0.15f, 112}, {normalContact, 0}, {0.5f, -110}, {kNormalSwingLength, -115}}),
           Smooth({{0, 10}, {0.15f, 28}, {normalContact, 0}, {0.5f, 30}, {kNormalSwingLength, 32}}),
           Smooth({{0, 0}, {normalContact, -20}, {0.5f, -35}, {kNormalSwingLength, -30}}));
     auto perfect = Clip("PerfectShot", kPerfectSwingLength);
-    Swing(*perfect, Smooth({{0, 95}, {0.25f, 135}, {perfectContact, 0}, {0.65f, -145}, {kPerfectSwingLength, -150}}),
+    Swing(*perfect,
+          Smooth({{0, 95}, {0.25f, 135}, {perfectContact, 0}, {0.65f, -145}, {kPerfectSwingLength, -150}}),
           Smooth({{0, 10}, {0.25f, 42}, {perfectContact, 0}, {0.65f, 48}, {kPerfectSwingLength, 50}}),
           Smooth({{0, 0}, {0.25f, 15}, {perfectContact, -25}, {0.65f, -50}, {kPerfectSwingLength, -45}}));
     auto playerIdle = Clip("PlayerIdle", 2.0f);
@@ -168,10 +278,12 @@ BatsmanBuild BuildBatsman(engine::World& world) {
     auto jump = Clip("Celebrate_Jump", 1.2f);
     Swing(*jump, Smooth({{0, 0}, {1.2f, 0}}), Smooth({{0, 100}, {0.3f, 150}, {0.9f, 150}, {1.2f, 120}}),
           Smooth({{0, 0}, {1.2f, 0}}));
-    jump->SetCurve("Body", "Transform", "localPosition.y", Smooth({{0, 0}, {0.3f, 0.45f}, {0.6f, 0}, {0.9f, 0.35f}, {1.2f, 0}}));
+    jump->SetCurve("Body", "Transform", "localPosition.y",
+                   Smooth({{0, 0}, {0.3f, 0.45f}, {0.6f, 0}, {0.9f, 0.35f}, {1.2f, 0}}));
     auto wave = Clip("Celebrate_Wave", 1.6f);
     Swing(*wave, Lines({{0, -30}, {0.4f, 30}, {0.8f, -30}, {1.2f, 30}, {1.6f, -30}}),
-          Smooth({{0, 130}, {0.4f, 160}, {0.8f, 130}, {1.2f, 160}, {1.6f, 130}}), Smooth({{0, 0}, {1.6f, 0}}));
+          Smooth({{0, 130}, {0.4f, 160}, {0.8f, 130}, {1.2f, 160}, {1.6f, 130}}),
+          Smooth({{0, 0}, {1.6f, 0}}));
 
     auto controller = std::make_shared<engine::AnimatorController>("Batsman");
     controller->AddState("POC_Cricket_Idle", tapIdle, true);
@@ -183,8 +295,8 @@ BatsmanBuild BuildBatsman(engine::World& world) {
 
     for (const BatLook& b : kBats) {
         auto idle = Clip(std::string("PlayerIdle_") + b.name, 2.0f);
-        Swing(*idle, Smooth({{0, -20}, {1, -14}, {2, -20}}), Smooth({{0, b.idleLift}, {1, b.idleLift + 5}, {2, b.idleLift}}),
-              Smooth({{0, 0}, {2, 0}}));
+        Swing(*idle, Smooth({{0, -20}, {1, -14}, {2, -20}}),
+              Smooth({{0, b.idleLift}, {1, b.idleLift + 5}, {2, b.idleLift}}), Smooth({{0, 0}, {2, 0}}));
         out.batIdleClips.push_back(idle);
     }
 
@@ -207,8 +319,11 @@ BatsmanBuild BuildBatsman(engine::World& world) {
             for (engine::GameObject* p : props)
                 if (p->name == prop) info.requireObjectList.push_back(p);
         }
-        info.charactermaterialColorHolderList = {{torsoR, 0, a.shirt}, {legLR, 0, a.trousers}, {legRR, 0, a.trousers},
-                                                 {headR, 0, a.skin},   {armR, 0, a.skin}};
+        info.charactermaterialColorHolderList = {{torsoR, 0, a.shirt},
+                                                 {legLR, 0, a.trousers},
+                                                 {legRR, 0, a.trousers},
+                                                 {headR, 0, a.skin},
+                                                 {armR, 0, a.skin}};
         looks->characterInfoContainerList.push_back(std::move(info));
     }
 

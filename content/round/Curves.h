@@ -28,7 +28,8 @@ inline engine::AnimationCurve Lines(std::initializer_list<std::pair<float, float
     std::vector<engine::Keyframe> keys;
     for (std::size_t i = 0; i < p.size(); ++i) {
         const float in = i > 0 ? (p[i].second - p[i - 1].second) / (p[i].first - p[i - 1].first) : 0.0f;
-        const float out = i + 1 < p.size() ? (p[i + 1].second - p[i].second) / (p[i + 1].first - p[i].first) : 0.0f;
+        const float out =
+            i + 1 < p.size() ? (p[i + 1].second - p[i].second) / (p[i + 1].first - p[i].first) : 0.0f;
         keys.push_back({p[i].first, p[i].second, in, out});
     }
     return engine::AnimationCurve(std::move(keys));

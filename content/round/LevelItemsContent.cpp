@@ -4,9 +4,9 @@
 #include "game/data/BatType.h"
 #include "game/data/EnumNames.h"
 
-using hudart::IconShape;
-using hudart::Icon;
 using engine::Color;
+using hudart::Icon;
+using hudart::IconShape;
 
 namespace {
 

@@ -35,7 +35,9 @@ constexpr float kStep = 2.5f;
 
 }  // namespace
 
-float MeterEndAngle() { return kEnd; }
+float MeterEndAngle() {
+    return kEnd;
+}
 
 void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm) {
     // Its local Y axis points back at the camera, so turning about it sweeps in the screen's plane;
@@ -61,8 +63,8 @@ void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm
     engine::GameObject* marker = Node(world, "Marker", meter->transform());
     Shape(world, "Needle", marker->transform(), Mesh::Box({0.025f, 0.02f, kRadius + 0.08f}), Color::white(),
           {0, 0.01f, (kRadius + 0.08f) * 0.5f}, {0, 0, 0}, true);
-    Shape(world, "Hub", marker->transform(), Mesh::Cylinder(0.05f, 0.03f, 16), Color::FromBytes(30, 30, 30), {0, 0.01f, 0},
-          {0, 0, 0}, true);
+    Shape(world, "Hub", marker->transform(), Mesh::Cylinder(0.05f, 0.03f, 16), Color::FromBytes(30, 30, 30),
+          {0, 0.01f, 0}, {0, 0, 0}, true);
     meter->SetActive(false);
 
     gm._MeterParent = meter;

@@ -6,7 +6,6 @@
 
 #include "content/hud/HudArt.h"
 #include "content/round/Curves.h"
-#include "content/hud/HudArt.h"
 #include "content/round/UiBuild.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -117,7 +116,8 @@ engine::Template ExtraTextTemplate() {
     });
 }
 
-RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canvas, engine::GameObject* podium) {
+RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canvas,
+                              engine::GameObject* podium) {
     RoundUiBuild out;
 
     // Result.
@@ -128,15 +128,16 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         Blocker(world, popup->transform());
         engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 60}, {860, 900});
         Picture(panel, kPanel);
-        Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -110}, {800, 120}, "WELL PLAYED!", 84, kGold);
+        Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -110}, {800, 120}, "WELL PLAYED!", 84,
+              kGold);
         Label(world, "Caption", panel->transform(), {0.5f, 1.0f}, {0, -230}, {800, 80}, "You earned", 52);
         engine::Text* amount =
             Label(world, "Amount", panel->transform(), kCentre, {0, 70}, {800, 160}, "", 120, Color::white());
         // The shot's distance and the best one.
-        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {0, -90}, {800, 80}, "", 46,
-                                      Color::FromBytes(170, 200, 240), false);
-        engine::Button* collect =
-            ButtonAt(world, "CollectButton", panel->transform(), {0.5f, 0.0f}, {0, 150}, {660, 160}, Color::FromBytes(60, 190, 80));
+        engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {0, -90}, {800, 80},
+                                      "", 46, Color::FromBytes(170, 200, 240), false);
+        engine::Button* collect = ButtonAt(world, "CollectButton", panel->transform(), {0.5f, 0.0f}, {0, 150},
+                                           {660, 160}, Color::FromBytes(60, 190, 80));
         engine::Text* buttonAmount =
             Label(world, "Amount", collect->transform(), kCentre, {0, 0}, {640, 140}, "", 60, Color::white());
         for (engine::Text* t : {amount, buttonAmount}) t->SetSpriteSheet(CoinSheet());
@@ -156,13 +157,15 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
                 Picture(c, Color::white())->SetSprite(coin);
                 const float a = static_cast<float>(i) * 0.5236f;
                 const float r = 260.0f + 60.0f * static_cast<float>(i % 3);
-                clip->SetCurve(name, "Transform", "localPosition.x", Smooth({{0, 0}, {0.5f, std::cos(a) * r}, {1.4f, 0}}));
+                clip->SetCurve(name, "Transform", "localPosition.x",
+                               Smooth({{0, 0}, {0.5f, std::cos(a) * r}, {1.4f, 0}}));
                 clip->SetCurve(name, "Transform", "localPosition.y",
                                Smooth({{0, 0}, {0.5f, std::sin(a) * r}, {1.4f, 700}}));
             }
             auto controller = std::make_shared<engine::AnimatorController>("Burst");
             controller->AddState("Burst", clip);
-            fx.gameObject()->AddComponent<engine::Animator>()->SetController(engine::AnimatorControllerPtr(controller));
+            fx.gameObject()->AddComponent<engine::Animator>()->SetController(
+                engine::AnimatorControllerPtr(controller));
             root.AddComponent<DestroyMe>()->_Time = 1.5f;
         });
         collect->onClick.AddListener(result, &UiResultPopup::CbonCollectButton_Cliked);
@@ -177,10 +180,13 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         engine::GameObject* content = Stretch(world, "Content", popup->transform());
         auto* group = content->AddComponent<engine::CanvasGroup>();
         // Between the "Reach N meters" pill and the bat list the level-up opens, over neither.
-        engine::GameObject* banner = Rect(world, "Banner", content->transform(), {0.5f, 1.0f}, {0, -615}, {860, 380});
+        engine::GameObject* banner =
+            Rect(world, "Banner", content->transform(), {0.5f, 1.0f}, {0, -615}, {860, 380});
         Picture(banner, Color(0.1f, 0.25f, 0.5f, 0.85f));
-        Label(world, "Title", banner->transform(), {0.5f, 1.0f}, {0, -68}, {820, 116}, "LEVEL UP!", 92, kGold);
-        engine::Text* number = Label(world, "Number", banner->transform(), kCentre, {0, -62}, {600, 220}, "1", 170);
+        Label(world, "Title", banner->transform(), {0.5f, 1.0f}, {0, -68}, {820, 116}, "LEVEL UP!", 92,
+              kGold);
+        engine::Text* number =
+            Label(world, "Number", banner->transform(), kCentre, {0, -62}, {600, 220}, "1", 170);
 
         auto clip = std::make_shared<engine::AnimationClip>("LevelUp");
         clip->SetLength(3.0f);
@@ -209,13 +215,15 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         Picture(popup, Color(0, 0, 0, 0), true);  // the blocker, also while the new avatar is shown
         engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 80}, {860, 980});
         Picture(panel, kPanel, true);
-        Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -100}, {820, 120}, "FREE AVATAR!", 84, kGold);
+        Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -100}, {820, 120}, "FREE AVATAR!", 84,
+              kGold);
         engine::GameObject* icon = Rect(world, "Icon", panel->transform(), kCentre, {0, 60}, {360, 360});
         auto* iconImage = Picture(icon, Color::white());
         iconImage->SetPreserveAspect(true);
-        Label(world, "Caption", panel->transform(), kCentre, {0, -190}, {800, 80}, "A reward for your best shot", 46);
-        engine::Button* claim =
-            ButtonAt(world, "ClaimButton", panel->transform(), {0.5f, 0.0f}, {0, 150}, {520, 160}, Color::FromBytes(60, 190, 80));
+        Label(world, "Caption", panel->transform(), kCentre, {0, -190}, {800, 80},
+              "A reward for your best shot", 46);
+        engine::Button* claim = ButtonAt(world, "ClaimButton", panel->transform(), {0.5f, 0.0f}, {0, 150},
+                                         {520, 160}, Color::FromBytes(60, 190, 80));
         Label(world, "Label", claim->transform(), kCentre, {0, 0}, {500, 140}, "CLAIM", 72);
         auto* onboarding = popup->AddComponent<UiOnboarding>();
         onboarding->nextAvatarIcon = iconImage;
@@ -232,7 +240,8 @@ void BuildLoadingScreen(engine::World& world, engine::RectTransform& canvas, Rou
     engine::GameObject* screen = Stretch(world, "LoadingCanvas", &canvas);
     Picture(screen, Color::FromBytes(20, 90, 50), true);
     Label(world, "Title", screen->transform(), {0.5f, 0.62f}, {0, 0}, {1000, 260}, "SIXER", 220, kGold);
-    Label(world, "Caption", screen->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 90}, "Hit it out of the park", 56);
+    Label(world, "Caption", screen->transform(), {0.5f, 0.5f}, {0, 0}, {1000, 90}, "Hit it out of the park",
+          56);
     engine::GameObject* back = Rect(world, "BarBack", screen->transform(), {0.5f, 0.3f}, {0, 0}, {760, 56});
     Picture(back, Color(0, 0, 0, 0.45f));
     engine::GameObject* bar = Stretch(world, "Bar", back->transform());

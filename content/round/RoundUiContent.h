@@ -21,7 +21,8 @@ struct RoundUiBuild {
 };
 
 // The popups open over everything but the loading screen, which is built last and so drawn on top.
-RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canvas, engine::GameObject* podium);
+RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canvas,
+                              engine::GameObject* podium);
 void BuildLoadingScreen(engine::World& world, engine::RectTransform& canvas, RoundUiBuild& out);
 
 // "PERFECT!" after a perfect tap; the grade's word after any other.

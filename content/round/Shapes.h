@@ -13,7 +13,8 @@
 namespace content {
 
 inline engine::GameObject* Node(engine::World& world, std::string name, engine::Transform* parent,
-                                const engine::Vector3& localPosition = {}, const engine::Vector3& localEuler = {}) {
+                                const engine::Vector3& localPosition = {},
+                                const engine::Vector3& localEuler = {}) {
     engine::GameObject* go = world.CreateGameObject(std::move(name), parent);
     go->transform()->SetLocalPosition(localPosition);
     go->transform()->SetLocalEulerAngles(localEuler);
@@ -22,8 +23,8 @@ inline engine::GameObject* Node(engine::World& world, std::string name, engine::
 
 inline engine::GameObject* Shape(engine::World& world, std::string name, engine::Transform* parent,
                                  std::shared_ptr<engine::Mesh> mesh, const engine::Color& color,
-                                 const engine::Vector3& localPosition = {}, const engine::Vector3& localEuler = {},
-                                 bool unlit = false) {
+                                 const engine::Vector3& localPosition = {},
+                                 const engine::Vector3& localEuler = {}, bool unlit = false) {
     engine::GameObject* go = Node(world, std::move(name), parent, localPosition, localEuler);
     go->AddComponent<engine::MeshFilter>(std::move(mesh));
     engine::Material m(color);

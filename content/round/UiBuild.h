@@ -43,8 +43,9 @@ inline engine::Image* Picture(engine::GameObject* go, const engine::Color& color
     return image;
 }
 
-inline engine::Text* Label(engine::World& world, std::string name, engine::Transform* parent, engine::Vector2 anchor,
-                           engine::Vector2 position, engine::Vector2 size, std::string_view text, float fontSize,
+inline engine::Text* Label(engine::World& world, std::string name, engine::Transform* parent,
+                           engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                           std::string_view text, float fontSize,
                            const engine::Color& color = engine::Color::white(), bool bold = true) {
     engine::GameObject* go = Rect(world, std::move(name), parent, anchor, position, size);
     auto* label = go->AddComponent<engine::Text>();

@@ -12,8 +12,8 @@ namespace {
 
 // Stands are solid; boards and trees on the field are volumes the ball flies through, so they never
 // cut a shot short but still stand in the camera's way.
-GameObject* Scenery(World& world, Transform* parent, const char* name, std::shared_ptr<Mesh> mesh, const Color& color,
-                  const Vector3& at, const Vector3& colliderSize, bool solid = false) {
+GameObject* Scenery(World& world, Transform* parent, const char* name, std::shared_ptr<Mesh> mesh,
+                    const Color& color, const Vector3& at, const Vector3& colliderSize, bool solid = false) {
     GameObject* go = world.CreateGameObject(name, parent);
     go->layer = kSceneryLayer;
     go->transform()->SetPosition(at);
@@ -38,7 +38,7 @@ void BuildScenery(World& world, GameObject& camera, GameObject& ball) {
             const Vector3 size(6.0f, 2.0f + 2.0f * static_cast<float>(tier), 40.0f);
             const Vector3 at(side * (26.0f + 6.0f * static_cast<float>(tier)), ground + size.y * 0.5f, 30.0f);
             Scenery(world, parent, side < 0 ? "StandLeft" : "StandRight", Mesh::Box(size),
-                  Color::FromBytes(170 - 20 * tier, 60 + 10 * tier, 60), at, size, true);
+                    Color::FromBytes(170 - 20 * tier, 60 + 10 * tier, 60), at, size, true);
         }
     }
 
@@ -59,8 +59,8 @@ void BuildScenery(World& world, GameObject& camera, GameObject& ball) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float z = 70.0f + 18.0f * static_cast<float>(i);
         const float x = side * (18.0f + 3.0f * static_cast<float>(i % 3));
-        GameObject* tree = Scenery(world, parent, "Tree", Mesh::Cylinder(0.5f, 4.0f), Color::FromBytes(110, 75, 40),
-                                 {x, ground + 2.0f, z}, {1.0f, 4.0f, 1.0f});
+        GameObject* tree = Scenery(world, parent, "Tree", Mesh::Cylinder(0.5f, 4.0f),
+                                   Color::FromBytes(110, 75, 40), {x, ground + 2.0f, z}, {1.0f, 4.0f, 1.0f});
         GameObject* crown = world.CreateGameObject("Crown", tree->transform());
         crown->layer = kSceneryLayer;
         crown->transform()->SetLocalPosition({0, 3.5f, 0});

@@ -5,12 +5,12 @@
 #include "content/camera/CameraContent.h"
 #include "content/hud/HudContent.h"
 #include "content/level/LevelScene.h"
+#include "content/pickups/PickupContent.h"
 #include "content/round/BatsmanContent.h"
 #include "content/round/Curves.h"
 #include "content/round/LevelItemsContent.h"
 #include "content/round/MeterContent.h"
 #include "content/round/RoundUiContent.h"
-#include "content/pickups/PickupContent.h"
 #include "content/scenery/SceneryContent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -24,15 +24,15 @@
 #include "engine/ui/RectTransform.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/ball/BallScript.h"
+#include "game/ball/ZPXBallPhysics.h"
 #include "game/camera/CameraScript.h"
 #include "game/data/GameDataManager.h"
 #include "game/round/GameManager.h"
 #include "game/round/PlayerScript.h"
 #include "game/round/PowerLogicScript.h"
+#include "game/toolkit/FPSScript.h"
 #include "game/ui/UiLvelUpgrade.h"
 #include "game/ui/UiResultPopup.h"
-#include "game/ball/ZPXBallPhysics.h"
-#include "game/toolkit/FPSScript.h"
 
 namespace {
 
@@ -134,7 +134,8 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
         gm->_ZPXBallPhysics = flight->AddComponent<ZPXBallPhysics>();
         // Frame-rate readout, off until the F key.
         // The readout's box is the screen's last 200 pixels; its text keeps to the box's right edge.
-        world.CreateGameObject("FPS")->AddComponent<FPSScript>()->_GuiStyle.alignment = engine::TextAnchor::UpperRight;
+        world.CreateGameObject("FPS")->AddComponent<FPSScript>()->_GuiStyle.alignment =
+            engine::TextAnchor::UpperRight;
 
         BuildHud(world, canvas);  // under the popups
         RoundUiBuild ui = BuildRoundPopups(world, canvas, batsman.podium);
@@ -152,7 +153,8 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
         gm->_LevelunlockContainerList = BuildLevelItems(batsman);
         // Slow motion for a perfect tap, a moment as the ball reaches the bat: full speed for most of
         // the delivery, then down to a third; about 1.7 s of real time in all.
-        gm->_CameraTimeScaleCurve = content::Lines({{0.0f, 1.0f}, {0.62f, 1.0f}, {0.8f, 0.33f}, {1.0f, 0.4f}});
+        gm->_CameraTimeScaleCurve =
+            content::Lines({{0.0f, 1.0f}, {0.62f, 1.0f}, {0.8f, 0.33f}, {1.0f, 0.4f}});
         gm->_PerfectPrefab = PerfectShotTemplate();
         gm->extraTextPrefab = ExtraTextTemplate();
         gm->_LoadingCanvas = ui.loadingCanvas;

@@ -27,7 +27,8 @@ Shared& State() {
 // In a fork's child the default client's writer thread stayed behind in the parent: its copy is
 // left untouched (never flushed, joined or destroyed), and the child opens a client of its own.
 void LeaveParentsClient(Shared& s) {
-    if (s.client && s.isDefault && s.owner != getpid()) (void)new std::shared_ptr<AnalyticsClient>(std::move(s.client));
+    if (s.client && s.isDefault && s.owner != getpid())
+        (void)new std::shared_ptr<AnalyticsClient>(std::move(s.client));
 }
 
 double GameTime() {
@@ -57,14 +58,19 @@ AnalyticsClient& client() {
     return *s.client;
 }
 
-void Initialize() { client().Initialize(GameTime()); }
-bool initialized() { return client().initialized(); }
+void Initialize() {
+    client().Initialize(GameTime());
+}
+bool initialized() {
+    return client().initialized();
+}
 
 void NewProgressionEvent(ProgressionStatus status, std::string_view progression01) {
     NewProgressionEvent(status, progression01, {});
 }
 
-void NewProgressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02) {
+void NewProgressionEvent(ProgressionStatus status, std::string_view progression01,
+                         std::string_view progression02) {
     ProgressionEvent e;
     e.status = status;
     e.progression01 = progression01;

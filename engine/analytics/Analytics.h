@@ -20,7 +20,8 @@ AnalyticsClient& client();
 void Initialize();
 bool initialized();
 void NewProgressionEvent(ProgressionStatus status, std::string_view progression01);
-void NewProgressionEvent(ProgressionStatus status, std::string_view progression01, std::string_view progression02);
+void NewProgressionEvent(ProgressionStatus status, std::string_view progression01,
+                         std::string_view progression02);
 // Waits until every event sent is stored (at exit).
 void Flush();
 

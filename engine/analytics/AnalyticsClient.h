@@ -19,7 +19,7 @@ struct ProgressionEvent {
 };
 
 class AnalyticsClient {
-public:
+  public:
     virtual ~AnalyticsClient() = default;
     virtual void Initialize(double gameTime) = 0;
     virtual void Send(const ProgressionEvent& event) = 0;
@@ -27,13 +27,13 @@ public:
     virtual void Flush() {}
     bool initialized() const { return initialized_; }
 
-protected:
+  protected:
     bool initialized_ = false;
 };
 
 // Keeps the events in memory, for tests.
 class RecordingAnalyticsClient final : public AnalyticsClient {
-public:
+  public:
     void Initialize(double) override {
         initialized_ = true;
         ++initializeCount;

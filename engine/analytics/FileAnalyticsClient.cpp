@@ -14,9 +14,12 @@ namespace engine {
 
 const char* ProgressionStatusName(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "start";
 }
@@ -68,7 +71,9 @@ void FileAnalyticsClient::Initialize(double gameTime) {
     Push(j.dump());
 }
 
-void FileAnalyticsClient::Send(const ProgressionEvent& event) { Push(EventLine(event)); }
+void FileAnalyticsClient::Send(const ProgressionEvent& event) {
+    Push(EventLine(event));
+}
 
 void FileAnalyticsClient::Push(std::string line) {
     line.push_back('\n');

@@ -21,7 +21,7 @@ namespace engine {
 inline constexpr const char* kAnalyticsFileName = "analytics.jsonl";
 
 class FileAnalyticsClient final : public AnalyticsClient {
-public:
+  public:
     // Opens `path` for appending now; when it cannot be opened, a warning says so and events are
     // dropped. An empty path drops events silently.
     explicit FileAnalyticsClient(std::string path);
@@ -39,7 +39,7 @@ public:
     // The whole lines of a file written by this client, without a torn last line.
     static std::vector<std::string> ReadLines(const std::string& path);
 
-private:
+  private:
     void Push(std::string line);
     std::string Write(std::string line);
     void Written(const std::string& why);

@@ -43,7 +43,8 @@ void RegisterVectorChannels(const char* prefix, Vector3 (*read)(const Transform&
                             void (*write)(Transform&, const Vector3&)) {
     static const char* const kAxes[] = {".x", ".y", ".z"};
     for (int axis = 0; axis < 3; ++axis) {
-        Put("Transform", std::string(prefix) + kAxes[axis],
+        Put(
+            "Transform", std::string(prefix) + kAxes[axis],
             [read, axis](GameObject& go, float& out) {
                 out = read(*go.transform())[axis];
                 return true;
@@ -69,7 +70,8 @@ void RegisterBuiltIns() {
     // alone, as here, changes only its own angle.
     static const char* const kEuler[] = {"localEulerAngles.x", "localEulerAngles.y", "localEulerAngles.z"};
     for (int axis = 0; axis < 3; ++axis) {
-        Put("Transform", kEuler[axis],
+        Put(
+            "Transform", kEuler[axis],
             [axis](GameObject& go, float& out) {
                 out = go.transform()->localEulerAngles()[axis];
                 return true;
@@ -87,7 +89,8 @@ void RegisterBuiltIns() {
         const AnimatedProperty copy = Table()[i];
         Put("RectTransform", copy.property, copy.get, copy.set, copy.eulerAxis);
     }
-    Put("GameObject", "active",
+    Put(
+        "GameObject", "active",
         [](GameObject& go, float& out) {
             out = go.activeSelf() ? 1.0f : 0.0f;
             return true;
@@ -99,12 +102,15 @@ void RegisterBuiltIns() {
         -1);
 }
 
-float& Channel(Color& c, int i) { return i == 0 ? c.r : (i == 1 ? c.g : (i == 2 ? c.b : c.a)); }
+float& Channel(Color& c, int i) {
+    return i == 0 ? c.r : (i == 1 ? c.g : (i == 2 ? c.b : c.a));
+}
 
 void RegisterEngineComponents() {
     static const char* const kAnchored[] = {"anchoredPosition.x", "anchoredPosition.y"};
     for (int axis = 0; axis < 2; ++axis) {
-        Put("RectTransform", kAnchored[axis],
+        Put(
+            "RectTransform", kAnchored[axis],
             [axis](GameObject& go, float& out) {
                 const auto* rt = dynamic_cast<const RectTransform*>(go.transform());
                 if (rt) out = rt->anchoredPosition()[axis];
@@ -120,7 +126,8 @@ void RegisterEngineComponents() {
             },
             -1);
     }
-    Put("CanvasGroup", "alpha",
+    Put(
+        "CanvasGroup", "alpha",
         [](GameObject& go, float& out) {
             const CanvasGroup* g = go.GetComponent<CanvasGroup>();
             if (g) out = g->alpha();
@@ -134,7 +141,8 @@ void RegisterEngineComponents() {
     static const char* const kChannels[] = {"color.r", "color.g", "color.b", "color.a"};
     for (const char* type : {"Graphic", "Image", "Text"}) {
         for (int c = 0; c < 4; ++c) {
-            Put(type, kChannels[c],
+            Put(
+                type, kChannels[c],
                 [c](GameObject& go, float& out) {
                     const Graphic* g = go.GetComponent<Graphic>();
                     if (g) {
@@ -155,7 +163,8 @@ void RegisterEngineComponents() {
         }
     }
     for (const char* type : {"Renderer", "MeshRenderer"}) {
-        Put(type, "enabled",
+        Put(
+            type, "enabled",
             [](GameObject& go, float& out) {
                 const Renderer* r = go.GetComponent<Renderer>();
                 if (r) out = r->enabled() ? 1.0f : 0.0f;

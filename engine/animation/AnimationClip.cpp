@@ -52,7 +52,8 @@ void AnimationClip::SampleAnimation(GameObject& root, float time) const {
             p->set(go, v);
             continue;
         }
-        auto it = std::find_if(rotations.begin(), rotations.end(), [&](const Rotation& r) { return r.object == &go; });
+        auto it = std::find_if(rotations.begin(), rotations.end(),
+                               [&](const Rotation& r) { return r.object == &go; });
         if (it == rotations.end()) {
             rotations.push_back({&go, t->localEulerAngles()});
             it = rotations.end() - 1;

@@ -25,13 +25,13 @@ struct AnimationEvent {
 
 struct AnimationCurveBinding {
     std::string path;
-    std::string type;      // see AnimatedProperty.h
+    std::string type;  // see AnimatedProperty.h
     std::string property;
     AnimationCurve curve;
 };
 
 class AnimationClip {
-public:
+  public:
     explicit AnimationClip(std::string name = {}, float frameRate = 60.0f)
         : name_(std::move(name)), frameRate_(frameRate) {}
 
@@ -54,7 +54,7 @@ public:
     // Fires no events. Curves naming a missing object or an unknown property are skipped.
     void SampleAnimation(GameObject& root, float time) const;
 
-private:
+  private:
     std::string name_;
     float frameRate_ = 60.0f;
     float length_ = -1.0f;  // -1: from the keys

@@ -35,7 +35,9 @@ float SampleTime(const AnimationClip* clip, float time, bool loop) {
 
 // Controller.
 
-void Animator::SetController(AnimatorControllerPtr controller) { Bind(std::move(controller), nullptr); }
+void Animator::SetController(AnimatorControllerPtr controller) {
+    Bind(std::move(controller), nullptr);
+}
 
 void Animator::SetController(std::shared_ptr<AnimatorOverrideController> overrides) {
     AnimatorControllerPtr base = overrides ? overrides->runtimeAnimatorController() : nullptr;
@@ -98,7 +100,8 @@ AnimationClipPtr Animator::ClipOfState(std::string_view stateName) const {
 
 int Animator::StateOrWarn(std::string_view name, int layer, const char* operation) const {
     if (!controller_) {
-        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " without a controller");
+        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation +
+                          " without a controller");
         return -1;
     }
     if (layer > 0) {
@@ -108,8 +111,8 @@ int Animator::StateOrWarn(std::string_view name, int layer, const char* operatio
     }
     const int index = controller_->FindState(name);
     if (index < 0)
-        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " found no state \"" +
-                          std::string(name) + "\"");
+        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation +
+                          " found no state \"" + std::string(name) + "\"");
     return index;
 }
 
@@ -242,7 +245,8 @@ bool Animator::AdvanceState(Playing& p, float delta) {
 
 // Transitions.
 
-bool Animator::ExitTimeReached(const AnimatorStateTransition& t, float prevNormalized, float normalized) const {
+bool Animator::ExitTimeReached(const AnimatorStateTransition& t, float prevNormalized,
+                               float normalized) const {
     const AnimatorState* s = StateAt(current_.state);
     if (s->loop && t.exitTime < 1.0f) {
         // The first m + exitTime after the previous time; reached if this frame got there.
@@ -264,7 +268,8 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
         switch (defs[static_cast<size_t>(index)].type) {
             case AnimatorControllerParameterType::Bool:
             case AnimatorControllerParameterType::Trigger:
-                ok = (c.mode == AnimatorConditionMode::If && v.b) || (c.mode == AnimatorConditionMode::IfNot && !v.b);
+                ok = (c.mode == AnimatorConditionMode::If && v.b) ||
+                     (c.mode == AnimatorConditionMode::IfNot && !v.b);
                 break;
             case AnimatorControllerParameterType::Float:
                 ok = (c.mode == AnimatorConditionMode::Greater && v.f > c.threshold) ||
@@ -322,17 +327,19 @@ const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
     return controller_ ? controller_->parameters() : NoParameters();
 }
 
-int Animator::ParamIndex(std::string_view name, AnimatorControllerParameterType type, const char* operation) const {
+int Animator::ParamIndex(std::string_view name, AnimatorControllerParameterType type,
+                         const char* operation) const {
     const auto& defs = parameters();
     for (size_t i = 0; i < defs.size(); ++i) {
         if (defs[i].name != name) continue;
         if (defs[i].type == type) return static_cast<int>(i);
-        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " on parameter \"" +
-                          std::string(name) + "\", which is a " + ParameterTypeName(defs[i].type));
+        Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation +
+                          " on parameter \"" + std::string(name) + "\", which is a " +
+                          ParameterTypeName(defs[i].type));
         return -1;
     }
-    Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation + " found no parameter \"" +
-                      std::string(name) + "\"");
+    Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation +
+                      " found no parameter \"" + std::string(name) + "\"");
     return -1;
 }
 
@@ -445,7 +452,9 @@ void Animator::ApplyPose() {
     const bool blending = next_.state >= 0;
     const float tA = SampleTime(current_.clip.get(), current_.time, StateAt(current_.state)->loop);
     const float tB = blending ? SampleTime(next_.clip.get(), next_.time, StateAt(next_.state)->loop) : 0.0f;
-    const float w = blending && transitionDuration_ > 0.0f ? Mathf::Clamp01(transitionElapsed_ / transitionDuration_) : 0.0f;
+    const float w = blending && transitionDuration_ > 0.0f
+                        ? Mathf::Clamp01(transitionElapsed_ / transitionDuration_)
+                        : 0.0f;
     for (RotationSlot& r : rotations_) r.a = r.b = r.rest;
     for (const Slot& s : slots_) {
         GameObject* go = s.object.get();
@@ -466,7 +475,8 @@ void Animator::ApplyPose() {
         const Quaternion q = blending ? Quaternion::Slerp(Quaternion::Euler(r.a), Quaternion::Euler(r.b), w)
                                       : Quaternion::Euler(r.a);
         const Quaternion& now = go->transform()->localRotation();
-        if (now.x != q.x || now.y != q.y || now.z != q.z || now.w != q.w) go->transform()->SetLocalRotation(q);
+        if (now.x != q.x || now.y != q.y || now.z != q.z || now.w != q.w)
+            go->transform()->SetLocalRotation(q);
     }
 }
 

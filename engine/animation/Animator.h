@@ -40,7 +40,7 @@ struct AnimatorStateInfo {
 };
 
 class Animator : public Component {
-public:
+  public:
     // Settings.
     bool keepAnimatorStateOnDisable = false;
     bool unscaledTime = false;
@@ -90,7 +90,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Playing {
         int state = -1;
         float time = 0.0f;  // seconds into the state, not wrapped

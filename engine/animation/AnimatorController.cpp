@@ -6,16 +6,20 @@ namespace engine {
 
 const char* ParameterTypeName(AnimatorControllerParameterType type) {
     switch (type) {
-        case AnimatorControllerParameterType::Float: return "Float";
-        case AnimatorControllerParameterType::Int: return "Int";
-        case AnimatorControllerParameterType::Bool: return "Bool";
-        case AnimatorControllerParameterType::Trigger: return "Trigger";
+        case AnimatorControllerParameterType::Float:
+            return "Float";
+        case AnimatorControllerParameterType::Int:
+            return "Int";
+        case AnimatorControllerParameterType::Bool:
+            return "Bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "Trigger";
     }
     return "Float";
 }
 
-AnimatorStateTransition& AnimatorStateTransition::AddCondition(AnimatorConditionMode mode, std::string parameter,
-                                                               float threshold) {
+AnimatorStateTransition& AnimatorStateTransition::AddCondition(AnimatorConditionMode mode,
+                                                               std::string parameter, float threshold) {
     conditions.push_back({mode, std::move(parameter), threshold});
     return *this;
 }
@@ -32,14 +36,17 @@ AnimatorStateTransition& AnimatorStateTransition::SetDuration(float value, bool 
     return *this;
 }
 
-AnimatorController::AnimatorController(std::string name) : name_(std::move(name)) { layers_.emplace_back(); }
+AnimatorController::AnimatorController(std::string name) : name_(std::move(name)) {
+    layers_.emplace_back();
+}
 
 AnimatorControllerLayer& AnimatorController::Layer(int layer) {
     while (static_cast<int>(layers_.size()) <= layer) layers_.emplace_back();
     return layers_[static_cast<size_t>(layer < 0 ? 0 : layer)];
 }
 
-AnimatorControllerParameter& AnimatorController::AddParameter(std::string name, AnimatorControllerParameterType type) {
+AnimatorControllerParameter& AnimatorController::AddParameter(std::string name,
+                                                              AnimatorControllerParameterType type) {
     for (AnimatorControllerParameter& p : parameters_) {
         if (p.name == name) {
             p.type = type;
@@ -68,7 +75,8 @@ AnimatorStateTransition& AnimatorController::AddTransition(std::string_view from
     if (index < 0)
         Debug::LogWarning("AnimatorController " + name_ + ": transition from \"" + std::string(from) +
                           "\", a state it did not have; made it without a clip");
-    AnimatorState& s = index >= 0 ? l.states[static_cast<size_t>(index)] : AddState(std::string(from), nullptr, false, layer);
+    AnimatorState& s = index >= 0 ? l.states[static_cast<size_t>(index)]
+                                  : AddState(std::string(from), nullptr, false, layer);
     AnimatorStateTransition t;
     t.destinationState = std::move(to);
     s.transitions.push_back(std::move(t));
@@ -83,7 +91,9 @@ AnimatorStateTransition& AnimatorController::AddAnyStateTransition(std::string t
     return l.anyStateTransitions.back();
 }
 
-void AnimatorController::SetDefaultState(std::string name, int layer) { Layer(layer).defaultState = std::move(name); }
+void AnimatorController::SetDefaultState(std::string name, int layer) {
+    Layer(layer).defaultState = std::move(name);
+}
 
 int AnimatorController::Validate() const {
     int problems = 0;
@@ -106,7 +116,8 @@ int AnimatorController::Validate() const {
     if (layers_.empty()) return problems;
     const AnimatorControllerLayer& l = layers_[0];
     if (!l.states.empty() && FindState(l.defaultState) < 0) {
-        Debug::LogError("AnimatorController " + name_ + ": default state \"" + l.defaultState + "\" is no state");
+        Debug::LogError("AnimatorController " + name_ + ": default state \"" + l.defaultState +
+                        "\" is no state");
         ++problems;
     }
     for (const AnimatorStateTransition& t : l.anyStateTransitions) check(t, "any state");

@@ -55,7 +55,8 @@ struct AnimatorStateTransition {
     // For transitions from any state: whether it may restart the state it leads to.
     bool canTransitionToSelf = true;
 
-    AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, std::string parameter, float threshold = 0.0f);
+    AnimatorStateTransition& AddCondition(AnimatorConditionMode mode, std::string parameter,
+                                          float threshold = 0.0f);
     AnimatorStateTransition& SetExitTime(float normalizedTime);
     AnimatorStateTransition& SetDuration(float value, bool fixed = false);
 };
@@ -76,7 +77,7 @@ struct AnimatorControllerLayer {
 };
 
 class AnimatorController {
-public:
+  public:
     explicit AnimatorController(std::string name = {});
 
     const std::string& name() const { return name_; }
@@ -98,7 +99,7 @@ public:
     // Every clip the states use, in state order, each once.
     std::vector<AnimationClipPtr> animationClips() const;
 
-private:
+  private:
     AnimatorControllerLayer& Layer(int layer);
 
     std::string name_;

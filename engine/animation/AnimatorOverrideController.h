@@ -18,7 +18,7 @@
 namespace engine {
 
 class AnimatorOverrideController {
-public:
+  public:
     explicit AnimatorOverrideController(AnimatorControllerPtr base) : base_(std::move(base)) {}
 
     const AnimatorControllerPtr& runtimeAnimatorController() const { return base_; }
@@ -34,7 +34,7 @@ public:
     // Counts changes, so animators notice them cheaply.
     unsigned version() const { return version_; }
 
-private:
+  private:
     struct Override {
         std::string original;
         AnimationClipPtr replacement;

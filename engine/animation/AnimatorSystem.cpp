@@ -14,11 +14,17 @@ AnimatorSystem::AnimatorSystem(World& world) : world_(world) {
     });
 }
 
-void AnimatorSystem::Add(Animator& animator) { animators_.Add(animator); }
+void AnimatorSystem::Add(Animator& animator) {
+    animators_.Add(animator);
+}
 
-void AnimatorSystem::Remove(const Animator& animator) { animators_.Remove(animator); }
+void AnimatorSystem::Remove(const Animator& animator) {
+    animators_.Remove(animator);
+}
 
-int AnimatorSystem::count() const { return animators_.count(); }
+int AnimatorSystem::count() const {
+    return animators_.count();
+}
 
 void AnimatorSystem::Advance(float gameDelta, float realDelta) {
     // Animators enabled by an event during the pass wait for the next frame.

@@ -9,7 +9,7 @@ namespace engine {
 class Animator;
 
 class AnimatorSystem final : public Service {
-public:
+  public:
     explicit AnimatorSystem(World& world);
     AnimatorSystem(const AnimatorSystem&) = delete;
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;
@@ -19,7 +19,7 @@ public:
     void Advance(float gameDelta, float realDelta);
     int count() const;
 
-private:
+  private:
     World& world_;
     PhaseHook hook_;
     MemberList<Animator> animators_;

@@ -12,17 +12,17 @@ namespace engine {
 
 // One player's state at the end of a frame.
 struct VoiceState {
-    uint32_t id = 0;                         // the player, stable while it lives
-    std::shared_ptr<const AudioClip> clip;   // what it plays
-    uint32_t generation = 0;                 // changes on every (re)start
-    double position = 0.0;                   // frames into the clip where it is now
-    float gain = 1.0f;                       // volume times mixer groups, linear
-    bool playing = false;                    // audible now (not stopped, paused or waiting)
+    uint32_t id = 0;                        // the player, stable while it lives
+    std::shared_ptr<const AudioClip> clip;  // what it plays
+    uint32_t generation = 0;                // changes on every (re)start
+    double position = 0.0;                  // frames into the clip where it is now
+    float gain = 1.0f;                      // volume times mixer groups, linear
+    bool playing = false;                   // audible now (not stopped, paused or waiting)
     bool loop = false;
 };
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     // Whether anything is heard: a backend that plays nothing never reads a clip's samples.
@@ -35,7 +35,7 @@ public:
 };
 
 class NullAudioBackend final : public AudioBackend {
-public:
+  public:
     const char* name() const override { return "null"; }
     bool audible() const override { return false; }
     void Submit(std::span<const VoiceState>) override {}

@@ -17,7 +17,8 @@ AudioClip::AudioClip(std::string name, int frames, int channels, int frequency)
     if (!data_) throw std::bad_alloc();
 }
 
-std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int lengthSamples, int channels,
+                                             int frequency) {
     return std::make_shared<AudioClip>(std::move(name), lengthSamples, channels, frequency);
 }
 

@@ -15,10 +15,11 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     // `lengthSamples` frames of `channels` samples each, all silent. Channels 1..8, rate 1000..192000;
     // out-of-range values are clamped.
-    static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels, int frequency);
+    static std::shared_ptr<AudioClip> Create(std::string name, int lengthSamples, int channels,
+                                             int frequency);
 
     const std::string& name() const { return name_; }
     int frequency() const { return frequency_; }
@@ -33,14 +34,15 @@ public:
     // One channel's sample of a frame; 0 outside the clip.
     float Sample(int frame, int channel) const {
         if (frame < 0 || frame >= frames_) return 0.0f;
-        return data_[static_cast<size_t>(frame) * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
+        return data_[static_cast<size_t>(frame) * static_cast<size_t>(channels_) +
+                     static_cast<size_t>(channel)];
     }
     // Copies interleaved samples in from frame `offsetSamples`; false when they do not fit.
     bool SetData(std::span<const float> samples, int offsetSamples = 0);
 
     AudioClip(std::string name, int frames, int channels, int frequency);
 
-private:
+  private:
     std::string name_;
     int frames_;
     int channels_;

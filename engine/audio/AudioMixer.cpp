@@ -24,7 +24,9 @@ const std::string& AudioMixerGroup::name() const {
     return mixer_ ? mixer_->GroupName(index_) : none;
 }
 
-float AudioMixerGroup::gain() const { return mixer_ ? mixer_->GroupGain(index_) : 1.0f; }
+float AudioMixerGroup::gain() const {
+    return mixer_ ? mixer_->GroupGain(index_) : 1.0f;
+}
 
 const std::string& AudioMixerSnapshot::name() const {
     static const std::string none;
@@ -41,7 +43,9 @@ AudioMixer::AudioMixer(std::string name) : name_(std::move(name)) {
     fromDb_.push_back(0.0f);
 }
 
-std::shared_ptr<AudioMixer> AudioMixer::Create(std::string name) { return std::make_shared<AudioMixer>(std::move(name)); }
+std::shared_ptr<AudioMixer> AudioMixer::Create(std::string name) {
+    return std::make_shared<AudioMixer>(std::move(name));
+}
 
 AudioMixerGroup AudioMixer::AddGroup(std::string name, const AudioMixerGroup& parent) {
     const int p = parent.mixer_.get() == this ? parent.index_ : 0;
@@ -132,7 +136,8 @@ float AudioMixer::GroupVolumeDb(int group) const {
 
 float AudioMixer::GroupGain(int group) const {
     float gain = 1.0f;
-    for (int g = group; g >= 0; g = groups_[static_cast<size_t>(g)].parent) gain *= DecibelsToGain(GroupVolumeDb(g));
+    for (int g = group; g >= 0; g = groups_[static_cast<size_t>(g)].parent)
+        gain *= DecibelsToGain(GroupVolumeDb(g));
     return gain;
 }
 

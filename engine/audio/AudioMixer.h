@@ -27,7 +27,7 @@ float DecibelsToGain(float db);
 
 // A group of a mixer (a small handle; empty when default-made).
 class AudioMixerGroup {
-public:
+  public:
     AudioMixerGroup() = default;
     bool valid() const { return mixer_ != nullptr; }
     explicit operator bool() const { return valid(); }
@@ -37,7 +37,7 @@ public:
     float gain() const;
     bool operator==(const AudioMixerGroup& o) const { return mixer_ == o.mixer_ && index_ == o.index_; }
 
-private:
+  private:
     friend class AudioMixer;
     AudioMixerGroup(std::shared_ptr<AudioMixer> m, int index) : mixer_(std::move(m)), index_(index) {}
     std::shared_ptr<AudioMixer> mixer_;
@@ -46,7 +46,7 @@ private:
 
 // A stored set of group volumes.
 class AudioMixerSnapshot {
-public:
+  public:
     AudioMixerSnapshot() = default;
     bool valid() const { return mixer_ != nullptr; }
     explicit operator bool() const { return valid(); }
@@ -56,7 +56,7 @@ public:
     void TransitionTo(float seconds) const;
     bool operator==(const AudioMixerSnapshot& o) const { return mixer_ == o.mixer_ && index_ == o.index_; }
 
-private:
+  private:
     friend class AudioMixer;
     AudioMixerSnapshot(std::shared_ptr<AudioMixer> m, int index) : mixer_(std::move(m)), index_(index) {}
     std::shared_ptr<AudioMixer> mixer_;
@@ -64,7 +64,7 @@ private:
 };
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
-public:
+  public:
     // A mixer with the group "Master" and the snapshot "Snapshot" (every group at 0 dB), which is
     // where it starts.
     static std::shared_ptr<AudioMixer> Create(std::string name);
@@ -87,7 +87,8 @@ public:
     bool ClearFloat(std::string_view parameter);
 
     // A snapshot: the named groups at their volumes, every other group at 0 dB.
-    AudioMixerSnapshot AddSnapshot(std::string name, const std::vector<std::pair<std::string, float>>& volumesDb);
+    AudioMixerSnapshot AddSnapshot(std::string name,
+                                   const std::vector<std::pair<std::string, float>>& volumesDb);
     AudioMixerSnapshot FindSnapshot(std::string_view name);
     void TransitionToSnapshot(const AudioMixerSnapshot& snapshot, float seconds);
     // The snapshot last transitioned to.
@@ -97,11 +98,13 @@ public:
     float GroupVolumeDb(int group) const;
     float GroupGain(int group) const;
     const std::string& GroupName(int group) const { return groups_[static_cast<size_t>(group)].name; }
-    const std::string& SnapshotName(int snapshot) const { return snapshots_[static_cast<size_t>(snapshot)].name; }
+    const std::string& SnapshotName(int snapshot) const {
+        return snapshots_[static_cast<size_t>(snapshot)].name;
+    }
 
     explicit AudioMixer(std::string name);
 
-private:
+  private:
     struct Group {
         std::string name;
         int parent = -1;

@@ -6,13 +6,17 @@
 
 namespace engine {
 
-void AudioSource::Awake() { world().GetService<AudioSystem>().Add(*this); }
+void AudioSource::Awake() {
+    world().GetService<AudioSystem>().Add(*this);
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();
@@ -40,8 +44,12 @@ void AudioSource::Begin(float delay) {
     }
 }
 
-void AudioSource::Play() { Begin(0.0f); }
-void AudioSource::PlayDelayed(float delay) { Begin(delay); }
+void AudioSource::Play() {
+    Begin(0.0f);
+}
+void AudioSource::PlayDelayed(float delay) {
+    Begin(delay);
+}
 
 void AudioSource::Stop() {
     state_ = State::Stopped;

@@ -22,7 +22,7 @@ namespace engine {
 class AudioSystem;
 
 class AudioSource : public Component {
-public:
+  public:
     // Settings.
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
@@ -51,7 +51,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class AudioSystem;
     enum class State { Stopped, Waiting, Playing, Paused };
 

@@ -38,8 +38,8 @@ void AudioSystem::Remove(AudioSource& source) {
 }
 
 int AudioSystem::playingCount() const {
-    return static_cast<int>(
-        std::count_if(sources_.items().begin(), sources_.items().end(), [](const AudioSource* s) { return s->isPlaying(); }));
+    return static_cast<int>(std::count_if(sources_.items().begin(), sources_.items().end(),
+                                          [](const AudioSource* s) { return s->isPlaying(); }));
 }
 
 void AudioSystem::Advance() {

@@ -16,7 +16,7 @@ namespace engine {
 class AudioSource;
 
 class AudioSystem final : public Service {
-public:
+  public:
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -27,7 +27,7 @@ public:
 
     int playingCount() const;
 
-private:
+  private:
     friend class AudioSource;
     void Add(AudioSource& source);
     void Remove(AudioSource& source);

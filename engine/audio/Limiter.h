@@ -13,7 +13,7 @@
 namespace engine {
 
 class Limiter {
-public:
+  public:
     explicit Limiter(int rate = 48000, float ceiling = 0.89f, float lookAheadSeconds = 0.0015f,
                      float releaseSeconds = 0.08f);
 
@@ -25,7 +25,7 @@ public:
     // The gain applied to the last frame (1 when nothing is limited).
     float gain() const { return lastGain_; }
 
-private:
+  private:
     int window_;
     float ceiling_;
     float release_;

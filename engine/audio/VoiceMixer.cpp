@@ -29,7 +29,8 @@ VoiceMixer::Slot* VoiceMixer::FreeSlot() {
 }
 
 int VoiceMixer::activeVoices() const {
-    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.used; }));
+    return static_cast<int>(
+        std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.used; }));
 }
 
 void VoiceMixer::Update(std::span<const VoiceState> voices) {
@@ -65,7 +66,8 @@ void VoiceMixer::Update(std::span<const VoiceState> voices) {
                 s->nextClip.reset();
             }
         }
-        if (s->fade <= 0.0f && s->wantPlaying && !s->restartPending && s->gain == 0.0f) s->gain = s->targetGain;
+        if (s->fade <= 0.0f && s->wantPlaying && !s->restartPending && s->gain == 0.0f)
+            s->gain = s->targetGain;
     }
     // Players that are gone fade out and free their slot.
     for (Slot& s : slots_)
@@ -147,8 +149,10 @@ void VoiceMixer::Render(float* out, int frames) {
             out[2 * i + 1] += r * k;
             s.read += static_cast<double>(c.frequency()) / rate_;
             if (s.read >= n) {
-                if (s.loop) s.read = std::fmod(s.read, static_cast<double>(n));
-                else s.finished = true;
+                if (s.loop)
+                    s.read = std::fmod(s.read, static_cast<double>(n));
+                else
+                    s.finished = true;
             }
         }
     }

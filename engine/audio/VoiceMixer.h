@@ -14,7 +14,7 @@
 namespace engine {
 
 class VoiceMixer {
-public:
+  public:
     static constexpr int kMaxVoices = 64;
 
     // `rampSeconds`: how long a fade at a start, stop or restart takes.
@@ -29,7 +29,7 @@ public:
     const Limiter& limiter() const { return limiter_; }
     int activeVoices() const;
 
-private:
+  private:
     struct Slot {
         bool used = false;
         bool seen = false;

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : keys_(keys) { Sort(); }
+AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) : keys_(keys) {
+    Sort();
+}
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) { Sort(); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+    Sort();
+}
 
 AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
     return AnimationCurve{{t0, value, 0, 0}, {t1, value, 0, 0}};
@@ -28,7 +32,8 @@ void AnimationCurve::AddKey(const Keyframe& key) {
 }
 
 void AnimationCurve::Sort() {
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 float AnimationCurve::Evaluate(float time) const {

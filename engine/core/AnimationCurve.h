@@ -14,7 +14,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     AnimationCurve(std::initializer_list<Keyframe> keys);
     explicit AnimationCurve(std::vector<Keyframe> keys);
@@ -32,7 +32,7 @@ public:
     float startTime() const { return keys_.empty() ? 0.0f : keys_.front().time; }
     float endTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
 
-private:
+  private:
     void Sort();
     std::vector<Keyframe> keys_;
 };

@@ -22,21 +22,19 @@ struct SubscriberKey {
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     // Subscribe a member function; subscribing the same pair twice calls it twice, as with delegates.
     template <typename T, typename M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     void Add(T* owner, M method) {
         Callback fn = [owner, method](Args... args) { (owner->*method)(args...); };
         AddEntry(KeyOf(owner, method), std::move(fn));
     }
     template <typename T, typename M>
-        requires std::is_member_function_pointer_v<M>
-    void Remove(T* owner, M method) {
-        RemoveEntry(KeyOf(owner, method));
-    }
+    requires std::is_member_function_pointer_v<M>
+    void Remove(T* owner, M method) { RemoveEntry(KeyOf(owner, method)); }
 
     // Subscribe a free callback under a key of the caller's choice (often `this`).
     void Add(const void* owner, Callback fn) {
@@ -76,7 +74,7 @@ public:
         if (raising_ == 0) entries_.clear();
     }
 
-private:
+  private:
     struct Entry {
         SubscriberKey key;
         Callback fn;

@@ -8,25 +8,29 @@ namespace engine {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-bool CaptureSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CaptureSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int CaptureSink::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
-        return l.text.find(text) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [&](const Line& l) { return l.text.find(text) != std::string::npos; }));
 }
 
 namespace {
 
 class StderrSink : public LogSink {
-public:
+  public:
     void Write(LogLevel, std::string_view line) override {
         std::fwrite(line.data(), 1, line.size(), stderr);
         std::fputc('\n', stderr);
@@ -34,7 +38,7 @@ public:
 };
 
 class FileLogSink : public LogSink {
-public:
+  public:
     explicit FileLogSink(std::FILE* f) : f_(f) {}
     ~FileLogSink() override { std::fclose(f_); }
     void Write(LogLevel, std::string_view line) override {
@@ -43,7 +47,7 @@ public:
         std::fflush(f_);
     }
 
-private:
+  private:
     std::FILE* f_;
 };
 
@@ -70,9 +74,13 @@ void RemoveSink(const std::shared_ptr<LogSink>& sink) {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void ClearSinks() { State().sinks.clear(); }
+void ClearSinks() {
+    State().sinks.clear();
+}
 
-std::shared_ptr<LogSink> StandardErrorSink() { return std::make_shared<StderrSink>(); }
+std::shared_ptr<LogSink> StandardErrorSink() {
+    return std::make_shared<StderrSink>();
+}
 
 std::shared_ptr<LogSink> FileSink(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "a");
@@ -83,9 +91,13 @@ std::shared_ptr<LogSink> FileSink(const std::string& path) {
     return std::make_shared<FileLogSink>(f);
 }
 
-void SetMinimumLevel(LogLevel level) { State().minimum = level; }
+void SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
 
-bool Wanted(LogLevel level) { return level >= State().minimum; }
+bool Wanted(LogLevel level) {
+    return level >= State().minimum;
+}
 
 namespace {
 // Buffers for lines being put together, one per nesting depth, kept for the thread's life.
@@ -107,7 +119,9 @@ LineBuffer::LineBuffer() {
     text_->clear();
 }
 
-LineBuffer::~LineBuffer() { t_lineBuffers.free.emplace_back(text_); }
+LineBuffer::~LineBuffer() {
+    t_lineBuffers.free.emplace_back(text_);
+}
 
 void Write(LogLevel level, std::string_view line) {
     LogState& state = State();
@@ -127,6 +141,8 @@ ScopedLogCapture::ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) {
     State().sinks = {sink_};
 }
 
-ScopedLogCapture::~ScopedLogCapture() { State().sinks = saved_; }
+ScopedLogCapture::~ScopedLogCapture() {
+    State().sinks = saved_;
+}
 
 }  // namespace engine

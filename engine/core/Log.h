@@ -25,19 +25,21 @@ enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel level);
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
 
 // Keeps every line in memory, for tests.
 class CaptureSink : public LogSink {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
     };
-    void Write(LogLevel level, std::string_view line) override { lines.push_back({level, std::string(line)}); }
+    void Write(LogLevel level, std::string_view line) override {
+        lines.push_back({level, std::string(line)});
+    }
     bool Contains(std::string_view text) const;
     int Count(std::string_view text) const;
     std::vector<Line> lines;
@@ -58,12 +60,17 @@ void Write(LogLevel level, std::string_view line);
 bool Wanted(LogLevel level);
 
 // The pieces a line is made of.
-inline void Append(std::string& out, std::string_view text) { out.append(text); }
-inline void Append(std::string& out, const char* text) { out.append(text); }
-inline void Append(std::string& out, const std::string& text) { out.append(text); }
+inline void Append(std::string& out, std::string_view text) {
+    out.append(text);
+}
+inline void Append(std::string& out, const char* text) {
+    out.append(text);
+}
+inline void Append(std::string& out, const std::string& text) {
+    out.append(text);
+}
 template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-void Append(std::string& out, T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) void Append(std::string& out, T value) {
     char buf[24];
     const auto r = std::to_chars(buf, buf + sizeof buf, value);
     out.append(buf, r.ptr);
@@ -79,7 +86,9 @@ inline void Append(std::string& out, float value) {
 }
 void Append(std::string& out, double value) = delete;  // the log writes floats; say which
 template <class T>
-    requires requires(std::string& out, const T& v) { AppendTo(out, v); }
+requires requires(std::string& out, const T& v) {
+    AppendTo(out, v);
+}
 void Append(std::string& out, const T& value) {
     AppendTo(out, value);
 }
@@ -87,14 +96,14 @@ void Append(std::string& out, const T& value) {
 // A buffer kept per thread for putting lines together; a line made while another is being made
 // (a piece that logs) gets a buffer of its own.
 class LineBuffer {
-public:
+  public:
     LineBuffer();
     ~LineBuffer();
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
     std::string& text() { return *text_; }
 
-private:
+  private:
     std::string* text_;
 };
 
@@ -109,29 +118,32 @@ void WritePieces(LogLevel level, const Pieces&... pieces) {
 
 // The names game code uses.
 namespace Debug {
-inline void Log(std::string_view line) { engine::Log::Write(LogLevel::Info, line); }
-inline void LogWarning(std::string_view line) { engine::Log::Write(LogLevel::Warning, line); }
-inline void LogError(std::string_view line) { engine::Log::Write(LogLevel::Error, line); }
+inline void Log(std::string_view line) {
+    engine::Log::Write(LogLevel::Info, line);
+}
+inline void LogWarning(std::string_view line) {
+    engine::Log::Write(LogLevel::Warning, line);
+}
+inline void LogError(std::string_view line) {
+    engine::Log::Write(LogLevel::Error, line);
+}
 template <class... Pieces>
-    requires(sizeof...(Pieces) > 1)
-void Log(const Pieces&... pieces) {
+requires(sizeof...(Pieces) > 1) void Log(const Pieces&... pieces) {
     engine::Log::WritePieces(LogLevel::Info, pieces...);
 }
 template <class... Pieces>
-    requires(sizeof...(Pieces) > 1)
-void LogWarning(const Pieces&... pieces) {
+requires(sizeof...(Pieces) > 1) void LogWarning(const Pieces&... pieces) {
     engine::Log::WritePieces(LogLevel::Warning, pieces...);
 }
 template <class... Pieces>
-    requires(sizeof...(Pieces) > 1)
-void LogError(const Pieces&... pieces) {
+requires(sizeof...(Pieces) > 1) void LogError(const Pieces&... pieces) {
     engine::Log::WritePieces(LogLevel::Error, pieces...);
 }
 }  // namespace Debug
 
 // Scoped capture for tests: lines written while it lives are kept in `lines` and not shown.
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture();
     ~ScopedLogCapture();
     ScopedLogCapture(const ScopedLogCapture&) = delete;
@@ -140,7 +152,7 @@ public:
     bool Contains(std::string_view text) const { return sink_->Contains(text); }
     int Count(std::string_view text) const { return sink_->Count(text); }
 
-private:
+  private:
     std::shared_ptr<CaptureSink> sink_;
     std::vector<std::shared_ptr<LogSink>> saved_;
 };

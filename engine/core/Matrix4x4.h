@@ -16,7 +16,8 @@ struct Matrix4x4 {
     static Matrix4x4 Rotate(const Quaternion& r);
     // Left-handed perspective: camera looks down +Z, depth mapped to [-1, 1].
     static Matrix4x4 Perspective(float fovYDeg, float aspect, float nearClip, float farClip);
-    static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float nearClip, float farClip);
+    static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float nearClip,
+                                  float farClip);
     // World-to-view matrix for a camera at `eye` with the given rotation.
     static Matrix4x4 View(const Vector3& eye, const Quaternion& rotation);
 
@@ -25,8 +26,8 @@ struct Matrix4x4 {
 
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector4 operator*(const Vector4& v) const;
-    Vector3 MultiplyPoint(const Vector3& p) const;        // with perspective divide
-    Vector3 MultiplyPoint3x4(const Vector3& p) const;     // affine
+    Vector3 MultiplyPoint(const Vector3& p) const;     // with perspective divide
+    Vector3 MultiplyPoint3x4(const Vector3& p) const;  // affine
     Vector3 MultiplyVector(const Vector3& v) const;
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;

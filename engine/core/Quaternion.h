@@ -25,7 +25,9 @@ struct Quaternion {
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Angle in degrees between two rotations.
     static float Angle(const Quaternion& a, const Quaternion& b);
 

@@ -9,7 +9,8 @@ namespace engine {
 void RandomStream::Seed(uint32_t seed) {
     // Mersenne-style initialisation of xorshift128, so nearby seeds give unrelated streams.
     s_[0] = seed;
-    for (int i = 1; i < 4; ++i) s_[i] = 1812433253u * (s_[i - 1] ^ (s_[i - 1] >> 30)) + static_cast<uint32_t>(i);
+    for (int i = 1; i < 4; ++i)
+        s_[i] = 1812433253u * (s_[i - 1] ^ (s_[i - 1] >> 30)) + static_cast<uint32_t>(i);
     if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
@@ -22,7 +23,9 @@ uint32_t RandomStream::NextUInt() {
     return s_[3];
 }
 
-float RandomStream::Value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu); }
+float RandomStream::Value() {
+    return static_cast<float>(NextUInt() & 0x7FFFFFu) / static_cast<float>(0x7FFFFFu);
+}
 
 double RandomStream::NextDouble() {
     const uint64_t high = NextUInt() >> 5, low = NextUInt() >> 6;  // 27 + 26 bits
@@ -35,7 +38,9 @@ int RandomStream::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(NextUInt() % span));
 }
 
-float RandomStream::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomStream::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vector2 RandomStream::InsideUnitCircle() {
     const float angle = Value() * 2.0f * Mathf::PI;
@@ -50,7 +55,9 @@ Vector3 RandomStream::OnUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-Vector3 RandomStream::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
+Vector3 RandomStream::InsideUnitSphere() {
+    return OnUnitSphere() * std::cbrt(Value());
+}
 
 namespace Random {
 uint32_t StreamSeed(uint32_t seed, uint32_t n) {
@@ -62,7 +69,9 @@ RandomStream& Shared() {
     static RandomStream stream(1);
     return stream;
 }
-void InitState(uint32_t seed) { Shared().Seed(seed); }
+void InitState(uint32_t seed) {
+    Shared().Seed(seed);
+}
 }  // namespace Random
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 
 class RandomStream {
-public:
+  public:
     explicit RandomStream(uint32_t seed = 1) { Seed(seed); }
     void Seed(uint32_t seed);
     uint32_t NextUInt();
@@ -30,7 +30,7 @@ public:
     Vector3 InsideUnitSphere();
     Vector3 OnUnitSphere();
 
-private:
+  private:
     uint32_t s_[4] = {};
 };
 
@@ -40,12 +40,24 @@ namespace Random {
 uint32_t StreamSeed(uint32_t seed, uint32_t n);
 void InitState(uint32_t seed);
 RandomStream& Shared();
-inline float value() { return Shared().Value(); }
-inline int Range(int min, int max) { return Shared().Range(min, max); }
-inline float Range(float min, float max) { return Shared().Range(min, max); }
-inline Vector2 insideUnitCircle() { return Shared().InsideUnitCircle(); }
-inline Vector3 insideUnitSphere() { return Shared().InsideUnitSphere(); }
-inline Vector3 onUnitSphere() { return Shared().OnUnitSphere(); }
+inline float value() {
+    return Shared().Value();
+}
+inline int Range(int min, int max) {
+    return Shared().Range(min, max);
+}
+inline float Range(float min, float max) {
+    return Shared().Range(min, max);
+}
+inline Vector2 insideUnitCircle() {
+    return Shared().InsideUnitCircle();
+}
+inline Vector3 insideUnitSphere() {
+    return Shared().InsideUnitSphere();
+}
+inline Vector3 onUnitSphere() {
+    return Shared().OnUnitSphere();
+}
 }  // namespace Random
 
 }  // namespace engine

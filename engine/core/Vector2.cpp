@@ -7,7 +7,9 @@
 
 namespace engine {
 
-float Vector2::magnitude() const { return std::sqrt(sqrMagnitude()); }
+float Vector2::magnitude() const {
+    return std::sqrt(sqrMagnitude());
+}
 
 Vector2 Vector2::normalized() const {
     const float m = magnitude();
@@ -20,7 +22,9 @@ float Vector2::Angle(const Vector2& from, const Vector2& to) {
     return std::acos(Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f)) * Mathf::Rad2Deg;
 }
 
-Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Vector2 Vector2::MoveTowards(const Vector2& current, const Vector2& target, float maxDistance) {
     const Vector2 delta = target - current;

@@ -47,6 +47,8 @@ struct Vector2 {
     std::string ToString() const;
 };
 
-inline constexpr Vector2 operator*(float s, const Vector2& v) { return v * s; }
+inline constexpr Vector2 operator*(float s, const Vector2& v) {
+    return v * s;
+}
 
 }  // namespace engine

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-bool Vector3::operator==(const Vector3& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
+bool Vector3::operator==(const Vector3& o) const {
+    return (*this - o).sqrMagnitude() < 1e-10f;
+}
 
-float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
+float Vector3::magnitude() const {
+    return std::sqrt(sqrMagnitude());
+}
 
 Vector3 Vector3::normalized() const {
     const float m = magnitude();
@@ -32,9 +36,13 @@ Vector3 Vector3::Reflect(const Vector3& direction, const Vector3& normal) {
     return direction - normal * (2.0f * Dot(normal, direction));
 }
 
-Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
-Vector3 Vector3::LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+Vector3 Vector3::LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistance) {
     const Vector3 delta = target - current;
@@ -49,7 +57,9 @@ Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
     return onNormal * (Dot(v, onNormal) / sqr);
 }
 
-Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
     const float sqr = v.sqrMagnitude();
@@ -65,8 +75,8 @@ Vector3 Vector3::Max(const Vector3& a, const Vector3& b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                            float maxSpeed, float deltaTime) {
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                            float smoothTime, float maxSpeed, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;

@@ -41,11 +41,15 @@ struct Vector3 {
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
     static Vector3 Normalize(const Vector3& v) { return v.normalized(); }
     // Unsigned angle in degrees, 0 when either vector is (nearly) zero.
@@ -60,13 +64,15 @@ struct Vector3 {
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
     static Vector3 Min(const Vector3& a, const Vector3& b);
     static Vector3 Max(const Vector3& a, const Vector3& b);
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                              float maxSpeed, float deltaTime);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                              float smoothTime, float maxSpeed, float deltaTime);
 
     // "(x, y, z)" with two decimals, the form log lines use.
     std::string ToString() const;
 };
 
-inline constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+inline constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 
 }  // namespace engine

@@ -63,7 +63,8 @@ BezierPoint* BezierCurve::AddPoint(const Vector3& worldPosition) {
     return go->AddComponent<BezierPoint>();
 }
 
-Vector3 BezierCurve::Cubic(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
+Vector3 BezierCurve::Cubic(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                           float t) {
     const float u = 1.0f - t;
     return p0 * (u * u * u) + p1 * (3.0f * u * u * t) + p2 * (3.0f * u * t * t) + p3 * (t * t * t);
 }
@@ -96,13 +97,17 @@ float BezierCurve::ApproximateLength(const BezierPoint& a, const BezierPoint& b,
 
 void BezierCurve::Measure() const {
     scratch_.clear();
-    for (const Transform* t = transform(); t; t = t->parent()) scratch_.push_back({t, t->version(), nullptr, {}, {}});
+    for (const Transform* t = transform(); t; t = t->parent())
+        scratch_.push_back({t, t->version(), nullptr, {}, {}});
     for (Transform* child : transform()->children()) {
         const BezierPoint* p = child->gameObject()->GetComponent<BezierPoint>();
-        scratch_.push_back({child, child->version(), p, p ? p->handleIn : Vector3(), p ? p->handleOut : Vector3()});
+        scratch_.push_back(
+            {child, child->version(), p, p ? p->handleIn : Vector3(), p ? p->handleOut : Vector3()});
     }
     // Handles bit for bit: Vector3's == forgives small differences.
-    auto sameBits = [](const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; };
+    auto sameBits = [](const Vector3& a, const Vector3& b) {
+        return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+    };
     auto same = [&](const Seen& a, const Seen& b) {
         return a.transform == b.transform && a.version == b.version && a.point == b.point &&
                sameBits(a.handleIn, b.handleIn) && sameBits(a.handleOut, b.handleOut);

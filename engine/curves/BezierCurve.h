@@ -20,7 +20,7 @@ namespace engine {
 class Transform;
 
 class BezierCurve : public Component {
-public:
+  public:
     static constexpr int kChords = 10;
 
     // The anchors, in order. Anchors are read from the children on every call, so moving,
@@ -43,7 +43,7 @@ public:
     static Vector3 Cubic(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t);
     static Vector3 Quadratic(const Vector3& p0, const Vector3& p1, const Vector3& p2, float t);
 
-private:
+  private:
     // What the lengths were measured from: the transforms above the curve and every child.
     struct Seen {
         const Transform* transform;

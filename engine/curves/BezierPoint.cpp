@@ -4,9 +4,17 @@
 
 namespace engine {
 
-Vector3 BezierPoint::position() const { return transform()->position(); }
-void BezierPoint::SetPosition(const Vector3& worldPosition) { transform()->SetPosition(worldPosition); }
-Vector3 BezierPoint::globalHandleIn() const { return transform()->TransformPoint(handleIn); }
-Vector3 BezierPoint::globalHandleOut() const { return transform()->TransformPoint(handleOut); }
+Vector3 BezierPoint::position() const {
+    return transform()->position();
+}
+void BezierPoint::SetPosition(const Vector3& worldPosition) {
+    transform()->SetPosition(worldPosition);
+}
+Vector3 BezierPoint::globalHandleIn() const {
+    return transform()->TransformPoint(handleIn);
+}
+Vector3 BezierPoint::globalHandleOut() const {
+    return transform()->TransformPoint(handleOut);
+}
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 class BezierPoint : public Component {
-public:
+  public:
     // Settings.
     Vector3 handleIn;   // towards the previous anchor
     Vector3 handleOut;  // towards the next anchor

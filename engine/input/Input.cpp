@@ -30,7 +30,8 @@ void InputState::SetScreenSize(int width, int height) {
 }
 
 void InputState::ApplyTouch(int fingerId, TouchPhase phase, Vector2 position) {
-    auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+    auto it = std::find_if(touches_.begin(), touches_.end(),
+                           [&](const Touch& t) { return t.fingerId == fingerId; });
     if (phase == TouchPhase::Began) {
         if (it == touches_.end()) {
             touches_.push_back({fingerId, position, {}, TouchPhase::Began});
@@ -44,7 +45,8 @@ void InputState::ApplyTouch(int fingerId, TouchPhase phase, Vector2 position) {
     it->deltaPosition = position - it->position;
     it->position = position;
     // A touch that began this frame keeps Began until the next frame.
-    if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled) it->phase = phase;
+    if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+        it->phase = phase;
 }
 
 void InputState::BeginFrame() {
@@ -132,20 +134,42 @@ const InputState& State() {
 }  // namespace
 
 namespace Input {
-bool GetMouseButtonDown(int button) { return State().GetMouseButtonDown(button); }
-bool GetMouseButton(int button) { return State().GetMouseButton(button); }
-bool GetMouseButtonUp(int button) { return State().GetMouseButtonUp(button); }
-Vector2 mousePosition() { return State().mousePosition(); }
-int touchCount() { return State().touchCount(); }
-Touch GetTouch(int index) { return State().GetTouch(index); }
-bool GetKeyDown(std::string_view name) { return State().GetKeyDown(name); }
-bool GetKey(std::string_view name) { return State().GetKey(name); }
-bool GetKeyUp(std::string_view name) { return State().GetKeyUp(name); }
+bool GetMouseButtonDown(int button) {
+    return State().GetMouseButtonDown(button);
+}
+bool GetMouseButton(int button) {
+    return State().GetMouseButton(button);
+}
+bool GetMouseButtonUp(int button) {
+    return State().GetMouseButtonUp(button);
+}
+Vector2 mousePosition() {
+    return State().mousePosition();
+}
+int touchCount() {
+    return State().touchCount();
+}
+Touch GetTouch(int index) {
+    return State().GetTouch(index);
+}
+bool GetKeyDown(std::string_view name) {
+    return State().GetKeyDown(name);
+}
+bool GetKey(std::string_view name) {
+    return State().GetKey(name);
+}
+bool GetKeyUp(std::string_view name) {
+    return State().GetKeyUp(name);
+}
 }  // namespace Input
 
 namespace Screen {
-int width() { return State().screenWidth(); }
-int height() { return State().screenHeight(); }
+int width() {
+    return State().screenWidth();
+}
+int height() {
+    return State().screenHeight();
+}
 }  // namespace Screen
 
 }  // namespace engine

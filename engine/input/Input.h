@@ -22,7 +22,7 @@ struct Touch {
 };
 
 class InputState {
-public:
+  public:
     // Platform side. Positions are in pixels, origin bottom-left. `asTouch` also reports the pointer
     // as finger 0, as a phone reports a finger.
     void QueuePointerDown(Vector2 position, bool asTouch = true);
@@ -52,7 +52,7 @@ public:
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
-private:
+  private:
     struct RawEvent {
         enum class Kind { PointerDown, PointerMove, PointerUp, Touch, KeyDown, KeyUp } kind;
         Vector2 position;

@@ -14,7 +14,7 @@ struct GradientKey {
 };
 
 class Gradient {
-public:
+  public:
     Gradient() = default;
     Gradient(std::initializer_list<GradientKey> keys);
     static Gradient Between(const Color& start, const Color& end) { return {{0.0f, start}, {1.0f, end}}; }
@@ -23,7 +23,7 @@ public:
     void AddKey(float time, const Color& color);
     const std::vector<GradientKey>& keys() const { return keys_; }
 
-private:
+  private:
     std::vector<GradientKey> keys_;  // sorted by time
 };
 

@@ -30,10 +30,13 @@ void ForSelfAndChildren(ParticleSystem& self, bool withChildren, Fn&& fn) {
 
 }  // namespace
 
-float ParticleSystem::Pick(const ParticleRange& r) { return r.min + (r.max - r.min) * random_.Value(); }
+float ParticleSystem::Pick(const ParticleRange& r) {
+    return r.min + (r.max - r.min) * random_.Value();
+}
 
 Vector3 ParticleSystem::worldPosition(const Particle& p) const {
-    return simulationSpace == ParticleSystemSimulationSpace::World ? p.position : transform()->TransformPoint(p.position);
+    return simulationSpace == ParticleSystemSimulationSpace::World ? p.position
+                                                                   : transform()->TransformPoint(p.position);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -109,7 +112,8 @@ void ParticleSystem::Reserve() {
     const float life = Mathf::Max(startLifetime.min, startLifetime.max);
     const float cycle = Mathf::Max(duration, kMinDuration);
     long perCycle = 0;
-    for (const ParticleBurst& b : bursts) perCycle += static_cast<long>(std::max(b.count, 0)) * std::max(b.cycles, 1);
+    for (const ParticleBurst& b : bursts)
+        perCycle += static_cast<long>(std::max(b.count, 0)) * std::max(b.cycles, 1);
     // Particles of earlier cycles may still be alive when a looping system bursts again.
     const long cyclesAlive = looping ? static_cast<long>(std::ceil(life / cycle)) + 1 : 1;
     const long byRate = rateOverTime > 0.0f ? static_cast<long>(std::ceil(rateOverTime * life)) + 1 : 0;
@@ -134,7 +138,8 @@ void ParticleSystem::Advance(float deltaTime) {
     if (deltaTime <= 0.0f) return;
     // Live particles move and age first; those emitted below start next frame.
     Vector3 gravity = Vector3(0.0f, -kGravity * gravityModifier, 0.0f);
-    if (simulationSpace == ParticleSystemSimulationSpace::Local) gravity = transform()->InverseTransformDirection(gravity);
+    if (simulationSpace == ParticleSystemSimulationSpace::Local)
+        gravity = transform()->InverseTransformDirection(gravity);
     const bool sized = sizeOverLifetime.length() > 0;
     size_t write = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {

@@ -67,7 +67,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     // Settings.
     float duration = 5.0f;
     bool looping = true;
@@ -124,7 +124,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void PlaySelf();
     void StopSelf(ParticleSystemStopBehavior behavior);
     void EmitOne();

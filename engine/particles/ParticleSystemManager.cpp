@@ -14,9 +14,13 @@ ParticleSystemManager::ParticleSystemManager(World& world) : world_(world) {
     });
 }
 
-void ParticleSystemManager::Add(ParticleSystem& system) { systems_.Add(system); }
+void ParticleSystemManager::Add(ParticleSystem& system) {
+    systems_.Add(system);
+}
 
-void ParticleSystemManager::Remove(const ParticleSystem& system) { systems_.Remove(system); }
+void ParticleSystemManager::Remove(const ParticleSystem& system) {
+    systems_.Remove(system);
+}
 
 void ParticleSystemManager::Advance(float gameDelta, float realDelta) {
     systems_.ForEach([&](ParticleSystem& s) { s.Advance(s.useUnscaledTime ? realDelta : gameDelta); });

@@ -11,7 +11,7 @@ namespace engine {
 class ParticleSystem;
 
 class ParticleSystemManager final : public Service {
-public:
+  public:
     explicit ParticleSystemManager(World& world);
     ParticleSystemManager(const ParticleSystemManager&) = delete;
     ParticleSystemManager& operator=(const ParticleSystemManager&) = delete;
@@ -22,7 +22,7 @@ public:
     // Enabled systems in the order they joined, for the renderer.
     const std::vector<ParticleSystem*>& systems() const { return systems_.items(); }
 
-private:
+  private:
     World& world_;
     PhaseHook hook_;
     MemberList<ParticleSystem> systems_;

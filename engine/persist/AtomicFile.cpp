@@ -128,7 +128,8 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
 
 bool IsTemporaryFile(std::string_view name) {
     const size_t mark = name.rfind(kTemporaryMark);
-    return mark != std::string_view::npos && mark > 0 && name.size() == mark + std::strlen(kTemporaryMark) + 6;
+    return mark != std::string_view::npos && mark > 0 &&
+           name.size() == mark + std::strlen(kTemporaryMark) + 6;
 }
 
 bool FileExists(const std::string& path) {

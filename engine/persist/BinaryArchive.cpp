@@ -64,9 +64,15 @@ bool BinaryWriter::Count(size_t n, const char* what) {
 void BinaryWriter::Field(const bool& v) {
     if (ok()) out_.push_back(v ? '\1' : '\0');
 }
-void BinaryWriter::Field(const int32_t& v) { PutU32(static_cast<uint32_t>(v)); }
-void BinaryWriter::Field(const uint32_t& v) { PutU32(v); }
-void BinaryWriter::Field(const int64_t& v) { PutU64(static_cast<uint64_t>(v)); }
+void BinaryWriter::Field(const int32_t& v) {
+    PutU32(static_cast<uint32_t>(v));
+}
+void BinaryWriter::Field(const uint32_t& v) {
+    PutU32(v);
+}
+void BinaryWriter::Field(const int64_t& v) {
+    PutU64(static_cast<uint64_t>(v));
+}
 void BinaryWriter::Field(const float& v) {
     uint32_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -89,7 +95,8 @@ void BinaryWriter::Field(const std::vector<bool>& list) {
 // Reader.
 
 void BinaryReader::Fail(const std::string& what) {
-    if (ok()) error_ = what + " at byte " + std::to_string(pos_) + " of the record's " + std::to_string(in_.size());
+    if (ok())
+        error_ = what + " at byte " + std::to_string(pos_) + " of the record's " + std::to_string(in_.size());
 }
 
 bool BinaryReader::Take(void* dst, size_t n) {
@@ -194,7 +201,8 @@ std::string& EncodingScratch() {
     return scratch;
 }
 
-void WrapRecordInto(std::string& out, std::string_view typeName, std::string_view payload, uint32_t recordVersion) {
+void WrapRecordInto(std::string& out, std::string_view typeName, std::string_view payload,
+                    uint32_t recordVersion) {
     out.clear();
     out.reserve(24 + typeName.size() + payload.size());
     out.append(kMagic, sizeof kMagic);

@@ -7,7 +7,8 @@
 //       int32_t level = 1;
 //       std::vector<int32_t> owned;
 //       SlotType slot = SlotType::NONE;
-//       template <class Archive> void Serialize(Archive& a) { a.Field(level); a.Field(owned); a.Field(slot); }
+//       template <class Archive> void Serialize(Archive& a) { a.Field(level); a.Field(owned); a.Field(slot);
+//       }
 //   };
 //   std::string bytes, reason;
 //   EncodeRecord(progress, "Progress", bytes, reason);
@@ -55,7 +56,7 @@ concept SerializableRecord = std::is_class_v<T> && requires(T& t, BinaryWriter& 
 
 // Writes fields into a payload. After a failure (a text or list too long) it writes nothing more.
 class BinaryWriter {
-public:
+  public:
     BinaryWriter() = default;
     // Writes into `storage`, emptied first; its capacity is kept, and TakePayload hands it back.
     explicit BinaryWriter(std::string storage) : out_(std::move(storage)) { out_.clear(); }
@@ -68,7 +69,7 @@ public:
     void Field(const double& v);
     void Field(const std::string& v);
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(const E& v) {
         static_assert(sizeof(E) <= 4, "enumerations are stored as 32-bit values");
         Field(static_cast<int32_t>(v));
@@ -94,7 +95,7 @@ public:
     uint32_t version() const { return version_; }
     void SetVersion(uint32_t version) { version_ = version; }
 
-private:
+  private:
     bool Count(size_t n, const char* what);
     void PutU32(uint32_t v);
     void PutU64(uint64_t v);
@@ -107,7 +108,7 @@ private:
 // Reads fields from a payload. After the first failure every field keeps its value and error() says
 // what went wrong and where.
 class BinaryReader {
-public:
+  public:
     explicit BinaryReader(std::string_view payload, uint32_t version = 1) : in_(payload), version_(version) {}
 
     void Field(bool& v);
@@ -118,7 +119,7 @@ public:
     void Field(double& v);
     void Field(std::string& v);
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(E& v) {
         static_assert(sizeof(E) <= 4, "enumerations are stored as 32-bit values");
         int32_t raw = 0;
@@ -150,15 +151,20 @@ public:
     // The version of the record being read.
     uint32_t version() const { return version_; }
 
-private:
+  private:
     // Fewest bytes one element can take, to refuse counts the remaining data cannot hold.
     template <class T>
     static constexpr size_t MinimumSize() {
-        if constexpr (std::is_same_v<T, bool>) return 1;
-        else if constexpr (std::is_arithmetic_v<T>) return sizeof(T);
-        else if constexpr (std::is_enum_v<T>) return 4;
-        else if constexpr (SerializableRecord<T>) return 0;  // a record may hold no fields
-        else return 4;                                       // texts and lists start with a count
+        if constexpr (std::is_same_v<T, bool>)
+            return 1;
+        else if constexpr (std::is_arithmetic_v<T>)
+            return sizeof(T);
+        else if constexpr (std::is_enum_v<T>)
+            return 4;
+        else if constexpr (SerializableRecord<T>)
+            return 0;  // a record may hold no fields
+        else
+            return 4;  // texts and lists start with a count
     }
     bool Count(uint32_t& n, size_t elementSize);
     bool Take(void* dst, size_t n);
@@ -173,7 +179,7 @@ private:
 // Reads the fields of the outermost record: once the payload has ended (between two fields), the
 // fields after it keep their defaults, as they were added after the file was written.
 class RecordReader {
-public:
+  public:
     explicit RecordReader(BinaryReader& reader) : r_(reader) {}
     template <class T>
     void Field(T& v) {
@@ -185,15 +191,17 @@ public:
     }
     uint32_t version() const { return r_.version(); }
 
-private:
+  private:
     BinaryReader& r_;
     bool ended_ = false;
 };
 
 template <class T>
 constexpr uint32_t RecordVersion() {
-    if constexpr (requires { T::kRecordVersion; }) return T::kRecordVersion;
-    else return 1;
+    if constexpr (requires { T::kRecordVersion; })
+        return T::kRecordVersion;
+    else
+        return 1;
 }
 
 // CRC-32 (the zlib polynomial).
@@ -202,7 +210,8 @@ uint32_t Crc32(std::string_view bytes);
 // Wraps a payload in the header and checksum.
 std::string WrapRecord(std::string_view typeName, std::string_view payload, uint32_t recordVersion = 1);
 // The same into `out` (emptied first, its capacity kept).
-void WrapRecordInto(std::string& out, std::string_view typeName, std::string_view payload, uint32_t recordVersion);
+void WrapRecordInto(std::string& out, std::string_view typeName, std::string_view payload,
+                    uint32_t recordVersion);
 // A payload buffer kept per thread between encodings.
 std::string& EncodingScratch();
 // Checks the header and checksum and hands back the payload and the record's version; false with a
@@ -246,8 +255,8 @@ std::optional<T> DecodeRecord(std::string_view bytes, std::string_view typeName,
         return std::nullopt;
     }
     if (!r.atEnd()) {
-        reason = std::to_string(payload.size() - r.position()) + " bytes left over after the " + std::string(typeName) +
-                 " record";
+        reason = std::to_string(payload.size() - r.position()) + " bytes left over after the " +
+                 std::string(typeName) + " record";
         return std::nullopt;
     }
     if constexpr (requires { record.Migrate(version); }) {

@@ -12,7 +12,7 @@ using json = nlohmann::json;
 
 // The library's tree builder, with its failure kept instead of thrown.
 class QuietDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
-public:
+  public:
     explicit QuietDomParser(json& root) : json_sax_dom_parser(root, false) {}
 
     bool parse_error(size_t position, const std::string&, const nlohmann::detail::exception& e) {
@@ -102,9 +102,13 @@ nlohmann::ordered_json Printed(double v, const char* format, int precision) {
 }
 }  // namespace
 
-nlohmann::ordered_json RoundedJsonNumber(double v, int digits) { return Printed(v, "%.*g", digits); }
+nlohmann::ordered_json RoundedJsonNumber(double v, int digits) {
+    return Printed(v, "%.*g", digits);
+}
 
-nlohmann::ordered_json FixedJsonNumber(double v, int decimals) { return Printed(v, "%.*f", decimals); }
+nlohmann::ordered_json FixedJsonNumber(double v, int decimals) {
+    return Printed(v, "%.*f", decimals);
+}
 
 std::string Printable(std::string_view text, size_t limit) {
     std::string out;

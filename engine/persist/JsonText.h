@@ -25,8 +25,8 @@ struct JsonError {
 // Parses `text` and hands the document to `read`. False when the text is not JSON, or when the
 // library threw while `read` looked at the document (a value taken as the wrong type): that is
 // reported too, with line and column 0, instead of ending the game.
-bool ReadJsonText(std::string_view text, JsonComments comments, const std::function<void(const nlohmann::json&)>& read,
-                  JsonError& error);
+bool ReadJsonText(std::string_view text, JsonComments comments,
+                  const std::function<void(const nlohmann::json&)>& read, JsonError& error);
 
 // Writing: `doc` as text, keys in the order they were set (ordered_json) and `indent` spaces a level;
 // bytes that are not UTF-8 are replaced rather than failing the whole document. Non-finite numbers

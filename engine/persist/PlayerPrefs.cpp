@@ -20,8 +20,9 @@ Shared& State() {
 
 void Open(Shared& s) {
     s.folder = Application::persistentDataPath();
-    s.store = s.folder.empty() ? std::make_unique<PreferenceStore>()
-                               : std::make_unique<PreferenceStore>(Application::DataFilePath(kPreferenceFileName));
+    s.store = s.folder.empty()
+                  ? std::make_unique<PreferenceStore>()
+                  : std::make_unique<PreferenceStore>(Application::DataFilePath(kPreferenceFileName));
 }
 
 PreferenceStore& Writable() {
@@ -50,18 +51,36 @@ void Reopen() {
     Open(s);
 }
 
-int32_t GetInt(std::string_view key, int32_t defaultValue) { return store().GetInt(key, defaultValue); }
-float GetFloat(std::string_view key, float defaultValue) { return store().GetFloat(key, defaultValue); }
+int32_t GetInt(std::string_view key, int32_t defaultValue) {
+    return store().GetInt(key, defaultValue);
+}
+float GetFloat(std::string_view key, float defaultValue) {
+    return store().GetFloat(key, defaultValue);
+}
 std::string GetString(std::string_view key, std::string_view defaultValue) {
     return store().GetString(key, defaultValue);
 }
-bool HasKey(std::string_view key) { return store().HasKey(key); }
-void SetInt(std::string_view key, int32_t value) { Writable().SetInt(key, value); }
-void SetFloat(std::string_view key, float value) { Writable().SetFloat(key, value); }
-void SetString(std::string_view key, std::string_view value) { Writable().SetString(key, value); }
-void DeleteKey(std::string_view key) { Writable().DeleteKey(key); }
-void DeleteAll() { Writable().DeleteAll(); }
-bool Save() { return store().Save(); }
+bool HasKey(std::string_view key) {
+    return store().HasKey(key);
+}
+void SetInt(std::string_view key, int32_t value) {
+    Writable().SetInt(key, value);
+}
+void SetFloat(std::string_view key, float value) {
+    Writable().SetFloat(key, value);
+}
+void SetString(std::string_view key, std::string_view value) {
+    Writable().SetString(key, value);
+}
+void DeleteKey(std::string_view key) {
+    Writable().DeleteKey(key);
+}
+void DeleteAll() {
+    Writable().DeleteAll();
+}
+bool Save() {
+    return store().Save();
+}
 
 }  // namespace PlayerPrefs
 

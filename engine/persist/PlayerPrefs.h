@@ -42,13 +42,13 @@ void Reopen();
 // Saves changed preferences at the end of every frame of its world, and when the world ends.
 // PlayerPrefs adds it to the current world on the first change.
 class PreferenceAutosave final : public Service {
-public:
+  public:
     explicit PreferenceAutosave(World& world);
     ~PreferenceAutosave() override;
     PreferenceAutosave(const PreferenceAutosave&) = delete;
     PreferenceAutosave& operator=(const PreferenceAutosave&) = delete;
 
-private:
+  private:
     PhaseHook hook_;
 };
 

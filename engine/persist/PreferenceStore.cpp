@@ -20,7 +20,8 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     SaveWriter::Shared().Drain();  // a write handed over may still be on its way
     std::string text, error;
     switch (ReadWholeFile(path_, text, error)) {
-        case ReadResult::Missing: return;
+        case ReadResult::Missing:
+            return;
         case ReadResult::Failed:
             // Present but unreadable: never write over it; this store stays in memory only.
             unreadable_ = "cannot read the preferences (" + error + "); nothing was renamed or overwritten";
@@ -34,12 +35,14 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
             const std::string kept = MoveAside(path_, moveError);
             if (kept.empty()) {
                 Debug::LogWarning("The preference file " + path_ + " is damaged (" + reason +
-                                  ") and could not be moved aside (" + moveError + "); starting with defaults");
+                                  ") and could not be moved aside (" + moveError +
+                                  "); starting with defaults");
                 // Writing over it would lose it: keep this store in memory only.
                 path_.clear();
             } else {
-                Debug::LogWarning("The preference file " + path_ + " is damaged (" + reason + "); it was kept as " +
-                                  kept + " and the game starts with default preferences");
+                Debug::LogWarning("The preference file " + path_ + " is damaged (" + reason +
+                                  "); it was kept as " + kept +
+                                  " and the game starts with default preferences");
             }
             return;
         }
@@ -115,11 +118,12 @@ bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
         }
         return true;
     };
-    if (!ReadJsonText(text, JsonComments::Refused, [&](const nlohmann::json& doc) { read = readDocument(doc); },
-                      error)) {
+    if (!ReadJsonText(
+            text, JsonComments::Refused, [&](const nlohmann::json& doc) { read = readDocument(doc); },
+            error)) {
         reason = error.line == 0 ? "cannot be read (" + error.message + ")"
-                                 : "not valid JSON: parse error at line " + std::to_string(error.line) + ", column " +
-                                       std::to_string(error.column) + ": " + error.message;
+                                 : "not valid JSON: parse error at line " + std::to_string(error.line) +
+                                       ", column " + std::to_string(error.column) + ": " + error.message;
         return false;
     }
     return read;
@@ -132,9 +136,12 @@ std::string PreferenceStore::ToJson() const {
     nlohmann::json ints = nlohmann::json::object(), floats = nlohmann::json::object(),
                    strings = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
-        if (const auto* i = std::get_if<int32_t>(&value)) ints[key] = *i;
-        else if (const auto* f = std::get_if<float>(&value)) floats[key] = *f;
-        else strings[key] = std::get<std::string>(value);
+        if (const auto* i = std::get_if<int32_t>(&value))
+            ints[key] = *i;
+        else if (const auto* f = std::get_if<float>(&value))
+            floats[key] = *f;
+        else
+            strings[key] = std::get<std::string>(value);
     }
     doc["int"] = std::move(ints);
     doc["float"] = std::move(floats);
@@ -175,11 +182,19 @@ void PreferenceStore::Put(std::string_view key, Value value) {
     }
 }
 
-void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, value); }
-void PreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+    Put(key, value);
+}
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Put(key, value);
+}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
 
-bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto it = values_.find(key);

@@ -14,7 +14,7 @@
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     // Kept in memory only; Save() writes nothing.
     PreferenceStore() = default;
     // Reads the file at `path` (a missing file is an empty store).
@@ -47,7 +47,7 @@ public:
     // the text is not a preference file this game reads.
     bool Load(const std::string& text, std::string& reason);
 
-private:
+  private:
     using Value = std::variant<int32_t, float, std::string>;
     void Put(std::string_view key, Value value);
     bool Parse(const std::string& text, std::string& reason);

@@ -8,8 +8,8 @@ std::string KeepDamagedFile(const std::string& path, const std::string& reason) 
     std::string error;
     const std::string kept = MoveAside(path, error);
     if (kept.empty()) {
-        Debug::LogWarning("The saved file " + path + " cannot be read (" + reason + ") and could not be kept aside (" +
-                          error + ")");
+        Debug::LogWarning("The saved file " + path + " cannot be read (" + reason +
+                          ") and could not be kept aside (" + error + ")");
         return {};
     }
     Debug::LogWarning("The saved file " + path + " cannot be read (" + reason + "); it was kept as " + kept +

@@ -15,7 +15,8 @@
 namespace engine {
 
 template <SerializableRecord T>
-bool SaveRecordFile(const std::string& path, const T& record, std::string_view typeName, std::string& reason) {
+bool SaveRecordFile(const std::string& path, const T& record, std::string_view typeName,
+                    std::string& reason) {
     std::string bytes;
     if (!EncodeRecord(record, typeName, bytes, reason)) return false;
     return WriteFileAtomically(path, bytes, reason);
@@ -46,9 +47,14 @@ RecordLoad<T> LoadRecordFile(const std::string& path, std::string_view typeName,
     RecordLoad<T> out;
     std::string bytes;
     switch (ReadWholeFile(path, bytes, out.reason)) {
-        case ReadResult::Missing: out.status = RecordLoad<T>::Missing; return out;
-        case ReadResult::Failed: out.status = RecordLoad<T>::Unreadable; return out;
-        case ReadResult::Ok: break;
+        case ReadResult::Missing:
+            out.status = RecordLoad<T>::Missing;
+            return out;
+        case ReadResult::Failed:
+            out.status = RecordLoad<T>::Unreadable;
+            return out;
+        case ReadResult::Ok:
+            break;
     }
     out.record = DecodeRecord<T>(bytes, typeName, out.reason);
     if (out.record) {

@@ -58,7 +58,9 @@ SaveWriter& SaveWriter::Shared() {
     return *writer;
 }
 
-void SaveWriter::SetSharedMode(Mode mode) { SharedMode() = mode; }
+void SaveWriter::SetSharedMode(Mode mode) {
+    SharedMode() = mode;
+}
 
 void SaveWriter::WriteOne(const std::string& path, File& file, std::unique_lock<std::mutex>& lock) {
     std::string bytes;
@@ -69,7 +71,8 @@ void SaveWriter::WriteOne(const std::string& path, File& file, std::unique_lock<
     std::string error;
     const bool ok = WriteFileAtomically(path, bytes, error);
     lock.lock();
-    std::string& smaller = file.spares[0].capacity() <= file.spares[1].capacity() ? file.spares[0] : file.spares[1];
+    std::string& smaller =
+        file.spares[0].capacity() <= file.spares[1].capacity() ? file.spares[0] : file.spares[1];
     if (bytes.capacity() > smaller.capacity()) smaller.swap(bytes);
     --busy_;
     ++writesDone_;
@@ -96,7 +99,8 @@ void SaveWriter::Exchange(const std::string& path, std::string& bytes, std::stri
         // Bytes not yet written are superseded: their buffer comes back, else the last write's.
         file.pending.swap(bytes);
         if (!file.hasPending)
-            bytes.swap(file.spares[0].capacity() >= file.spares[1].capacity() ? file.spares[0] : file.spares[1]);
+            bytes.swap(file.spares[0].capacity() >= file.spares[1].capacity() ? file.spares[0]
+                                                                              : file.spares[1]);
         bytes.clear();
         file.hasPending = true;
         if (file.prefix != failurePrefix) file.prefix = failurePrefix;

@@ -23,7 +23,7 @@
 namespace engine {
 
 class SaveWriter {
-public:
+  public:
     enum class Mode { Thread, Inline };
     explicit SaveWriter(Mode mode = Mode::Thread);
     ~SaveWriter();  // drains first
@@ -48,7 +48,7 @@ public:
     // Writes performed so far, failed ones included (coalesced changes count once).
     size_t writesDone();
 
-private:
+  private:
     struct File {
         std::string pending;  // the newest bytes not yet being written
         bool hasPending = false;

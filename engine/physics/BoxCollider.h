@@ -7,7 +7,7 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     ColliderSetting<Vector3> center;
     ColliderSetting<Vector3> size = Vector3::one();
 

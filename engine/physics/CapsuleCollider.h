@@ -8,7 +8,7 @@
 namespace engine {
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     ColliderSetting<Vector3> center;
     ColliderSetting<float> radius = 0.5f;
     ColliderSetting<float> height = 2.0f;

@@ -10,7 +10,9 @@ Collider::~Collider() {
     if (physics_) physics_->RemoveCollider(*this);
 }
 
-void Collider::OnEnable() { world().GetService<PhysicsWorld>().AddCollider(*this); }
+void Collider::OnEnable() {
+    world().GetService<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (physics_) physics_->ParkCollider(*this);
@@ -18,7 +20,8 @@ void Collider::OnDisable() {
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (Transform* t = transform(); t; t = t->parent())
-        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
+            return rb;
     return nullptr;
 }
 

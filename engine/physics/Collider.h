@@ -19,7 +19,7 @@ struct ColliderProxy;
 enum class ColliderShape { Box, Sphere, Capsule, Plane };
 
 class Collider : public Component {
-public:
+  public:
     // Settings (here and in the shapes). Changes are picked up at the next physics step or query (a
     // query between steps finds a collider grown or moved by its centre only within the bounds it had
     // at the last step). Each is a ColliderSetting: written with `=`, every write counted.
@@ -35,7 +35,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
     ColliderProxy* proxy_ = nullptr;

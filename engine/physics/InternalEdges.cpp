@@ -22,7 +22,7 @@ const btBoxShape* StaticBox(const btCollisionObject* o) {
 
 // Whether a world point lies inside a static box other than `self`.
 class Covered : public btBroadphaseAabbCallback {
-public:
+  public:
     Covered(const btCollisionObject* self, const btVector3& point) : self_(self), point_(point) {}
     bool found = false;
 
@@ -37,7 +37,7 @@ public:
         return !found;
     }
 
-private:
+  private:
     const btCollisionObject* self_;
     btVector3 point_;
 };

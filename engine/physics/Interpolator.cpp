@@ -10,8 +10,12 @@ namespace engine {
 
 namespace {
 
-bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 
 }  // namespace
 
@@ -66,9 +70,10 @@ bool Interpolator::DrawPose(Vector3& position, Quaternion& rotation) const {
     const Transform* t = transform();
     if (!stepped_ || !Same(t->position(), toPosition_) || !Same(t->rotation(), toRotation_)) return false;
     const TimeState& time = world().time();
-    const float k = time.fixedDeltaTime > 0.0f
-                        ? std::clamp(static_cast<float>(time.fixedAccumulator / time.fixedDeltaTime), 0.0f, 1.0f)
-                        : 1.0f;
+    const float k =
+        time.fixedDeltaTime > 0.0f
+            ? std::clamp(static_cast<float>(time.fixedAccumulator / time.fixedDeltaTime), 0.0f, 1.0f)
+            : 1.0f;
     position = Vector3::LerpUnclamped(fromPosition_, toPosition_, k);
     rotation = Quaternion::Slerp(fromRotation_, toRotation_, k);
     return true;

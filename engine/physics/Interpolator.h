@@ -15,13 +15,13 @@
 namespace engine {
 
 class Interpolator : public Component, public DrawPoseSource {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 
     bool DrawPose(Vector3& position, Quaternion& rotation) const override;
 
-private:
+  private:
     friend struct InterpolationSteps;
     // The pose when the frame began, and before and after the last physics step.
     Vector3 frameStartPosition_, fromPosition_, toPosition_;

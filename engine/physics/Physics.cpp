@@ -26,13 +26,14 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
     return p && p->Raycast(Ray(origin, direction), nullptr, maxDistance, layerMask, triggers);
 }
 
-bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance, int layerMask,
-             QueryTriggerInteraction triggers) {
+bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance,
+             int layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld* p = Find();
     return p && p->Raycast(Ray(origin, direction), &hitInfo, maxDistance, layerMask, triggers);
 }
 
-bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, int layerMask,
+             QueryTriggerInteraction triggers) {
     PhysicsWorld* p = Find();
     return p && p->Raycast(ray, &hitInfo, maxDistance, layerMask, triggers);
 }
@@ -46,8 +47,9 @@ int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity, float max
 int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance, int layerMask,
                     QueryTriggerInteraction triggers) {
     PhysicsWorld* p = Find();
-    return !p ? 0 : p->RaycastAll(ray, results.data(), static_cast<int>(results.size()), maxDistance, layerMask,
-                                triggers);
+    return !p ? 0
+              : p->RaycastAll(ray, results.data(), static_cast<int>(results.size()), maxDistance, layerMask,
+                              triggers);
 }
 
 bool Linecast(const Vector3& start, const Vector3& end, int layerMask, QueryTriggerInteraction triggers) {

@@ -28,11 +28,14 @@ void SetGravity(const Vector3& g);
 
 // The first hit along the ray, up to maxDistance.
 bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
-             int layerMask = DefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
-             int layerMask = DefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+             int layerMask = DefaultRaycastLayers,
+             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
+             float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
+             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 bool Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
-             int layerMask = DefaultRaycastLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+             int layerMask = DefaultRaycastLayers,
+             QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
 // Writes up to `capacity` hits, nearest first, into `results` and returns how many; allocates
 // nothing. With more colliders on the ray than room, the nearest ones are kept.
@@ -46,7 +49,8 @@ int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDist
 // The first collider on the segment from start to end.
 bool Linecast(const Vector3& start, const Vector3& end, int layerMask = DefaultRaycastLayers,
               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hitInfo, int layerMask = DefaultRaycastLayers,
+bool Linecast(const Vector3& start, const Vector3& end, RaycastHit& hitInfo,
+              int layerMask = DefaultRaycastLayers,
               QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
 
 }  // namespace Physics

@@ -234,7 +234,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     impl_->bodiesChanged = true;
 }
 
-long PhysicsWorld::bulletAllocations() { return g_bulletAllocations.load(std::memory_order_relaxed); }
+long PhysicsWorld::bulletAllocations() {
+    return g_bulletAllocations.load(std::memory_order_relaxed);
+}
 
 void PhysicsWorld::SetBulletHeap(void* (*take)(size_t)) {
     static const bool installed = InstallCountingAllocator();

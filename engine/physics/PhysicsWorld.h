@@ -7,10 +7,10 @@
 //   1. Game changes are taken in: moved transforms, changed settings, new and removed colliders.
 //   2. Velocities gain gravity, the forces added since the last step, and lose drag.
 //   3. Contacts are found where the last step left the bodies; a contact on the seam of two flush
-//      static boxes gets the normal of the face they share (InternalEdges.h). For every pair that starts touching, OnCollisionEnter goes to the
-//      components of both objects before the contact is resolved, so a body's velocity read there
-//      is the one it arrived with. If the callback sets that body's velocity, the pair is left out
-//      of this step's contact response and the body leaves with the velocity it was given;
+//      static boxes gets the normal of the face they share (InternalEdges.h). For every pair that starts
+//      touching, OnCollisionEnter goes to the components of both objects before the contact is resolved, so a
+//      body's velocity read there is the one it arrived with. If the callback sets that body's velocity, the
+//      pair is left out of this step's contact response and the body leaves with the velocity it was given;
 //      otherwise the materials' bounce and friction decide. Pairs still touching get
 //      OnCollisionStay, pairs that came apart OnCollisionExit, and triggers OnTriggerEnter and
 //      OnTriggerExit (including triggers a fast body flew through during the last step).
@@ -47,7 +47,7 @@ class Collider;
 class Rigidbody;
 
 class PhysicsWorld : public Service {
-public:
+  public:
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -59,7 +59,8 @@ public:
     // One step of `dt` seconds; the frame calls it with the fixed step.
     void Step(float dt);
 
-    bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    bool Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers);
     int RaycastAll(const Ray& ray, RaycastHit* results, int capacity, float maxDistance, int layerMask,
                    QueryTriggerInteraction triggers);
 
@@ -73,7 +74,7 @@ public:
     // hooks in here); null is malloc. Blocks are never given back to it, only big ones to free.
     static void SetBulletHeap(void* (*take)(size_t));
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     struct Impl;

@@ -7,7 +7,7 @@
 namespace engine {
 
 class PlaneCollider : public Collider {
-public:
+  public:
     ColliderShape shape() const override { return ColliderShape::Plane; }
 };
 

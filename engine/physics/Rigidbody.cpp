@@ -11,7 +11,9 @@ Rigidbody::~Rigidbody() {
     if (physics_) physics_->RemoveBody(*this);
 }
 
-void Rigidbody::OnEnable() { world().GetService<PhysicsWorld>().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    world().GetService<PhysicsWorld>().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (physics_) physics_->RemoveBody(*this);
@@ -22,9 +24,15 @@ void Rigidbody::SetMass(float kg) {
     settingsDirty_ = true;
 }
 
-void Rigidbody::SetDrag(float perSecond) { drag_ = std::max(perSecond, 0.0f); }
-void Rigidbody::SetAngularDrag(float perSecond) { angularDrag_ = std::max(perSecond, 0.0f); }
-void Rigidbody::SetUseGravity(bool value) { useGravity_ = value; }
+void Rigidbody::SetDrag(float perSecond) {
+    drag_ = std::max(perSecond, 0.0f);
+}
+void Rigidbody::SetAngularDrag(float perSecond) {
+    angularDrag_ = std::max(perSecond, 0.0f);
+}
+void Rigidbody::SetUseGravity(bool value) {
+    useGravity_ = value;
+}
 
 void Rigidbody::SetIsKinematic(bool value) {
     if (isKinematic_ == value) return;
@@ -66,10 +74,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     }
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
-void Rigidbody::SetPosition(const Vector3& p) { transform()->SetPosition(p); }
-void Rigidbody::SetRotation(const Quaternion& q) { transform()->SetRotation(q); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
+void Rigidbody::SetPosition(const Vector3& p) {
+    transform()->SetPosition(p);
+}
+void Rigidbody::SetRotation(const Quaternion& q) {
+    transform()->SetRotation(q);
+}
 
 void Rigidbody::MovePosition(const Vector3& p) {
     if (!isKinematic_) {

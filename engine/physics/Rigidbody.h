@@ -40,7 +40,7 @@ enum RigidbodyConstraints : int {
 };
 
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody() = default;
     ~Rigidbody() override;
 
@@ -83,7 +83,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
 
     float mass_ = 1.0f;

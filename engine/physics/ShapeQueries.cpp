@@ -38,7 +38,8 @@ void WorldShape::ComputeBounds() {
             const Vector3 ax = rotation * Vector3(halfExtents.x, 0, 0);
             const Vector3 ay = rotation * Vector3(0, halfExtents.y, 0);
             const Vector3 az = rotation * Vector3(0, 0, halfExtents.z);
-            ext = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
+            ext = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x),
+                   std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y),
                    std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
             break;
         }
@@ -64,7 +65,8 @@ bool WorldShape::Contains(const Vector3& p) const {
     switch (kind) {
         case ColliderShape::Box: {
             const Vector3 l = Quaternion::Inverse(rotation) * (p - position);
-            return std::fabs(l.x) < halfExtents.x && std::fabs(l.y) < halfExtents.y && std::fabs(l.z) < halfExtents.z;
+            return std::fabs(l.x) < halfExtents.x && std::fabs(l.y) < halfExtents.y &&
+                   std::fabs(l.z) < halfExtents.z;
         }
         case ColliderShape::Sphere:
             return (p - position).sqrMagnitude() < radius * radius;
@@ -109,7 +111,8 @@ bool RayIntersect(const WorldShape& s, const Vector3& origin, const Vector3& dir
     switch (s.kind) {
         case ColliderShape::Sphere: {
             float t = 0.0f;
-            if (!RaySphere(s.position, s.radius, origin, direction, t) || t < 0.0f || t > maxDistance) return false;
+            if (!RaySphere(s.position, s.radius, origin, direction, t) || t < 0.0f || t > maxDistance)
+                return false;
             distance = t;
             normal = (origin + direction * t - s.position).normalized();
             return true;

@@ -10,10 +10,10 @@ struct WorldShape {
     ColliderShape kind = ColliderShape::Box;
     Vector3 position;  // the shape's centre
     Quaternion rotation;
-    Vector3 halfExtents;     // box
-    float radius = 0.0f;     // sphere, capsule
-    float halfLength = 0.0f; // capsule: half the distance between the cap centres
-    int axis = 1;            // capsule: local axis it lies along
+    Vector3 halfExtents;      // box
+    float radius = 0.0f;      // sphere, capsule
+    float halfLength = 0.0f;  // capsule: half the distance between the cap centres
+    int axis = 1;             // capsule: local axis it lies along
     Vector3 aabbMin, aabbMax;
 
     void ComputeBounds();

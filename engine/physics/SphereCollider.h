@@ -7,7 +7,7 @@
 namespace engine {
 
 class SphereCollider : public Collider {
-public:
+  public:
     ColliderSetting<Vector3> center;
     ColliderSetting<float> radius = 0.5f;
 

@@ -32,7 +32,9 @@ void SetContentPath(std::string path) {
     ContentPath() = std::move(path);
 }
 
-const std::string& persistentDataPath() { return DataPath(); }
+const std::string& persistentDataPath() {
+    return DataPath();
+}
 
 void SetPersistentDataPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -65,7 +67,9 @@ void PersistentDataWritten() {
 #endif
 }
 
-int versionCode() { return SIXER_VERSION_CODE; }
+int versionCode() {
+    return SIXER_VERSION_CODE;
+}
 
 NetworkReachability internetReachability() {
 #ifdef __EMSCRIPTEN__

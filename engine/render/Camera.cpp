@@ -18,8 +18,12 @@ Camera* Camera::main() {
     return scene->cameras().front();
 }
 
-void Camera::OnEnable() { world().GetService<RenderScene>().Add(this); }
-void Camera::OnDisable() { world().GetService<RenderScene>().Remove(this); }
+void Camera::OnEnable() {
+    world().GetService<RenderScene>().Add(this);
+}
+void Camera::OnDisable() {
+    world().GetService<RenderScene>().Remove(this);
+}
 
 Vector2 Camera::screenSize() const {
     const InputState& in = world().input();
@@ -33,8 +37,12 @@ Rect Camera::pixelRect() const {
     return Rect::MinMax(x0 * s.x, y0 * s.y, x1 * s.x, y1 * s.y);
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
     const Rect r = pixelRect();
@@ -85,13 +93,17 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     return transform()->position() + transform()->rotation() * view;
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(const Vector3& v) const {
     const Vector3 origin = ViewportToWorldPoint({v.x, v.y, Mathf::Max(nearClipPlane, 1e-4f)});
     return Ray(origin, origin - transform()->position());
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+Ray Camera::ScreenPointToRay(const Vector3& s) const {
+    return ViewportPointToRay(ScreenToViewportPoint(s));
+}
 
 }  // namespace engine

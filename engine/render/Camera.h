@@ -21,7 +21,7 @@ namespace engine {
 enum class CameraClearFlags { Skybox, SolidColor };
 
 class Camera final : public Component {
-public:
+  public:
     // Settings.
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -58,11 +58,11 @@ public:
     Ray ViewportPointToRay(const Vector3& viewport) const;
     Ray ScreenPointToRay(const Vector3& screen) const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Vector2 screenSize() const;
 };
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Vector3 Light::direction() const { return transform()->forward(); }
+Vector3 Light::direction() const {
+    return transform()->forward();
+}
 
 Light* Light::sun() {
     World* w = World::Current();
@@ -14,7 +16,11 @@ Light* Light::sun() {
     return scene && !scene->lights().empty() ? scene->lights().front() : nullptr;
 }
 
-void Light::OnEnable() { world().GetService<RenderScene>().Add(this); }
-void Light::OnDisable() { world().GetService<RenderScene>().Remove(this); }
+void Light::OnEnable() {
+    world().GetService<RenderScene>().Add(this);
+}
+void Light::OnDisable() {
+    world().GetService<RenderScene>().Remove(this);
+}
 
 }  // namespace engine

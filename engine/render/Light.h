@@ -10,7 +10,7 @@ enum class LightType { Directional };
 enum class LightShadows { None, Hard, Soft };
 
 class Light final : public Component {
-public:
+  public:
     LightType type = LightType::Directional;
     Color color = Color(1.0f, 0.96f, 0.88f);
     float intensity = 1.0f;
@@ -23,7 +23,7 @@ public:
     // The first enabled light of the current world, or nullptr.
     static Light* sun();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

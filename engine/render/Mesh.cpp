@@ -34,7 +34,8 @@ void Mesh::SetSubMeshCount(int count) {
 
 void Mesh::SetTriangles(std::vector<uint32_t> indices, int subMesh) {
     if (subMesh < 0) return;
-    if (static_cast<size_t>(subMesh) >= subMeshes_.size()) subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
+    if (static_cast<size_t>(subMesh) >= subMeshes_.size())
+        subMeshes_.resize(static_cast<size_t>(subMesh) + 1);
     subMeshes_[static_cast<size_t>(subMesh)] = std::move(indices);
     Touch();
 }
@@ -87,10 +88,11 @@ bool Mesh::Validate(std::string* reason) const {
         return false;
     };
     if (!normals_.empty() && normals_.size() != vertices_.size())
-        return fail(std::to_string(normals_.size()) + " normals for " + std::to_string(vertices_.size()) + " vertices");
-    if (!uv_.empty() && uv_.size() != vertices_.size())
-        return fail(std::to_string(uv_.size()) + " texture coordinates for " + std::to_string(vertices_.size()) +
+        return fail(std::to_string(normals_.size()) + " normals for " + std::to_string(vertices_.size()) +
                     " vertices");
+    if (!uv_.empty() && uv_.size() != vertices_.size())
+        return fail(std::to_string(uv_.size()) + " texture coordinates for " +
+                    std::to_string(vertices_.size()) + " vertices");
     for (size_t s = 0; s < subMeshes_.size(); ++s) {
         if (subMeshes_[s].size() % 3 != 0)
             return fail("sub-mesh " + std::to_string(s) + " has " + std::to_string(subMeshes_[s].size()) +

@@ -23,7 +23,7 @@
 namespace engine {
 
 class Mesh {
-public:
+  public:
     Mesh();
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
@@ -68,7 +68,8 @@ public:
     // Upright (along Y), with capped ends.
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
     // Upright; `height` includes both rounded ends (at least 2 * radius).
-    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 8);
+    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24,
+                                         int rings = 8);
     // Upright, base at y = -height/2, tip at y = +height/2, with a capped base.
     static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
     // Flat in XZ facing up, `subdivisions` cells along each side.
@@ -78,7 +79,7 @@ public:
     // A flat circle in XZ facing up.
     static std::shared_ptr<Mesh> Disc(float radius = 0.5f, int segments = 32);
 
-private:
+  private:
     void Touch() { ++version_; }
 
     std::vector<Vector3> vertices_;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class MeshFilter final : public Component {
-public:
+  public:
     MeshFilter() = default;
     explicit MeshFilter(std::shared_ptr<Mesh> m) : mesh(std::move(m)) {}
 

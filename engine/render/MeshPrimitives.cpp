@@ -170,7 +170,8 @@ std::shared_ptr<Mesh> Mesh::Cone(float radius, float height, int segments) {
         const float a0 = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
         const float a1 = 2.0f * Mathf::PI * static_cast<float>(s + 1) / static_cast<float>(segments);
         const float am = 0.5f * (a0 + a1);
-        const Vector3 n0(std::cos(a0) * nr, ny, std::sin(a0) * nr), n1(std::cos(a1) * nr, ny, std::sin(a1) * nr);
+        const Vector3 n0(std::cos(a0) * nr, ny, std::sin(a0) * nr),
+            n1(std::cos(a1) * nr, ny, std::sin(a1) * nr);
         const Vector3 nm(std::cos(am) * nr, ny, std::sin(am) * nr);
         const float u0 = static_cast<float>(s) / static_cast<float>(segments);
         const float u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
@@ -188,7 +189,8 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int subdivisions) {
     const int n = std::max(subdivisions, 1);
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i) {
-            const float u = static_cast<float>(i) / static_cast<float>(n), w = static_cast<float>(j) / static_cast<float>(n);
+            const float u = static_cast<float>(i) / static_cast<float>(n),
+                        w = static_cast<float>(j) / static_cast<float>(n);
             b.Add({(u - 0.5f) * width, 0, (w - 0.5f) * depth}, Vector3::up(), {u, w});
         }
     const uint32_t row = static_cast<uint32_t>(n + 1);

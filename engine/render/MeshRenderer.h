@@ -11,13 +11,13 @@
 namespace engine {
 
 class MeshRenderer final : public Renderer {
-public:
+  public:
     MeshRenderer() = default;
     explicit MeshRenderer(Material m) { materials.push_back(std::move(m)); }
 
     const Mesh* mesh() const override;
 
-private:
+  private:
     mutable Ref<MeshFilter> filter_;
 };
 

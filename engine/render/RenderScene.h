@@ -12,7 +12,7 @@ class Renderer;
 class Light;
 
 class RenderScene : public Service {
-public:
+  public:
     explicit RenderScene(World&) {}
 
     // In the order they were enabled.
@@ -27,7 +27,7 @@ public:
     void Remove(Renderer* r) { Erase(renderers_, r); }
     void Remove(Light* l) { Erase(lights_, l); }
 
-private:
+  private:
     template <typename T>
     static void Erase(std::vector<T*>& list, T* item) {
         for (size_t i = 0; i < list.size(); ++i)

@@ -11,7 +11,7 @@
 namespace engine {
 
 class RenderSettings : public Service {
-public:
+  public:
     explicit RenderSettings(World&) {}
 
     Color skyTopColor = Color::FromBytes(70, 140, 230);

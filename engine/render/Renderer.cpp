@@ -17,7 +17,11 @@ Bounds Renderer::bounds() const {
     return m->bounds().Transformed(transform()->localToWorldMatrix());
 }
 
-void Renderer::OnEnable() { world().GetService<RenderScene>().Add(this); }
-void Renderer::OnDisable() { world().GetService<RenderScene>().Remove(this); }
+void Renderer::OnEnable() {
+    world().GetService<RenderScene>().Add(this);
+}
+void Renderer::OnDisable() {
+    world().GetService<RenderScene>().Remove(this);
+}
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class Mesh;
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
 class Renderer : public Component {
-public:
+  public:
     // Settings.
     std::vector<Material> materials;
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
@@ -34,7 +34,7 @@ public:
     bool castsShadows() const { return shadowCastingMode != ShadowCastingMode::Off; }
     bool drawsSurface() const { return shadowCastingMode != ShadowCastingMode::ShadowsOnly; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -12,7 +12,9 @@ uint64_t NextId() {
     static std::atomic<uint64_t> next{1};
     return next++;
 }
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, const Color& fill)
@@ -30,7 +32,9 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgba) : Texture
 Texture2D::Texture2D(int width, int height, std::function<void(std::vector<uint8_t>&)> paint)
     : paint_(std::move(paint)), width_(std::max(width, 0)), height_(std::max(height, 0)), id_(NextId()) {}
 
-size_t Texture2D::ByteCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+size_t Texture2D::ByteCount() const {
+    return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+}
 
 void Texture2D::Paint() const {
     auto paint = std::move(paint_);
@@ -46,14 +50,16 @@ void Texture2D::Paint() const {
 Color Texture2D::GetPixel(int x, int y) const {
     if (paint_) Paint();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (paint_) Paint();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
+    uint8_t* p =
+        &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
@@ -78,9 +84,13 @@ void Texture2D::SetPixelBlock(int x, int y, int blockWidth, int blockHeight, con
         for (int col = 0; col < blockWidth; ++col) {
             const int tx = x + col;
             if (tx < 0 || tx >= width_) continue;
-            std::memcpy(&pixels_[(static_cast<size_t>(ty) * static_cast<size_t>(width_) + static_cast<size_t>(tx)) * 4],
-                        rgba + (static_cast<size_t>(row) * static_cast<size_t>(blockWidth) + static_cast<size_t>(col)) * 4,
-                        4);
+            std::memcpy(
+                &pixels_[(static_cast<size_t>(ty) * static_cast<size_t>(width_) + static_cast<size_t>(tx)) *
+                         4],
+                rgba +
+                    (static_cast<size_t>(row) * static_cast<size_t>(blockWidth) + static_cast<size_t>(col)) *
+                        4,
+                4);
         }
     }
 }
@@ -93,7 +103,8 @@ void Texture2D::Resize(int width, int height) {
     const int w = std::min(width, width_);
     for (int y = 0; y < std::min(height, height_); ++y)
         std::memcpy(&next[static_cast<size_t>(y) * static_cast<size_t>(width) * 4],
-                    &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) * 4], static_cast<size_t>(w) * 4);
+                    &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) * 4],
+                    static_cast<size_t>(w) * 4);
     pixels_ = std::move(next);
     width_ = width;
     height_ = height;

@@ -22,7 +22,7 @@ enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture2D {
-public:
+  public:
     Texture2D(int width, int height, const Color& fill = Color::clear());
     // `rgba` holds width * height * 4 bytes, bottom row first; a wrong length gives a clear texture.
     Texture2D(int width, int height, std::vector<uint8_t> rgba);
@@ -64,7 +64,7 @@ public:
     // A `size` x `size` board of `cells` x `cells` squares of `a` and `b`, `a` at the bottom-left.
     static std::shared_ptr<Texture2D> Checker(int size, int cells, Color a, Color b);
 
-private:
+  private:
     void Paint() const;
     size_t ByteCount() const;
 

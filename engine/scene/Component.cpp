@@ -6,13 +6,25 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const std::string& Component::name() const { return gameObject_->name; }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->tag == t;
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value || isTransform_) return;
@@ -27,19 +39,27 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-SequenceHandle Component::StartCoroutine(Sequence seq) { return world().StartSequence(*this, std::move(seq)); }
+SequenceHandle Component::StartCoroutine(Sequence seq) {
+    return world().StartSequence(*this, std::move(seq));
+}
 
 SequenceHandle Component::StartCoroutine(std::string_view registeredName) {
     for (const auto& s : sequences_)
         if (s.name == registeredName) return world().StartSequence(*this, s.fn(), s.name);
-    Debug::LogError("Coroutine '" + std::string(registeredName) + "' couldn't be started: no sequence of that name on " +
-                    name());
+    Debug::LogError("Coroutine '" + std::string(registeredName) +
+                    "' couldn't be started: no sequence of that name on " + name());
     return {};
 }
 
-void Component::StopCoroutine(const SequenceHandle& handle) { world().StopSequence(handle); }
-void Component::StopCoroutine(std::string_view registeredName) { world().StopSequences(*this, registeredName); }
-void Component::StopAllCoroutines() { world().StopSequences(*this); }
+void Component::StopCoroutine(const SequenceHandle& handle) {
+    world().StopSequence(handle);
+}
+void Component::StopCoroutine(std::string_view registeredName) {
+    world().StopSequences(*this, registeredName);
+}
+void Component::StopAllCoroutines() {
+    world().StopSequences(*this);
+}
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
     world().Invoke(*this, std::string(method), delaySeconds, -1.0f);
@@ -47,14 +67,18 @@ void Component::Invoke(std::string_view method, float delaySeconds) {
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
     world().Invoke(*this, std::string(method), delaySeconds, repeatSeconds);
 }
-void Component::CancelInvoke() { world().CancelInvoke(*this); }
+void Component::CancelInvoke() {
+    world().CancelInvoke(*this);
+}
 void Component::CancelInvoke(std::string_view method) {
     if (!method.empty()) world().CancelInvoke(*this, method);
 }
 bool Component::IsInvoking(std::string_view method) const {
     return !method.empty() && world().IsInvoking(*this, method);
 }
-bool Component::IsInvoking() const { return world().IsInvoking(*this); }
+bool Component::IsInvoking() const {
+    return world().IsInvoking(*this);
+}
 
 void Component::RegisterMethod(std::string name_, std::function<void()> fn) {
     for (auto& m : methods_)

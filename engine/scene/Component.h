@@ -20,7 +20,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -84,7 +84,7 @@ public:
     bool CallMethod(std::string_view name);
     bool HasMethod(std::string_view name) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

@@ -16,7 +16,7 @@ namespace engine {
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     // Made by World::CreateGameObject. `transform` may be a subclass (a UI rectangle).
     GameObject(World& world, std::string name, std::unique_ptr<Transform> transform);
     ~GameObject() override;
@@ -101,7 +101,7 @@ public:
     // Calls the registered method `name` on every component of this object; false when none has it.
     bool SendMessage(std::string_view method) const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;

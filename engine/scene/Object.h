@@ -13,7 +13,7 @@ struct LifeToken {
 };
 
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
@@ -22,14 +22,14 @@ public:
     bool alive() const { return life_->alive; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 // A safe reference to an object or component: reads as empty once its object has been destroyed.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), life_(p ? p->lifeToken() : nullptr) {}
@@ -55,7 +55,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<const LifeToken> life_;
 };

@@ -11,7 +11,7 @@ class GameObject;
 class Transform;
 
 class Template {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
     // Makes the root's transform; a UI template makes a RectTransform.
     using RootTransform = std::unique_ptr<Transform> (*)();
@@ -27,7 +27,7 @@ public:
     // A plain Transform unless the template was given its own maker.
     std::unique_ptr<Transform> MakeRootTransform() const;
 
-private:
+  private:
     struct Impl {
         std::string name;
         Builder build;

@@ -23,7 +23,9 @@ const Matrix4x4& Transform::WorldMatrix() const {
     return world_;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+Matrix4x4 Transform::localToWorldMatrix() const {
+    return WorldMatrix();
+}
 
 bool Transform::DrawShift(Quaternion& rotation, Vector3& translation) const {
     for (const Transform* t = this; t; t = t->parent_) {
@@ -135,7 +137,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
-        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                        ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     Touch();

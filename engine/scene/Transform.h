@@ -19,23 +19,32 @@ enum class Space { World, Self };
 // Something that draws an object away from its pose for a frame (an Interpolator between physics
 // steps). Only drawing asks it; game code always reads the pose itself.
 class DrawPoseSource {
-public:
+  public:
     virtual ~DrawPoseSource() = default;
     // The world pose to draw the object at this frame, or false to draw it where it is.
     virtual bool DrawPose(Vector3& position, Quaternion& rotation) const = 0;
 };
 
 class Transform : public Component {
-public:
+  public:
     Transform();
 
     // Local pose.
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Touch(); }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); Touch(); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        Touch();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; Touch(); }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     // In [0, 360) each.
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
@@ -110,13 +119,13 @@ public:
     // A UI element (RectTransform); set by its constructor, so callers need no RTTI to tell.
     bool isRectTransform() const { return isRectTransform_; }
 
-protected:
+  protected:
     // RectTransform keeps its layout from these two; other transforms pay one flag test per change.
     virtual void OnLocalPoseChanged() {}
     virtual void OnParentChanged() {}
     bool isRectTransform_ = false;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void Touch() {

@@ -11,15 +11,21 @@ namespace {
 World* g_current = nullptr;
 }
 
-World::World() { g_current = this; }
+World::World() {
+    g_current = this;
+}
 
 World::~World() {
     Shutdown();
     if (g_current == this) g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World* World::Current() {
+    return g_current;
+}
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 GameObject* World::AddObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name), std::move(transform));
@@ -109,10 +115,17 @@ void World::RunStep(FrameHook hook) {
         Component* c = list[static_cast<size_t>(walkIndex_)];
         if (!Runs(c)) continue;  // queued for destruction: leaves the lists at the end of the frame
         switch (hook) {
-            case kFixedUpdate: c->FixedUpdate(); break;
-            case kUpdate: c->Update(); break;
-            case kLateUpdate: c->LateUpdate(); break;
-            case kFrameHookCount: break;
+            case kFixedUpdate:
+                c->FixedUpdate();
+                break;
+            case kUpdate:
+                c->Update();
+                break;
+            case kLateUpdate:
+                c->LateUpdate();
+                break;
+            case kFrameHookCount:
+                break;
         }
     }
     walking_ = nullptr;
@@ -155,12 +168,14 @@ void World::Destroy(GameObject* object, float delay) {
 void World::Destroy(Component* component, float delay) {
     if (!component || component->destroyQueued_) return;
     if (component->isTransform_) {
-        Debug::LogError("Can't destroy the Transform of " + component->name() + "; destroy the object instead");
+        Debug::LogError("Can't destroy the Transform of " + component->name() +
+                        "; destroy the object instead");
         return;
     }
     if (delay > 0.0f) {
         Transform* t = component->transform();
-        const std::string key = "__destroy_component_" + std::to_string(reinterpret_cast<uintptr_t>(component));
+        const std::string key =
+            "__destroy_component_" + std::to_string(reinterpret_cast<uintptr_t>(component));
         Ref<Component> ref(component);
         t->RegisterMethod(key, [this, ref] {
             if (ref) Destroy(ref.get());
@@ -264,8 +279,9 @@ void World::FlushDestroyed() {
         for (const auto& ref : gos)
             if (GameObject* go = ref.get()) DestroyNow(go);
         for (std::vector<Component*>& list : stepLists_)
-            list.erase(std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyQueued_; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [](Component* c) { return c->destroyQueued_; }),
+                list.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                            [](const Ref<Component>& r) { return !r || r->destroyQueued_; }),
                             pendingStart_.end());
@@ -292,9 +308,13 @@ void World::FlushDestroyed() {
     }
 }
 
-void World::AddRoot(GameObject* go) { roots_.push_back(go); }
+void World::AddRoot(GameObject* go) {
+    roots_.push_back(go);
+}
 
-void World::RemoveRoot(GameObject* go) { roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end()); }
+void World::RemoveRoot(GameObject* go) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
+}
 
 GameObject* World::FindByPath(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -337,8 +357,9 @@ int World::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
 }
 
 void World::RemovePhaseHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; }),
-                 hooks_.end());
+    hooks_.erase(
+        std::remove_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; }),
+        hooks_.end());
 }
 
 void World::RunPhase(FramePhase phase) {
@@ -430,8 +451,11 @@ void World::Shutdown() {
 }
 
 // Game-facing helpers on the current world.
-GameObject* Instantiate(const Template& t, Transform* parent) { return World::Current()->Instantiate(t, parent); }
-GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const Template& t, Transform* parent) {
+    return World::Current()->Instantiate(t, parent);
+}
+GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     return World::Current()->Instantiate(t, position, rotation, parent);
 }
 void Destroy(GameObject* object, float delay) {

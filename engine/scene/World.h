@@ -40,12 +40,12 @@ enum class FramePhase { Input, Physics, Animation, Draw, AfterFrame, Count };
 
 // Engine subsystems (physics, tweens, UI, audio...) live in the world as services.
 class Service {
-public:
+  public:
     virtual ~Service() = default;
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -73,13 +73,13 @@ public:
     // While a build scope is open, new components are not woken; closing the outermost scope wakes
     // everything made inside it, in creation order. Scenes and templates build inside one.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
         ~BuildScope() { world_.EndBuild(); }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -143,7 +143,7 @@ public:
     // The sequence being resumed now, if any (child sequences start on its owner).
     Component* currentSequenceOwner() const { return currentSequenceOwner_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -190,7 +190,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> stepLists_[kFrameHookCount];  // by order_, see the frame order above
-    const std::vector<Component*>* walking_ = nullptr;     // the step list being walked, and where
+    const std::vector<Component*>* walking_ = nullptr;    // the step list being walked, and where
     long walkIndex_ = 0;
     long nextOrder_ = 0;
     std::vector<Ref<Component>> pendingStart_;

@@ -37,7 +37,9 @@ const SceneLoader::Entry* SceneLoader::FindEntry(std::string_view name) const {
     return nullptr;
 }
 
-bool SceneLoader::HasScene(std::string_view name) const { return FindEntry(name) != nullptr; }
+bool SceneLoader::HasScene(std::string_view name) const {
+    return FindEntry(name) != nullptr;
+}
 
 bool SceneLoader::IsLoaded(std::string_view name) const {
     return std::any_of(loaded_.begin(), loaded_.end(), [&](const LoadedScene& s) { return s.name == name; });
@@ -64,7 +66,8 @@ void SceneLoader::Build(const Entry& entry, LoadSceneMode mode) {
 bool SceneLoader::LoadScene(std::string_view name, LoadSceneMode mode) {
     const Entry* entry = FindEntry(name);
     if (!entry) {
-        Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
+        Debug::LogError("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it has not been registered");
         return false;
     }
     // The builder may register more scenes; build from a copy of the entry.
@@ -76,7 +79,8 @@ bool SceneLoader::LoadScene(std::string_view name, LoadSceneMode mode) {
 std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
     auto op = std::make_shared<SceneLoadOperation>(std::string(name), mode);
     if (!FindEntry(name)) {
-        Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded because it has not been registered");
+        Debug::LogError("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it has not been registered");
         op->Fail();
         return op;
     }
@@ -89,7 +93,8 @@ void SceneLoader::Advance() {
     const std::shared_ptr<SceneLoadOperation> op = pending_.front();
     if (op->framesDone_ < loadFrames) {
         ++op->framesDone_;
-        op->progress_ = 0.9f * static_cast<float>(op->framesDone_) / static_cast<float>(std::max(1, loadFrames));
+        op->progress_ =
+            0.9f * static_cast<float>(op->framesDone_) / static_cast<float>(std::max(1, loadFrames));
         return;
     }
     pending_.erase(pending_.begin());

@@ -26,8 +26,9 @@ enum class LoadSceneMode { Single, Additive };
 
 // A scene load in progress. An unknown scene's load is done at once and failed().
 class SceneLoadOperation final : public AsyncOperation {
-public:
-    SceneLoadOperation(std::string sceneName, LoadSceneMode mode) : name_(std::move(sceneName)), mode_(mode) {}
+  public:
+    SceneLoadOperation(std::string sceneName, LoadSceneMode mode)
+        : name_(std::move(sceneName)), mode_(mode) {}
     bool isDone() const override { return done_; }
     float progress() const override { return progress_; }
     bool failed() const { return failed_; }
@@ -40,7 +41,7 @@ public:
         done_ = true;
     }
 
-private:
+  private:
     friend class SceneLoader;
     std::string name_;
     LoadSceneMode mode_;
@@ -58,7 +59,7 @@ struct LoadedScene {
 
 // The world's scenes. Reach it with world.GetService<SceneLoader>() or through SceneManager::.
 class SceneLoader final : public Service {
-public:
+  public:
     using Builder = std::function<void(World&)>;
 
     explicit SceneLoader(World& world);
@@ -81,7 +82,7 @@ public:
     const std::vector<LoadedScene>& loadedScenes() const { return loaded_; }
     bool IsLoaded(std::string_view name) const;
 
-private:
+  private:
     struct Entry {
         std::string name;
         Builder build;

@@ -88,13 +88,20 @@ bool World::SequenceDue(RunningSequence& s, bool endOfFrame) const {
     if (s.wait.kind == WaitRequest::Kind::EndOfFrame) return endOfFrame;
     if (endOfFrame || time_.frameCount <= s.suspendedFrame) return false;
     switch (s.wait.kind) {
-        case WaitRequest::Kind::NextFrame: return true;
-        case WaitRequest::Kind::GameSeconds: return time_.time + kDueSlack >= s.deadline;
-        case WaitRequest::Kind::RealSeconds: return time_.unscaledTime + kDueSlack >= s.deadline;
-        case WaitRequest::Kind::Until: return !s.wait.until || s.wait.until();
-        case WaitRequest::Kind::Async: return !s.wait.async || s.wait.async->isDone();
-        case WaitRequest::Kind::Child: return !s.wait.child || s.wait.child->done;
-        case WaitRequest::Kind::EndOfFrame: return endOfFrame;
+        case WaitRequest::Kind::NextFrame:
+            return true;
+        case WaitRequest::Kind::GameSeconds:
+            return time_.time + kDueSlack >= s.deadline;
+        case WaitRequest::Kind::RealSeconds:
+            return time_.unscaledTime + kDueSlack >= s.deadline;
+        case WaitRequest::Kind::Until:
+            return !s.wait.until || s.wait.until();
+        case WaitRequest::Kind::Async:
+            return !s.wait.async || s.wait.async->isDone();
+        case WaitRequest::Kind::Child:
+            return !s.wait.child || s.wait.child->done;
+        case WaitRequest::Kind::EndOfFrame:
+            return endOfFrame;
     }
     return true;
 }
@@ -134,8 +141,9 @@ void World::StopSequences(const Component& owner, std::string_view name) {
 }
 
 int World::runningSequenceCount() const {
-    return static_cast<int>(std::count_if(sequences_.begin(), sequences_.end(),
-                                          [](const std::unique_ptr<RunningSequence>& s) { return !s->state->done; }));
+    return static_cast<int>(
+        std::count_if(sequences_.begin(), sequences_.end(),
+                      [](const std::unique_ptr<RunningSequence>& s) { return !s->state->done; }));
 }
 
 void World::Invoke(Component& owner, std::string method, float delay, float repeat) {
@@ -174,8 +182,9 @@ void World::RunDelayedCalls() {
             next->cancelled = true;
         owner->CallMethod(method);
     }
-    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedCall& c) { return c.cancelled; }),
-                   delayed_.end());
+    delayed_.erase(
+        std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedCall& c) { return c.cancelled; }),
+        delayed_.end());
 }
 
 void World::CancelInvoke(const Component& owner, std::string_view method) {

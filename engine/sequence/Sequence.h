@@ -38,7 +38,7 @@ struct SequenceState {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         WaitRequest wait;
         Sequence get_return_object() {
@@ -79,13 +79,13 @@ public:
     void await_suspend(co::coroutine_handle<P> parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle h_{};
 };
 
 // Names a started sequence so it can be stopped or waited for.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     explicit SequenceHandle(std::shared_ptr<SequenceState> s) : state_(std::move(s)) {}
     bool valid() const { return static_cast<bool>(state_); }
@@ -93,7 +93,7 @@ public:
     const std::shared_ptr<SequenceState>& state() const { return state_; }
     bool operator==(const SequenceHandle& o) const { return state_ == o.state_; }
 
-private:
+  private:
     std::shared_ptr<SequenceState> state_;
 };
 
@@ -186,7 +186,7 @@ struct WaitWhile : WaitBase {
 
 // An operation that finishes over several frames (a scene load), with a progress 0..1.
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     virtual bool isDone() const = 0;
     virtual float progress() const = 0;

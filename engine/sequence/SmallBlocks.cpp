@@ -28,7 +28,9 @@ FreeLists& Lists() {
     return lists;
 }
 
-std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGranule; }
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / kGranule;
+}
 
 }  // namespace
 

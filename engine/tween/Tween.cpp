@@ -90,7 +90,9 @@ void TweenHandle::Play() {
     if (TweenRecord* r = Record()) r->paused = false;
 }
 
-bool TweenHandle::isActive() const { return Record() != nullptr; }
+bool TweenHandle::isActive() const {
+    return Record() != nullptr;
+}
 
 bool TweenHandle::isPlaying() const {
     const TweenRecord* r = Record();
@@ -106,10 +108,16 @@ int TweenHandle::completedLoops() const {
 
 namespace {
 
-Vector4 V4(const Vector3& v) { return {v.x, v.y, v.z, 0.0f}; }
-Vector4 V4(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Vector4 V4(const Vector3& v) {
+    return {v.x, v.y, v.z, 0.0f};
+}
+Vector4 V4(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
-TweenManager& ManagerOf(const Component& c) { return c.world().GetService<TweenManager>(); }
+TweenManager& ManagerOf(const Component& c) {
+    return c.world().GetService<TweenManager>();
+}
 
 TweenHandle OnTransform(Transform& t, TweenProperty property, const Vector4& end, float duration) {
     return ManagerOf(t).Create(property, &t, t.gameObject(), &t, end, duration);
@@ -150,7 +158,8 @@ TweenHandle LocalMove(Transform& target, const Vector3& endValue, float duration
 }
 
 TweenHandle Rotate(Transform& target, const Vector3& endEuler, float duration, RotateMode mode) {
-    if (mode == RotateMode::Beyond360) return OnTransform(target, TweenProperty::EulerAngles, V4(endEuler), duration);
+    if (mode == RotateMode::Beyond360)
+        return OnTransform(target, TweenProperty::EulerAngles, V4(endEuler), duration);
     return OnTransform(target, TweenProperty::Rotation, V4(Quaternion::Euler(endEuler)), duration);
 }
 
@@ -172,9 +181,15 @@ TweenHandle Scale(Transform& target, float uniformEndValue, float duration) {
     return Scale(target, Vector3(uniformEndValue, uniformEndValue, uniformEndValue), duration);
 }
 
-TweenHandle ScaleX(Transform& target, float endValue, float duration) { return OnAxis(target, 0, endValue, duration); }
-TweenHandle ScaleY(Transform& target, float endValue, float duration) { return OnAxis(target, 1, endValue, duration); }
-TweenHandle ScaleZ(Transform& target, float endValue, float duration) { return OnAxis(target, 2, endValue, duration); }
+TweenHandle ScaleX(Transform& target, float endValue, float duration) {
+    return OnAxis(target, 0, endValue, duration);
+}
+TweenHandle ScaleY(Transform& target, float endValue, float duration) {
+    return OnAxis(target, 1, endValue, duration);
+}
+TweenHandle ScaleZ(Transform& target, float endValue, float duration) {
+    return OnAxis(target, 2, endValue, duration);
+}
 
 TweenHandle AnchorPos(RectTransform& target, const Vector2& endValue, float duration) {
     return OnTransform(target, TweenProperty::AnchorPos, {endValue.x, endValue.y, 0, 0}, duration);
@@ -191,8 +206,8 @@ TweenHandle AnchorPosY(RectTransform& target, float endValue, float duration) {
 TweenHandle Fade(CanvasGroup& target, float endAlpha, float duration) {
     CanvasGroup* g = &target;
     return Accessors(
-               &target.world(), [g] { return Vector4(g->alpha(), 0, 0, 0); }, [g](const Vector4& v) { g->SetAlpha(v.x); },
-               {endAlpha, 0, 0, 0}, duration)
+               &target.world(), [g] { return Vector4(g->alpha(), 0, 0, 0); },
+               [g](const Vector4& v) { g->SetAlpha(v.x); }, {endAlpha, 0, 0, 0}, duration)
         .SetTarget(target);
 }
 
@@ -204,14 +219,17 @@ TweenHandle Fade(Graphic& target, float endAlpha, float duration) {
         .SetTarget(target);
 }
 
-TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
-    return Accessors(World::Current(), [g = std::move(getter)] { return Vector4(g(), 0, 0, 0); },
-                      [s = std::move(setter)](const Vector4& v) { s(v.x); }, {endValue, 0, 0, 0}, duration);
+TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+               float duration) {
+    return Accessors(
+        World::Current(), [g = std::move(getter)] { return Vector4(g(), 0, 0, 0); },
+        [s = std::move(setter)](const Vector4& v) { s(v.x); }, {endValue, 0, 0, 0}, duration);
 }
 
 TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, const Vector2& endValue,
                float duration) {
-    return Accessors(World::Current(),
+    return Accessors(
+        World::Current(),
         [g = std::move(getter)] {
             const Vector2 v = g();
             return Vector4(v.x, v.y, 0, 0);
@@ -222,13 +240,15 @@ TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> set
 
 TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& endValue,
                float duration) {
-    return Accessors(World::Current(), [g = std::move(getter)] { return V4(g()); },
-                      [s = std::move(setter)](const Vector4& v) { s(v.xyz()); }, V4(endValue), duration);
+    return Accessors(
+        World::Current(), [g = std::move(getter)] { return V4(g()); },
+        [s = std::move(setter)](const Vector4& v) { s(v.xyz()); }, V4(endValue), duration);
 }
 
 TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, const Color& endValue,
                float duration) {
-    return Accessors(World::Current(),
+    return Accessors(
+        World::Current(),
         [g = std::move(getter)] {
             const Color c = g();
             return Vector4(c.r, c.g, c.b, c.a);

@@ -11,8 +11,8 @@
 // (see World.h), in game time unless SetUpdate(true) asks for real time. Tweens of a frame run in
 // the order they were made, so of two tweens on one value the newer one writes last. A tween made
 // before the Animation phase moves in that same frame; one made by a tween's callback waits for
-// the next. The start value is read when the tween starts, after its delay. A destroyed target takes its tweens with
-// it: they stop without completing and without callbacks.
+// the next. The start value is read when the tween starts, after its delay. A destroyed target takes its
+// tweens with it: they stop without completing and without callbacks.
 #include <functional>
 #include <memory>
 
@@ -45,7 +45,7 @@ enum class RotateMode { Shortest, Beyond360 };
 // Names one tween. A handle outlives its tween safely: once the tween has ended or was killed,
 // every call does nothing and isActive() is false. Setters return the handle so they chain.
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     // Easing by kind (default Ease::OutQuad) or by a designer curve, stretched so its first and
@@ -79,9 +79,10 @@ public:
     bool isPlaying() const;
     int completedLoops() const;
 
-private:
+  private:
     friend class TweenManager;
-    TweenHandle(TweenManager* manager, std::shared_ptr<const LifeToken> life, unsigned slot, unsigned generation)
+    TweenHandle(TweenManager* manager, std::shared_ptr<const LifeToken> life, unsigned slot,
+                unsigned generation)
         : manager_(manager), life_(std::move(life)), slot_(slot), generation_(generation) {}
     struct TweenRecord* Record() const;
 
@@ -124,7 +125,8 @@ TweenHandle Fade(Graphic& target, float endAlpha, float duration);
 
 // Any value through a getter and a setter. Made in the current world; SetTarget ties it to an
 // object.
-TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
+TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+               float duration);
 TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, const Vector2& endValue,
                float duration);
 TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, const Vector3& endValue,

@@ -12,11 +12,19 @@ namespace engine {
 
 namespace {
 
-Vector4 FromQuaternion(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion ToQuaternion(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
-Vector4 FromVector3(const Vector3& v) { return {v.x, v.y, v.z, 0.0f}; }
+Vector4 FromQuaternion(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion ToQuaternion(const Vector4& v) {
+    return {v.x, v.y, v.z, v.w};
+}
+Vector4 FromVector3(const Vector3& v) {
+    return {v.x, v.y, v.z, 0.0f};
+}
 
-bool IsQuaternionKind(TweenProperty p) { return p == TweenProperty::Rotation || p == TweenProperty::LocalRotation; }
+bool IsQuaternionKind(TweenProperty p) {
+    return p == TweenProperty::Rotation || p == TweenProperty::LocalRotation;
+}
 
 float EaseOf(const TweenRecord& r, float t) {
     if (!r.curve) return Evaluate(r.ease, t);
@@ -26,7 +34,9 @@ float EaseOf(const TweenRecord& r, float t) {
 }
 
 // Yoyo plays every second loop backwards.
-bool Backwards(const TweenRecord& r, int loop) { return r.loopType == LoopType::Yoyo && (loop % 2) == 1; }
+bool Backwards(const TweenRecord& r, int loop) {
+    return r.loopType == LoopType::Yoyo && (loop % 2) == 1;
+}
 
 }  // namespace
 
@@ -36,7 +46,9 @@ TweenManager::TweenManager(World& world)
           Advance(t.deltaTime, t.unscaledDeltaTime);
       }) {}
 
-TweenManager::~TweenManager() { life_->alive = false; }
+TweenManager::~TweenManager() {
+    life_->alive = false;
+}
 
 TweenHandle TweenManager::Create(TweenProperty property, const Object* target, const GameObject* targetObject,
                                  Transform* transform, const Vector4& endValue, float duration) {
@@ -73,21 +85,30 @@ TweenRecord* TweenManager::Find(unsigned slot, unsigned generation) {
 Vector4 TweenManager::Read(const TweenRecord& r) const {
     Transform* t = r.transform;
     switch (r.property) {
-        case TweenProperty::Position: return FromVector3(t->position());
-        case TweenProperty::LocalPosition: return FromVector3(t->localPosition());
-        case TweenProperty::Rotation: return FromQuaternion(t->rotation());
-        case TweenProperty::LocalRotation: return FromQuaternion(t->localRotation());
-        case TweenProperty::EulerAngles: return FromVector3(t->eulerAngles());
-        case TweenProperty::LocalEulerAngles: return FromVector3(t->localEulerAngles());
-        case TweenProperty::LocalScale: return FromVector3(t->localScale());
-        case TweenProperty::LocalScaleAxis: return {t->localScale()[r.axis], 0, 0, 0};
+        case TweenProperty::Position:
+            return FromVector3(t->position());
+        case TweenProperty::LocalPosition:
+            return FromVector3(t->localPosition());
+        case TweenProperty::Rotation:
+            return FromQuaternion(t->rotation());
+        case TweenProperty::LocalRotation:
+            return FromQuaternion(t->localRotation());
+        case TweenProperty::EulerAngles:
+            return FromVector3(t->eulerAngles());
+        case TweenProperty::LocalEulerAngles:
+            return FromVector3(t->localEulerAngles());
+        case TweenProperty::LocalScale:
+            return FromVector3(t->localScale());
+        case TweenProperty::LocalScaleAxis:
+            return {t->localScale()[r.axis], 0, 0, 0};
         case TweenProperty::AnchorPos: {
             const Vector2 a = static_cast<RectTransform*>(t)->anchoredPosition();
             return {a.x, a.y, 0, 0};
         }
         case TweenProperty::AnchorPosAxis:
             return {static_cast<RectTransform*>(t)->anchoredPosition()[r.axis], 0, 0, 0};
-        case TweenProperty::Custom: return r.getter ? r.getter() : Vector4{};
+        case TweenProperty::Custom:
+            return r.getter ? r.getter() : Vector4{};
     }
     return {};
 }
@@ -95,20 +116,36 @@ Vector4 TweenManager::Read(const TweenRecord& r) const {
 void TweenManager::Write(TweenRecord& r, const Vector4& v) {
     Transform* t = r.transform;
     switch (r.property) {
-        case TweenProperty::Position: t->SetPosition(v.xyz()); return;
-        case TweenProperty::LocalPosition: t->SetLocalPosition(v.xyz()); return;
-        case TweenProperty::Rotation: t->SetRotation(ToQuaternion(v)); return;
-        case TweenProperty::LocalRotation: t->SetLocalRotation(ToQuaternion(v)); return;
-        case TweenProperty::EulerAngles: t->SetEulerAngles(v.xyz()); return;
-        case TweenProperty::LocalEulerAngles: t->SetLocalEulerAngles(v.xyz()); return;
-        case TweenProperty::LocalScale: t->SetLocalScale(v.xyz()); return;
+        case TweenProperty::Position:
+            t->SetPosition(v.xyz());
+            return;
+        case TweenProperty::LocalPosition:
+            t->SetLocalPosition(v.xyz());
+            return;
+        case TweenProperty::Rotation:
+            t->SetRotation(ToQuaternion(v));
+            return;
+        case TweenProperty::LocalRotation:
+            t->SetLocalRotation(ToQuaternion(v));
+            return;
+        case TweenProperty::EulerAngles:
+            t->SetEulerAngles(v.xyz());
+            return;
+        case TweenProperty::LocalEulerAngles:
+            t->SetLocalEulerAngles(v.xyz());
+            return;
+        case TweenProperty::LocalScale:
+            t->SetLocalScale(v.xyz());
+            return;
         case TweenProperty::LocalScaleAxis: {
             Vector3 s = t->localScale();
             s[r.axis] = v.x;
             t->SetLocalScale(s);
             return;
         }
-        case TweenProperty::AnchorPos: static_cast<RectTransform*>(t)->SetAnchoredPosition({v.x, v.y}); return;
+        case TweenProperty::AnchorPos:
+            static_cast<RectTransform*>(t)->SetAnchoredPosition({v.x, v.y});
+            return;
         case TweenProperty::AnchorPosAxis: {
             auto* rt = static_cast<RectTransform*>(t);
             Vector2 a = rt->anchoredPosition();

@@ -27,7 +27,7 @@ enum class TweenProperty : uint8_t {
     LocalEulerAngles,
     LocalScale,
     LocalScaleAxis,
-    AnchorPos,      // the transform is a RectTransform
+    AnchorPos,  // the transform is a RectTransform
     AnchorPosAxis,
     Custom,  // getter and setter
 };
@@ -67,7 +67,7 @@ struct TweenRecord {
 };
 
 class TweenManager final : public Service {
-public:
+  public:
     explicit TweenManager(World& world);
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
@@ -87,7 +87,7 @@ public:
     bool HasTweens(const Object* target, bool matchObject) const;
     int activeCount() const { return static_cast<int>(active_.size()); }
 
-private:
+  private:
     void Start(TweenRecord& r);
     // Writes the value at `progress` (0..1) of the current loop.
     void ApplyAt(TweenRecord& r, float progress);

@@ -6,8 +6,12 @@ void Button::Press() {
     if (IsInteractable()) onClick.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
-void Button::OnSubmit(BaseEventData&) { Press(); }
+void Button::OnSubmit(BaseEventData&) {
+    Press();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     UIEvent<> onClick;
 
     // Runs the listeners as a tap would, when usable.

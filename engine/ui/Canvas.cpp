@@ -15,7 +15,9 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
-RectTransform* Canvas::rectTransform() const { return GetRectTransform(gameObject()); }
+RectTransform* Canvas::rectTransform() const {
+    return GetRectTransform(gameObject());
+}
 
 const CanvasScaler* Canvas::scaler() const {
     if (scalerSeen_ != gameObject()->componentsVersion()) {
@@ -44,7 +46,9 @@ void Canvas::ForceUpdateCanvases() {
     if (World* w = World::Current()) w->GetService<UISystem>().UpdateCanvases();
 }
 
-void Canvas::OnEnable() { world().GetService<UISystem>().Register(this); }
+void Canvas::OnEnable() {
+    world().GetService<UISystem>().Register(this);
+}
 
 void Canvas::OnDisable() {
     if (UISystem* ui = world().FindService<UISystem>()) ui->Unregister(this);

@@ -20,7 +20,7 @@ class RectTransform;
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas : public Component {
-public:
+  public:
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode m) { renderMode_ = m; }
     int sortingOrder() const { return sortingOrder_; }
@@ -50,7 +50,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     float scaleFactor_ = 1.0f;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class CanvasGroup final : public Component {
-public:
+  public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a) { alpha_ = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a); }
     bool interactable() const { return interactable_; }
@@ -30,7 +30,7 @@ public:
     static bool InteractableAt(const GameObject* go);
     static bool BlocksRaycastsAt(const GameObject* go);
 
-private:
+  private:
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
@@ -41,10 +41,10 @@ private:
 // after an object anywhere changed parent or components (GameObject::structureVersion); their
 // settings are read at every ask, so the answers are InteractableAt's.
 class CanvasGroupsAbove {
-public:
+  public:
     bool InteractableAt(const GameObject* go);
 
-private:
+  private:
     void Find(const GameObject* go);
 
     struct Found {

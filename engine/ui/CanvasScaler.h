@@ -10,7 +10,7 @@ namespace engine {
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class CanvasScaler : public Component {
-public:
+  public:
     ScaleMode uiScaleMode() const { return mode_; }
     void SetUiScaleMode(ScaleMode m) { mode_ = m; }
     // Portrait phone by default.
@@ -25,7 +25,7 @@ public:
     // The scale factor this scaler gives for a screen of the given size in pixels.
     float ScaleFor(int screenWidth, int screenHeight) const;
 
-private:
+  private:
     ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
     Vector2 reference_{1080.0f, 1920.0f};
     float match_ = 0.0f;

@@ -67,8 +67,10 @@ void HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
     for (Transform* t = old ? old->transform() : nullptr; t && t->gameObject() != common; t = t->parent())
         Execute<IPointerExitHandler>(t->gameObject(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     data.pointerEnter = newEnter;
-    for (Transform* t = newEnter ? newEnter->transform() : nullptr; t && t->gameObject() != common; t = t->parent())
-        Execute<IPointerEnterHandler>(t->gameObject(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    for (Transform* t = newEnter ? newEnter->transform() : nullptr; t && t->gameObject() != common;
+         t = t->parent())
+        Execute<IPointerEnterHandler>(t->gameObject(),
+                                      [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
 }
 
 }  // namespace
@@ -84,7 +86,9 @@ GameObject* EventSystem::RaycastTopmost(World& world, const Vector2& screenPoint
     return world.GetService<UISystem>().Raycast(screenPoint);
 }
 
-void EventSystem::OnEnable() { world().GetService<UISystem>().Register(this); }
+void EventSystem::OnEnable() {
+    world().GetService<UISystem>().Register(this);
+}
 
 void EventSystem::OnDisable() {
     if (UISystem* ui = world().FindService<UISystem>()) ui->Unregister(this);
@@ -209,8 +213,8 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         data.useDragThreshold = true;
         data.pressPosition = data.position;
         HandleEnterExit(data, current);
-        GameObject* press =
-            ExecuteHierarchy<IPointerDownHandler>(current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
+            current, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         if (!press) press = GetEventHandler<IPointerClickHandler>(current);
         data.pointerPress = press;
         data.rawPointerPress = current;
@@ -225,19 +229,23 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
         GameObject* clickTarget = GetEventHandler<IPointerClickHandler>(current);
         const bool click = press && press == clickTarget && data.eligibleForClick;
         if (press) Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-        if (click) Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        if (click)
+            Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         EndDragAndForgetPress(data);
     }
 }
 
-void EventSystem::ProcessMove(PointerEventData& data) { HandleEnterExit(data, data.pointerCurrentRaycast.get()); }
+void EventSystem::ProcessMove(PointerEventData& data) {
+    HandleEnterExit(data, data.pointerCurrentRaycast.get());
+}
 
 void EventSystem::ProcessDrag(PointerEventData& data) {
     GameObject* drag = data.pointerDrag.get();
     if (!drag || !data.pressed) return;
     if (!data.dragging) {
         const float threshold = static_cast<float>(dragThreshold_);
-        if (data.useDragThreshold && (data.position - data.pressPosition).sqrMagnitude() < threshold * threshold)
+        if (data.useDragThreshold &&
+            (data.position - data.pressPosition).sqrMagnitude() < threshold * threshold)
             return;
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;

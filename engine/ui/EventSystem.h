@@ -23,7 +23,7 @@ namespace engine {
 class World;
 
 class EventSystem : public Component {
-public:
+  public:
     // The enabled dispatcher of the current world (the last one enabled), or nullptr.
     static EventSystem* current();
 
@@ -50,7 +50,7 @@ public:
     // Dispatches this frame's input; the UI system calls it at the start of the frame.
     void Process();
 
-private:
+  private:
     void Dispatch();
     PointerEventData& PointerData(int id);
     void ProcessPress(PointerEventData& data, bool pressed, bool released);

@@ -29,7 +29,9 @@ FT_Library Library() {
     return lib;
 }
 
-FT_Face Face(void* f) { return static_cast<FT_Face>(f); }
+FT_Face Face(void* f) {
+    return static_cast<FT_Face>(f);
+}
 
 unsigned growths = 0;
 
@@ -103,7 +105,9 @@ const std::shared_ptr<Font>& Font::DefaultBold() {
     return font;
 }
 
-unsigned Font::atlasGrowths() { return growths; }
+unsigned Font::atlasGrowths() {
+    return growths;
+}
 
 const Font::GlyphMetrics& Font::Metrics(uint32_t codepoint) {
     auto it = metrics_.find(codepoint);
@@ -113,7 +117,8 @@ const Font::GlyphMetrics& Font::Metrics(uint32_t codepoint) {
     if (FT_Face face = Face(face_)) {
         const FT_UInt index = FT_Get_Char_Index(face, codepoint);
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0)
-            m.advance = static_cast<float>(face->glyph->metrics.horiAdvance) / static_cast<float>(face->units_per_EM);
+            m.advance =
+                static_cast<float>(face->glyph->metrics.horiAdvance) / static_cast<float>(face->units_per_EM);
     }
     return metrics_.emplace(codepoint, m).first->second;
 }
@@ -157,8 +162,8 @@ const Font::GlyphImage& Font::Image(uint32_t codepoint, int pixelSize) {
                 atlas_->SetPixelBlock(shelfX_, shelfY_, w, h, block.data());
                 atlas_->Apply();
                 const float size = static_cast<float>(pixelSize);
-                g.atlasRect = Rect(static_cast<float>(shelfX_), static_cast<float>(shelfY_), static_cast<float>(w),
-                                   static_cast<float>(h));
+                g.atlasRect = Rect(static_cast<float>(shelfX_), static_cast<float>(shelfY_),
+                                   static_cast<float>(w), static_cast<float>(h));
                 g.left = static_cast<float>(face->glyph->bitmap_left) / size;
                 g.bottom = static_cast<float>(face->glyph->bitmap_top - h) / size;
                 g.width = static_cast<float>(w) / size;

@@ -16,18 +16,18 @@
 namespace engine {
 
 class Font {
-public:
+  public:
     // Metrics of one glyph, in units of the font size (multiply by the size in pixels).
     struct GlyphMetrics {
         float advance = 0.0f;
     };
     // A glyph's picture in the atlas, for drawing at `pixelSize`.
     struct GlyphImage {
-        Rect atlasRect;     // pixels of the atlas (its size can grow, so not 0..1)
-        float left = 0.0f;  // from the pen to the picture's left edge, in units of the size
+        Rect atlasRect;       // pixels of the atlas (its size can grow, so not 0..1)
+        float left = 0.0f;    // from the pen to the picture's left edge, in units of the size
         float bottom = 0.0f;  // from the baseline up to the picture's bottom edge, in units of the size
         float width = 0.0f, height = 0.0f;  // in units of the size
-        bool empty = true;  // a space: nothing to draw
+        bool empty = true;                  // a space: nothing to draw
     };
 
     ~Font();
@@ -56,7 +56,7 @@ public:
     // Counts the times any font's atlas grew; texture coordinates taken before a growth are stale.
     static unsigned atlasGrowths();
 
-private:
+  private:
     Font() = default;
     static std::shared_ptr<Font> StandIn(std::string name);
 

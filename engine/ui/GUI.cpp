@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void GUIBehaviour::OnEnable() { world().GetService<UISystem>().Register(this); }
+void GUIBehaviour::OnEnable() {
+    world().GetService<UISystem>().Register(this);
+}
 
 void GUIBehaviour::OnDisable() {
     if (UISystem* ui = world().FindService<UISystem>()) ui->Unregister(this);

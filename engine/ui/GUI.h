@@ -40,7 +40,7 @@ struct GUILabel {
 
 // A subclass that overrides OnEnable or OnDisable calls these too: they sign it up for the pass.
 class GUIBehaviour : public Component {
-public:
+  public:
     virtual void OnGUI() = 0;
     void OnEnable() override;
     void OnDisable() override;

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return GetRectTransform(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return GetRectTransform(gameObject());
+}
 
 Canvas* Graphic::canvas() const {
     Canvas* c = GetComponentInParent<Canvas>();

@@ -13,7 +13,7 @@ class Canvas;
 class RectTransform;
 
 class Graphic : public Component {
-public:
+  public:
     const Color& color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }
     // Keeps the colour and sets its alpha.
@@ -30,7 +30,7 @@ public:
     // Whether a screen point hits this graphic for taps (its rectangle; text hits its rectangle).
     virtual bool Raycast(const Vector2& screenPoint) const;
 
-private:
+  private:
     Color color_ = Color::white();
     Color tint_ = Color::white();
     bool raycastTarget_ = true;

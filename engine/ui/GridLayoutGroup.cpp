@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-bool TakesPart(const Transform* child) { return child->gameObject()->activeSelf() && child->isRectTransform(); }
+bool TakesPart(const Transform* child) {
+    return child->gameObject()->activeSelf() && child->isRectTransform();
+}
 }  // namespace
 
 int GridLayoutGroup::layoutChildCount() const {
@@ -22,7 +24,9 @@ int GridLayoutGroup::layoutChildCount() const {
     return n;
 }
 
-int GridLayoutGroup::columnCount() const { return ColumnsFor(layoutChildCount()); }
+int GridLayoutGroup::columnCount() const {
+    return ColumnsFor(layoutChildCount());
+}
 
 int GridLayoutGroup::ColumnsFor(int n) const {
     switch (constraint_) {
@@ -35,14 +39,17 @@ int GridLayoutGroup::ColumnsFor(int n) const {
             const float width = rt ? rt->rect().width : 0.0f;
             const float step = cellSize_.x + spacing_.x;
             if (step <= 0.0f) return 1;
-            return std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding_.horizontal()) +
-                                                            spacing_.x + 0.001f) / step)));
+            return std::max(
+                1, static_cast<int>(std::floor(
+                       (width - static_cast<float>(padding_.horizontal()) + spacing_.x + 0.001f) / step)));
         }
     }
     return 1;
 }
 
-int GridLayoutGroup::rowCount() const { return RowsFor(layoutChildCount()); }
+int GridLayoutGroup::rowCount() const {
+    return RowsFor(layoutChildCount());
+}
 
 int GridLayoutGroup::RowsFor(int n) const {
     if (constraint_ == Constraint::FixedRowCount) return constraintCount_;
@@ -50,9 +57,13 @@ int GridLayoutGroup::RowsFor(int n) const {
     return (n + cols - 1) / cols;
 }
 
-float GridLayoutGroup::preferredWidth() const { return PreferredWidthFor(layoutChildCount()); }
+float GridLayoutGroup::preferredWidth() const {
+    return PreferredWidthFor(layoutChildCount());
+}
 
-float GridLayoutGroup::preferredHeight() const { return PreferredHeightFor(layoutChildCount()); }
+float GridLayoutGroup::preferredHeight() const {
+    return PreferredHeightFor(layoutChildCount());
+}
 
 Vector2 GridLayoutGroup::preferredSize() const {
     const int n = layoutChildCount();
@@ -60,7 +71,8 @@ Vector2 GridLayoutGroup::preferredSize() const {
 }
 
 float GridLayoutGroup::PreferredWidthFor(int n) const {
-    const int cols = constraint_ == Constraint::FixedColumnCount ? constraintCount_ : std::min(ColumnsFor(n), n);
+    const int cols =
+        constraint_ == Constraint::FixedColumnCount ? constraintCount_ : std::min(ColumnsFor(n), n);
     return static_cast<float>(padding_.horizontal()) + cellSize_.x * static_cast<float>(cols) +
            spacing_.x * static_cast<float>(std::max(cols - 1, 0));
 }
@@ -79,8 +91,10 @@ void GridLayoutGroup::SetLayout() {
         auto* rt = static_cast<RectTransform*>(child);
         const int col = index % cols;
         const int row = index / cols;
-        const float x = static_cast<float>(padding_.left) + static_cast<float>(col) * (cellSize_.x + spacing_.x);
-        const float y = static_cast<float>(padding_.top) + static_cast<float>(row) * (cellSize_.y + spacing_.y);
+        const float x =
+            static_cast<float>(padding_.left) + static_cast<float>(col) * (cellSize_.x + spacing_.x);
+        const float y =
+            static_cast<float>(padding_.top) + static_cast<float>(row) * (cellSize_.y + spacing_.y);
         const Vector2 pivot = rt->pivot();
         rt->SetAnchors(Vector2(0.0f, 1.0f), Vector2(0.0f, 1.0f));
         rt->SetSizeDelta(cellSize_);
@@ -93,8 +107,9 @@ void GridLayoutGroup::SetLayout() {
     placedWidth_ = own ? own->rect().width : 0.0f;
     placed_.clear();
     for (const Transform* child : transform()->children())
-        placed_.push_back({child, child->isRectTransform() ? static_cast<const RectTransform*>(child)->layoutStamp() : 0,
-                           child->gameObject()->activeSelf()});
+        placed_.push_back(
+            {child, child->isRectTransform() ? static_cast<const RectTransform*>(child)->layoutStamp() : 0,
+             child->gameObject()->activeSelf()});
 }
 
 bool GridLayoutGroup::LayoutChanged() const {
@@ -109,7 +124,8 @@ bool GridLayoutGroup::LayoutChanged() const {
         const Transform* child = children[i];
         const Placed& p = placed_[i];
         if (child != p.child || child->gameObject()->activeSelf() != p.active) return true;
-        if (child->isRectTransform() && static_cast<const RectTransform*>(child)->layoutStamp() != p.stamp) return true;
+        if (child->isRectTransform() && static_cast<const RectTransform*>(child)->layoutStamp() != p.stamp)
+            return true;
     }
     return false;
 }
@@ -118,13 +134,17 @@ void GridLayoutGroup::UpdateLayout() {
     if (LayoutChanged()) SetLayout();
 }
 
-void GridLayoutGroup::OnEnable() { world().GetService<UISystem>().Register(this); }
+void GridLayoutGroup::OnEnable() {
+    world().GetService<UISystem>().Register(this);
+}
 
 void GridLayoutGroup::OnDisable() {
     if (UISystem* ui = world().FindService<UISystem>()) ui->Unregister(this);
 }
 
-void ContentSizeFitter::OnEnable() { world().GetService<UISystem>().Register(this); }
+void ContentSizeFitter::OnEnable() {
+    world().GetService<UISystem>().Register(this);
+}
 
 void ContentSizeFitter::OnDisable() {
     if (UISystem* ui = world().FindService<UISystem>()) ui->Unregister(this);

@@ -28,19 +28,34 @@ struct RectOffset {
 };
 
 class GridLayoutGroup : public Component {
-public:
+  public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     const RectOffset& padding() const { return padding_; }
-    void SetPadding(const RectOffset& p) { padding_ = p; settingsChanged_ = true; }
+    void SetPadding(const RectOffset& p) {
+        padding_ = p;
+        settingsChanged_ = true;
+    }
     Vector2 cellSize() const { return cellSize_; }
-    void SetCellSize(const Vector2& s) { cellSize_ = s; settingsChanged_ = true; }
+    void SetCellSize(const Vector2& s) {
+        cellSize_ = s;
+        settingsChanged_ = true;
+    }
     Vector2 spacing() const { return spacing_; }
-    void SetSpacing(const Vector2& s) { spacing_ = s; settingsChanged_ = true; }
+    void SetSpacing(const Vector2& s) {
+        spacing_ = s;
+        settingsChanged_ = true;
+    }
     Constraint constraint() const { return constraint_; }
-    void SetConstraint(Constraint c) { constraint_ = c; settingsChanged_ = true; }
+    void SetConstraint(Constraint c) {
+        constraint_ = c;
+        settingsChanged_ = true;
+    }
     int constraintCount() const { return constraintCount_; }
-    void SetConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; settingsChanged_ = true; }
+    void SetConstraintCount(int n) {
+        constraintCount_ = n < 1 ? 1 : n;
+        settingsChanged_ = true;
+    }
 
     // Children that take part: active, with a RectTransform.
     int layoutChildCount() const;
@@ -60,7 +75,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     // A child as the last layout left it.
     struct Placed {
         const Transform* child;
@@ -86,7 +101,7 @@ private:
 
 // Sizes its own rectangle to what its content needs: the grid (or text) on the same object.
 class ContentSizeFitter : public Component {
-public:
+  public:
     enum class FitMode { Unconstrained, PreferredSize };
 
     FitMode horizontalFit() const { return horizontal_; }
@@ -99,7 +114,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     const GridLayoutGroup* grid() const;
     const Text* text() const;
 

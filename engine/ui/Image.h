@@ -10,7 +10,7 @@
 namespace engine {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -42,7 +42,7 @@ public:
     // Resizes the element to the sprite's pixel size.
     void SetNativeSize();
 
-private:
+  private:
     Sprite sprite_;
     Sprite overrideSprite_;
     Type type_ = Type::Simple;

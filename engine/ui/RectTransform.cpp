@@ -11,7 +11,9 @@
 namespace engine {
 
 namespace {
-bool SameBits(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 // A float's bits (memcpy: the web build's standard library has no std::bit_cast).
 uint32_t Bits(float f) {
     uint32_t u;
@@ -19,14 +21,18 @@ uint32_t Bits(float f) {
     return u;
 }
 // Bit for bit, so a setter that changes nothing (not even the sign of a zero) costs nothing.
-bool Identical(const Vector2& a, const Vector2& b) { return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y); }
+bool Identical(const Vector2& a, const Vector2& b) {
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y);
+}
 uint64_t NextStamp() {
     static uint64_t next = 0;
     return ++next;
 }
 }  // namespace
 
-RectTransform::RectTransform() : layoutStamp_(NextStamp()) { isRectTransform_ = true; }
+RectTransform::RectTransform() : layoutStamp_(NextStamp()) {
+    isRectTransform_ = true;
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = parent();
@@ -112,7 +118,9 @@ void RectTransform::SyncTree() {
         if (child->isRectTransform()) static_cast<RectTransform*>(child)->SyncTree();
 }
 
-void RectTransform::Refresh() { SyncTree(); }
+void RectTransform::Refresh() {
+    SyncTree();
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     AdoptOutsideMove();
@@ -127,9 +135,13 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
     Sync();
 }
 
-void RectTransform::SetAnchorMin(const Vector2& a) { SetAnchors(a, anchorMax_); }
+void RectTransform::SetAnchorMin(const Vector2& a) {
+    SetAnchors(a, anchorMax_);
+}
 
-void RectTransform::SetAnchorMax(const Vector2& a) { SetAnchors(anchorMin_, a); }
+void RectTransform::SetAnchorMax(const Vector2& a) {
+    SetAnchors(anchorMin_, a);
+}
 
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
     if (!needsSync_ && Identical(min, anchorMin_) && Identical(max, anchorMax_)) return;
@@ -164,7 +176,9 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     SetSizeDelta(s);
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
@@ -245,7 +259,9 @@ RectTransform* GetRectTransform(const GameObject* go) {
     return t && t->isRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
 }
 
-RectTransform* GetRectTransform(const Component* c) { return c ? GetRectTransform(c->gameObject()) : nullptr; }
+RectTransform* GetRectTransform(const Component* c) {
+    return c ? GetRectTransform(c->gameObject()) : nullptr;
+}
 
 Template UITemplate(std::string name, Template::Builder build) {
     return Template(std::move(name), std::move(build),

@@ -30,7 +30,7 @@ namespace engine {
 class GameObject;
 
 class RectTransform : public Transform {
-public:
+  public:
     RectTransform();
 
     Vector2 anchorMin() const { return anchorMin_; }
@@ -79,20 +79,20 @@ public:
     // move from outside); unique across elements, so a layout group can tell its children apart.
     uint64_t layoutStamp() const { return layoutStamp_; }
 
-protected:
+  protected:
     void OnLocalPoseChanged() override;
     void OnParentChanged() override;
 
-private:
+  private:
     friend class UISystem;
 
     Vector2 AnchorReference() const;
-    void Sync();             // this element only
-    void SyncTree();         // this element and every RectTransform below it
+    void Sync();                    // this element only
+    void SyncTree();                // this element and every RectTransform below it
     void AdoptOutsideMove() const;  // localPosition changed from outside: take it as anchoredPosition
-    void MarkRectDirty();    // this rectangle and every one below it are out of date
-    void Changed();          // a placement value changed: new stamp, cached rectangles out of date
-    void QueueSync();        // the UI system's next pass brings this element in line
+    void MarkRectDirty();           // this rectangle and every one below it are out of date
+    void Changed();                 // a placement value changed: new stamp, cached rectangles out of date
+    void QueueSync();               // the UI system's next pass brings this element in line
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
@@ -104,9 +104,9 @@ private:
     // changes. A stale rectangle has only stale rectangles below it.
     mutable Rect rect_;
     mutable bool rectDirty_ = true;
-    bool needsSync_ = true;      // localPosition may not be anchors + anchoredPosition
-    bool needsTreeSync_ = false; // the same for everything below (a new parent)
-    bool queued_ = false;        // waiting in the UI system's pass
+    bool needsSync_ = true;       // localPosition may not be anchors + anchoredPosition
+    bool needsTreeSync_ = false;  // the same for everything below (a new parent)
+    bool queued_ = false;         // waiting in the UI system's pass
     uint64_t layoutStamp_;
 };
 

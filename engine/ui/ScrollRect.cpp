@@ -24,13 +24,19 @@ bool SameRect(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-RectTransform* ScrollRect::content() const { return content_.get(); }
-void ScrollRect::SetContent(RectTransform* r) { content_ = r; }
+RectTransform* ScrollRect::content() const {
+    return content_.get();
+}
+void ScrollRect::SetContent(RectTransform* r) {
+    content_ = r;
+}
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = viewport_.get()) return v;
     return GetRectTransform(this);
 }
-void ScrollRect::SetViewport(RectTransform* r) { viewport_ = r; }
+void ScrollRect::SetViewport(RectTransform* r) {
+    viewport_ = r;
+}
 
 void ScrollRect::Bounds(Vector2& contentMin, Vector2& contentMax, Vector2& viewMin, Vector2& viewMax) const {
     const RectTransform* view = viewport();
@@ -88,8 +94,8 @@ void ScrollRect::Bounds(Vector2& contentMin, Vector2& contentMax, Vector2& viewM
 bool ScrollRect::BoundsCacheHolds(const RectTransform* c, const RectTransform* view, const Rect& vr) const {
     const BoundsCache& k = bounds_;
     if (!k.valid || k.structure != GameObject::structureVersion() || k.content != c || k.view != view ||
-        !SameRect(k.viewRect, vr) || !SameRect(k.contentRect, c->rect()) ||
-        k.pivot.x != c->pivot().x || k.pivot.y != c->pivot().y)
+        !SameRect(k.viewRect, vr) || !SameRect(k.contentRect, c->rect()) || k.pivot.x != c->pivot().x ||
+        k.pivot.y != c->pivot().y)
         return false;
     // The structure is unchanged, so the chain still ends at the view; only local poses may differ.
     for (int i = 0; i < k.chainLength; ++i)
@@ -172,9 +178,13 @@ void ScrollRect::SetNormalizedPosition(const Vector2& p) {
     SetVerticalNormalizedPosition(p.y);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedAxis(0, x); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedAxis(0, x);
+}
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedAxis(1, y); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedAxis(1, y);
+}
 
 void ScrollRect::SetNormalizedAxis(int axis, float value) {
     RectTransform* c = content_.get();
@@ -193,7 +203,9 @@ void ScrollRect::SetNormalizedAxis(int axis, float value) {
     velocity_[axis] = 0.0f;
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     RectTransform* view = viewport();
@@ -220,7 +232,9 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
@@ -250,7 +264,8 @@ void ScrollRect::LateUpdate() {
                 velocity_[axis] = 0.0f;
             }
         }
-        if (movementType_ == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
+        if (movementType_ == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (dragging_ && inertia_ && hasPrev_ && dt > 0.0f) {

@@ -20,7 +20,7 @@ class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
-public:
+  public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     UIEvent<Vector2> onValueChanged;
@@ -61,7 +61,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     // How far the content lies outside the viewport's bounds along each axis (0 when inside), if it
     // moved by `delta`.
     Vector2 CalculateOffset(const Vector2& delta) const;

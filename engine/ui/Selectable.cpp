@@ -47,10 +47,18 @@ void Selectable::ApplyTint() {
     if (!g) return;
     Color c = colors_.normalColor;
     switch (currentState()) {
-        case State::Normal: c = colors_.normalColor; break;
-        case State::Highlighted: c = colors_.highlightedColor; break;
-        case State::Pressed: c = colors_.pressedColor; break;
-        case State::Disabled: c = colors_.disabledColor; break;
+        case State::Normal:
+            c = colors_.normalColor;
+            break;
+        case State::Highlighted:
+            c = colors_.highlightedColor;
+            break;
+        case State::Pressed:
+            c = colors_.pressedColor;
+            break;
+        case State::Disabled:
+            c = colors_.disabledColor;
+            break;
     }
     g->CrossFadeColor(c * colors_.colorMultiplier);
 }
@@ -76,8 +84,12 @@ void Selectable::OnPointerUp(PointerEventData&) {
     ApplyTint();
 }
 
-void Selectable::Awake() { ApplyTint(); }
-void Selectable::OnEnable() { ApplyTint(); }
+void Selectable::Awake() {
+    ApplyTint();
+}
+void Selectable::OnEnable() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     pointerDown_ = false;
@@ -86,6 +98,8 @@ void Selectable::OnDisable() {
         if (Graphic* g = targetGraphic()) g->CrossFadeColor(colors_.normalColor * colors_.colorMultiplier);
 }
 
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 }  // namespace engine

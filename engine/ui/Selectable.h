@@ -25,7 +25,7 @@ class Selectable : public Component,
                    public IPointerExitHandler,
                    public IPointerDownHandler,
                    public IPointerUpHandler {
-public:
+  public:
     enum class Transition { None, ColorTint };
     enum class State { Normal, Highlighted, Pressed, Disabled };
 
@@ -57,10 +57,10 @@ public:
     // Keeps the tint in step with the state (canvas groups can change it from outside).
     void LateUpdate() override;
 
-protected:
+  protected:
     void ApplyTint();
 
-private:
+  private:
     bool interactable_ = true;
     Transition transition_ = Transition::ColorTint;
     ColorBlock colors_;

@@ -16,12 +16,16 @@ bool Reversed(Slider::Direction d) {
 }
 }  // namespace
 
-RectTransform* Slider::fillRect() const { return fill_.get(); }
+RectTransform* Slider::fillRect() const {
+    return fill_.get();
+}
 void Slider::SetFillRect(RectTransform* r) {
     fill_ = r;
     UpdateVisuals();
 }
-RectTransform* Slider::handleRect() const { return handle_.get(); }
+RectTransform* Slider::handleRect() const {
+    return handle_.get();
+}
 void Slider::SetHandleRect(RectTransform* r) {
     handle_ = r;
     UpdateVisuals();
@@ -42,15 +46,21 @@ void Slider::SetWholeNumbers(bool v) {
     Set(value_, true);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 float Slider::normalizedValue() const {
     if (max_ == min_) return 0.0f;
     return std::clamp((value_ - min_) / (max_ - min_), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(min_ + (max_ - min_) * std::clamp(v, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(min_ + (max_ - min_) * std::clamp(v, 0.0f, 1.0f));
+}
 
 void Slider::SetDirection(Direction d) {
     direction_ = d;
@@ -88,7 +98,8 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::UpdateFromPointer(const PointerEventData& data) {
-    RectTransform* area = handle_ ? handle_->parentRect() : (fill_ ? fill_->parentRect() : GetRectTransform(this));
+    RectTransform* area =
+        handle_ ? handle_->parentRect() : (fill_ ? fill_->parentRect() : GetRectTransform(this));
     if (!area) return;
     Vector2 local;
     if (!area->ScreenPointToLocalPoint(data.position, local)) return;
@@ -106,7 +117,9 @@ void Slider::OnPointerDown(PointerEventData& data) {
     if (IsInteractable()) UpdateFromPointer(data);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
 
 void Slider::OnDrag(PointerEventData& data) {
     if (IsInteractable()) UpdateFromPointer(data);

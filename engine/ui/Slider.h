@@ -13,7 +13,7 @@ namespace engine {
 class RectTransform;
 
 class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     UIEvent<float> onValueChanged;
@@ -44,7 +44,7 @@ public:
     void OnDrag(PointerEventData& data) override;
     void OnEnable() override;
 
-private:
+  private:
     void Set(float v, bool notify);
     void UpdateVisuals();
     void UpdateFromPointer(const PointerEventData& data);

@@ -29,8 +29,8 @@ struct Sprite {
     float aspect() const { return rect.height > 0 ? rect.width / rect.height : 1.0f; }
 
     bool operator==(const Sprite& o) const {
-        return texture == o.texture && rect.x == o.rect.x && rect.y == o.rect.y && rect.width == o.rect.width &&
-               rect.height == o.rect.height;
+        return texture == o.texture && rect.x == o.rect.x && rect.y == o.rect.y &&
+               rect.width == o.rect.width && rect.height == o.rect.height;
     }
     bool operator!=(const Sprite& o) const { return !(*this == o); }
 };
@@ -39,7 +39,8 @@ struct Sprite {
 struct SpriteSheet {
     std::vector<Sprite> sprites;
     const Sprite* Get(int index) const {
-        return index >= 0 && index < static_cast<int>(sprites.size()) ? &sprites[static_cast<size_t>(index)] : nullptr;
+        return index >= 0 && index < static_cast<int>(sprites.size()) ? &sprites[static_cast<size_t>(index)]
+                                                                      : nullptr;
     }
 };
 

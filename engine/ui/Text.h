@@ -21,7 +21,7 @@ class Font;
 enum class FontStyle { Normal, Bold };
 
 class Text : public Graphic {
-public:
+  public:
     const std::string& text() const { return text_; }
     void SetText(std::string_view t);
     float fontSize() const { return settings_.fontSize; }
@@ -46,7 +46,7 @@ public:
     float preferredWidth() const { return layout().preferredWidth; }
     float preferredHeight() const { return layout().preferredHeight; }
 
-private:
+  private:
     std::string text_;
     TextSettings settings_;
     FontStyle fontStyle_ = FontStyle::Normal;

@@ -18,7 +18,8 @@ bool ParseSpriteTag(std::string_view text, size_t i, int& index, size_t& length)
     size_t j = i + kOpen.size();
     int value = 0;
     const size_t digits = j;
-    while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - digits < 6) value = value * 10 + (text[j++] - '0');
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9' && j - digits < 6)
+        value = value * 10 + (text[j++] - '0');
     if (j == digits || j >= text.size() || text[j] != '>') return false;
     index = value;
     length = j + 1 - i;
@@ -158,11 +159,16 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
     switch (settings.alignment) {
         case TextAnchor::MiddleLeft:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight: top = rect.center().y + blockHeight * 0.5f; break;
+        case TextAnchor::MiddleRight:
+            top = rect.center().y + blockHeight * 0.5f;
+            break;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight: top = rect.yMin() + blockHeight; break;
-        default: break;
+        case TextAnchor::LowerRight:
+            top = rect.yMin() + blockHeight;
+            break;
+        default:
+            break;
     }
 
     // Pass 2: place each line and drop the spaces.
@@ -171,11 +177,16 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
         switch (settings.alignment) {
             case TextAnchor::UpperCenter:
             case TextAnchor::MiddleCenter:
-            case TextAnchor::LowerCenter: x = rect.center().x - lines_[l].width * 0.5f; break;
+            case TextAnchor::LowerCenter:
+                x = rect.center().x - lines_[l].width * 0.5f;
+                break;
             case TextAnchor::UpperRight:
             case TextAnchor::MiddleRight:
-            case TextAnchor::LowerRight: x = rect.xMax() - lines_[l].width; break;
-            default: break;
+            case TextAnchor::LowerRight:
+                x = rect.xMax() - lines_[l].width;
+                break;
+            default:
+                break;
         }
         const float baseline = top - ascender - lineStep * static_cast<float>(l);
         const size_t end = l + 1 < lines_.size() ? lines_[l + 1].first : elements.size();

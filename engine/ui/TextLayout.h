@@ -18,9 +18,15 @@ namespace engine {
 class Font;
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct TextSettings {
@@ -54,7 +60,7 @@ struct TextLayout {
     // Reuses the vectors, so laying out again does not allocate once warmed up.
     void Build(std::string_view text, const TextSettings& settings, const Rect& rect);
 
-private:
+  private:
     struct Line {
         size_t first = 0;  // index into elements
         float width = 0.0f;

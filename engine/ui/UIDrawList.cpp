@@ -34,7 +34,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 class Builder {
-public:
+  public:
     Builder(UIDrawList& out, TextLayout& scratch) : out_(out), guiLayout_(scratch) {}
 
     void Walk(Transform& t, const Canvas& canvas, float parentAlpha, Clip clip) {
@@ -52,8 +52,8 @@ public:
                 const auto corners = rt->GetWorldCorners();
                 Rect r = Rect::MinMax(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
                 for (const Vector3& p : corners)
-                    r = Rect::MinMax(std::min(r.xMin(), p.x), std::min(r.yMin(), p.y), std::max(r.xMax(), p.x),
-                                     std::max(r.yMax(), p.y));
+                    r = Rect::MinMax(std::min(r.xMin(), p.x), std::min(r.yMin(), p.y),
+                                     std::max(r.xMax(), p.x), std::max(r.yMax(), p.y));
                 clip.rect = clip.on ? Intersect(clip.rect, r) : r;
                 clip.on = true;
             }
@@ -81,14 +81,15 @@ public:
         s.fontSize = label.style.fontSize > 0 ? static_cast<float>(label.style.fontSize) : 24.0f;
         s.alignment = label.style.alignment;
         s.wrap = label.style.wordWrap;
-        const Rect screenRect(label.position.x, static_cast<float>(screenHeight) - label.position.y - label.position.height,
+        const Rect screenRect(label.position.x,
+                              static_cast<float>(screenHeight) - label.position.y - label.position.height,
                               label.position.width, label.position.height);
         guiLayout_.Build(label.text, s, screenRect);
-        EmitGlyphs(guiLayout_, *s.font, s.fontSize, static_cast<int>(std::lround(s.fontSize)), Matrix4x4::identity(),
-                   label.style.normal.textColor, nullptr);
+        EmitGlyphs(guiLayout_, *s.font, s.fontSize, static_cast<int>(std::lround(s.fontSize)),
+                   Matrix4x4::identity(), label.style.normal.textColor, nullptr);
     }
 
-private:
+  private:
     UIDrawCommand& Begin(const Texture2D* texture, const Component* source) {
         UIDrawCommand cmd;
         cmd.texture = texture;
@@ -147,14 +148,16 @@ private:
                 const bool fromRight = image.fillOrigin() == 1;
                 const float w = r.width * f, du = uv.width * f;
                 Quad(cmd, m, fromRight ? Rect(r.xMax() - w, r.y, w, r.height) : Rect(r.x, r.y, w, r.height),
-                     fromRight ? Rect(uv.xMax() - du, uv.y, du, uv.height) : Rect(uv.x, uv.y, du, uv.height), color);
+                     fromRight ? Rect(uv.xMax() - du, uv.y, du, uv.height) : Rect(uv.x, uv.y, du, uv.height),
+                     color);
                 break;
             }
             case Image::FillMethod::Vertical: {
                 const bool fromTop = image.fillOrigin() == 1;
                 const float h = r.height * f, dv = uv.height * f;
                 Quad(cmd, m, fromTop ? Rect(r.x, r.yMax() - h, r.width, h) : Rect(r.x, r.y, r.width, h),
-                     fromTop ? Rect(uv.x, uv.yMax() - dv, uv.width, dv) : Rect(uv.x, uv.y, uv.width, dv), color);
+                     fromTop ? Rect(uv.x, uv.yMax() - dv, uv.width, dv) : Rect(uv.x, uv.y, uv.width, dv),
+                     color);
                 break;
             }
             case Image::FillMethod::Radial360:
@@ -164,8 +167,8 @@ private:
     }
 
     // A pie of the rectangle from the centre: `amount` of the full turn, starting at the origin edge.
-    void Radial(UIDrawCommand& cmd, const Matrix4x4& m, const Rect& r, const Rect& uv, const Color& color, int origin,
-                bool clockwise, float amount) {
+    void Radial(UIDrawCommand& cmd, const Matrix4x4& m, const Rect& r, const Rect& uv, const Color& color,
+                int origin, bool clockwise, float amount) {
         static constexpr float kStart[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
         const float start = kStart[std::clamp(origin, 0, 3)] * kPi / 180.0f;
         const float sweep = 2.0f * kPi * amount * (clockwise ? -1.0f : 1.0f);
@@ -251,7 +254,8 @@ private:
             if (!cmd) cmd = &Begin(&atlas, source);
             const Rect quad(e.box.x + g.left * fontSize, e.baseline + g.bottom * fontSize, g.width * fontSize,
                             g.height * fontSize);
-            const Rect uv(g.atlasRect.x / aw, g.atlasRect.y / ah, g.atlasRect.width / aw, g.atlasRect.height / ah);
+            const Rect uv(g.atlasRect.x / aw, g.atlasRect.y / ah, g.atlasRect.width / aw,
+                          g.atlasRect.height / ah);
             Quad(*cmd, m, quad, uv, color);
         }
     }

@@ -35,7 +35,7 @@ struct UIDrawCommand {
     const Canvas* canvas = nullptr;      // nullptr for GUI labels
     bool worldSpace = false;             // draw with the camera instead of the screen projection
     bool clip = false;
-    Rect clipRect;                       // screen pixels, when clip is set
+    Rect clipRect;  // screen pixels, when clip is set
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };

@@ -17,7 +17,7 @@ namespace engine {
 
 template <typename... Args>
 class UIEvent {
-public:
+  public:
     template <typename T, typename M>
     void AddListener(T* owner, M method) {
         if constexpr (std::is_member_function_pointer_v<M>)
@@ -35,7 +35,7 @@ public:
     void Invoke(Args... args) const { event_.Raise(args...); }
     int listenerCount() const { return event_.Count(); }
 
-private:
+  private:
     Event<Args...> event_;
 };
 

@@ -39,7 +39,9 @@ bool HasEnabled(const GameObject& go, bool (*test)(const Component*)) {
     return false;
 }
 
-bool IsMask(const Component* c) { return dynamic_cast<const RectMask2D*>(c) != nullptr; }
+bool IsMask(const Component* c) {
+    return dynamic_cast<const RectMask2D*>(c) != nullptr;
+}
 
 // Topmost element under `point` in this subtree: later children are over earlier ones, and
 // children are over their parent.
@@ -89,22 +91,31 @@ void UISystem::Register(EventSystem* e) {
     eventSystems_.push_back(e);
 }
 
-void UISystem::Unregister(EventSystem* e) { RemoveFrom(eventSystems_, e); }
-
-void UISystem::Register(GUIBehaviour* g) {
-    if (std::find(guiBehaviours_.begin(), guiBehaviours_.end(), g) == guiBehaviours_.end()) guiBehaviours_.push_back(g);
+void UISystem::Unregister(EventSystem* e) {
+    RemoveFrom(eventSystems_, e);
 }
 
-void UISystem::Unregister(GUIBehaviour* g) { RemoveFrom(guiBehaviours_, g); }
+void UISystem::Register(GUIBehaviour* g) {
+    if (std::find(guiBehaviours_.begin(), guiBehaviours_.end(), g) == guiBehaviours_.end())
+        guiBehaviours_.push_back(g);
+}
+
+void UISystem::Unregister(GUIBehaviour* g) {
+    RemoveFrom(guiBehaviours_, g);
+}
 
 void UISystem::Register(GridLayoutGroup* g) {
     if (std::find(grids_.begin(), grids_.end(), g) == grids_.end()) grids_.push_back(g);
 }
-void UISystem::Unregister(GridLayoutGroup* g) { RemoveFrom(grids_, g); }
+void UISystem::Unregister(GridLayoutGroup* g) {
+    RemoveFrom(grids_, g);
+}
 void UISystem::Register(ContentSizeFitter* f) {
     if (std::find(fitters_.begin(), fitters_.end(), f) == fitters_.end()) fitters_.push_back(f);
 }
-void UISystem::Unregister(ContentSizeFitter* f) { RemoveFrom(fitters_, f); }
+void UISystem::Unregister(ContentSizeFitter* f) {
+    RemoveFrom(fitters_, f);
+}
 
 EventSystem* UISystem::currentEventSystem() const {
     return eventSystems_.empty() ? nullptr : eventSystems_.back();
@@ -172,7 +183,8 @@ void UISystem::UpdateCanvases() {
             canvas->SetScaleFactor(scale);
             rt->SetPivot(Vector2(0.5f, 0.5f));
             rt->SetSizeDelta(Vector2(static_cast<float>(w) / scale, static_cast<float>(h) / scale));
-            if (rt->localScale() != Vector3(scale, scale, 1.0f)) rt->SetLocalScale(Vector3(scale, scale, 1.0f));
+            if (rt->localScale() != Vector3(scale, scale, 1.0f))
+                rt->SetLocalScale(Vector3(scale, scale, 1.0f));
             if (rt->rotation() != Quaternion::identity()) rt->SetRotation(Quaternion::identity());
             const Vector3 centre(static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f, 0.0f);
             if (rt->position() != centre) rt->SetPosition(centre);
@@ -197,7 +209,8 @@ GameObject* UISystem::Raycast(const Vector2& screenPoint) const {
     // Off the screen nothing can be touched, whatever has moved out there.
     const auto w = static_cast<float>(world_.input().screenWidth());
     const auto h = static_cast<float>(world_.input().screenHeight());
-    if (screenPoint.x < 0.0f || screenPoint.y < 0.0f || screenPoint.x > w || screenPoint.y > h) return nullptr;
+    if (screenPoint.x < 0.0f || screenPoint.y < 0.0f || screenPoint.x > w || screenPoint.y > h)
+        return nullptr;
     for (size_t i = sortedCanvases_.size(); i-- > 0;) {
         Canvas* canvas = sortedCanvases_[i];
         if (canvas->renderMode() != RenderMode::ScreenSpaceOverlay || !canvas->isActiveAndEnabled()) continue;

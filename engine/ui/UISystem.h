@@ -29,7 +29,7 @@ class GUIBehaviour;
 class RectTransform;
 
 class UISystem : public Service {
-public:
+  public:
     explicit UISystem(World& world);
     ~UISystem() override;
 
@@ -63,7 +63,7 @@ public:
     // An element for the next pass to place (RectTransform calls it).
     void QueueSync(RectTransform& rt);
 
-private:
+  private:
     void SortCanvases();
     bool IsRootCanvas(const Canvas* c) const;
     bool UnderRootCanvas(const RectTransform& rt) const;

@@ -16,10 +16,11 @@ std::string DrawChoice::Describe() const {
     char text[120];
     const std::string aa = samples > 1 ? std::to_string(samples) + "x multisampling" : "no multisampling";
     if (limitViewPixels)
-        std::snprintf(text, sizeof text, "%s, 3D view at %.2f of the screen, at most 540 x 960 pixels", aa.c_str(),
-                      static_cast<double>(renderScale));
+        std::snprintf(text, sizeof text, "%s, 3D view at %.2f of the screen, at most 540 x 960 pixels",
+                      aa.c_str(), static_cast<double>(renderScale));
     else
-        std::snprintf(text, sizeof text, "%s, 3D view at %.2f of the screen", aa.c_str(), static_cast<double>(renderScale));
+        std::snprintf(text, sizeof text, "%s, 3D view at %.2f of the screen", aa.c_str(),
+                      static_cast<double>(renderScale));
     return text;
 }
 

@@ -7,11 +7,13 @@
 namespace engine::gl {
 
 bool FramePainter::Init(std::string& error) {
-    renderer_.SetQuality({choice_.shadowMapSize, choice_.shadowDistance, choice_.oneShadowTap, choice_.perVertexLight});
+    renderer_.SetQuality(
+        {choice_.shadowMapSize, choice_.shadowDistance, choice_.oneShadowTap, choice_.perVertexLight});
     if (!renderer_.Init(error) || !particles_.Init(error) || !ui_.Init(error)) return false;
     // The view's layers share the world's depth; the screen's are drawn at the window's size.
     renderer_.AddOverlay([this](const OverlayContext& ctx) {
-        if (const auto* ps = ctx.world.FindService<ParticleSystemManager>()) particles_.Draw(ctx, ps->systems());
+        if (const auto* ps = ctx.world.FindService<ParticleSystemManager>())
+            particles_.Draw(ctx, ps->systems());
     });
     renderer_.AddOverlay([this](const OverlayContext& ctx) { ui_.DrawView(ctx); });
     renderer_.AddOverlay([this](const OverlayContext& ctx) { ui_.DrawScreen(ctx); }, OverlayLayer::Screen);
@@ -54,7 +56,8 @@ void FramePainter::Draw(World& world, int framebufferWidth, int framebufferHeigh
 
 bool FramePainter::Capture(World& world, std::vector<uint8_t>& pixels, std::string& error) {
     if (!shot_.Resize(width_, height_)) {
-        error = "cannot make an off-screen picture of " + std::to_string(width_) + " x " + std::to_string(height_);
+        error = "cannot make an off-screen picture of " + std::to_string(width_) + " x " +
+                std::to_string(height_);
         return false;
     }
     shot_.Bind();

@@ -15,7 +15,7 @@
 namespace engine::gl {
 
 class FramePainter {
-public:
+  public:
     explicit FramePainter(DrawChoice choice) : choice_(choice) {}
 
     // Compiles the shaders; false with the reason.
@@ -38,7 +38,7 @@ public:
     WorldRenderer& world() { return renderer_; }
     UiRenderer& ui() { return ui_; }
 
-private:
+  private:
     FrameLayout Layout(int framebufferWidth, int framebufferHeight, int x, int y);
 
     DrawChoice choice_;

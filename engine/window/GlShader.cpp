@@ -34,14 +34,19 @@ unsigned Compile(GLenum kind, const char* source, std::string& log) {
 }
 }  // namespace
 
-void SetGlslDialect(GlslDialect dialect) { g_dialect = dialect; }
-GlslDialect glslDialect() { return g_dialect; }
+void SetGlslDialect(GlslDialect dialect) {
+    g_dialect = dialect;
+}
+GlslDialect glslDialect() {
+    return g_dialect;
+}
 GlslDialect DialectFor(const ContextVersion& context) {
     return context.es ? GlslDialect::Es300 : GlslDialect::Desktop330;
 }
 
 bool GlslDialectSupported(GlslDialect dialect) {
-    if (!CurrentContextVersion().es) return dialect == GlslDialect::Desktop330 || HasExtension("GL_ARB_ES3_compatibility");
+    if (!CurrentContextVersion().es)
+        return dialect == GlslDialect::Desktop330 || HasExtension("GL_ARB_ES3_compatibility");
     return dialect == GlslDialect::Es300;
 }
 
@@ -84,8 +89,12 @@ bool ShaderProgram::Build(const std::string& name, const char* vs, const char* f
     return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(id_); }
+void ShaderProgram::Use() const {
+    glUseProgram(id_);
+}
 
-int ShaderProgram::Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+int ShaderProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(id_, name);
+}
 
 }  // namespace engine::gl

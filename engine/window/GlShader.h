@@ -20,20 +20,21 @@ GlslDialect DialectFor(const ContextVersion& context);
 bool GlslDialectSupported(GlslDialect dialect);
 
 class ShaderProgram {
-public:
+  public:
     ShaderProgram() = default;
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     // False with the compiler's or linker's message, prefixed with `name`.
-    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
+               std::string& error);
     void Use() const;
     // -1 when the program has no such uniform (GL ignores writes to -1).
     int Uniform(const char* name) const;
     unsigned id() const { return id_; }
 
-private:
+  private:
     unsigned id_ = 0;
 };
 

@@ -28,7 +28,8 @@ const GpuMesh* GpuCache::Get(const Mesh& mesh) {
     if (!mesh.Validate(&why) || mesh.vertexCount() == 0) {
         if (!reported_[mesh.id()]) {
             reported_[mesh.id()] = true;
-            Debug::LogError("not drawing " + (why.empty() ? "mesh '" + mesh.name + "': it has no vertices" : why));
+            Debug::LogError("not drawing " +
+                            (why.empty() ? "mesh '" + mesh.name + "': it has no vertices" : why));
         }
         return nullptr;
     }
@@ -63,8 +64,8 @@ const GpuMesh* GpuCache::Get(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -100,7 +101,8 @@ unsigned GpuCache::GetRgba(TextureKind kind, uint64_t id, unsigned version, int 
     // Surfaces seen at a slant need mipmaps not to shimmer; UI pictures are drawn near their size.
     const bool mipmaps = kind == TextureKind::Render && !point;
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    point ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -115,8 +117,8 @@ UiPlacement GpuCache::GetUi(const Texture2D& picture) {
         uploadedLast_ = atlas_.uploadedLast();
         return place;
     }
-    place.texture = GetRgba(TextureKind::Ui, picture.id(), picture.version(), picture.width(), picture.height(),
-                            picture.pixels().data(), false, false);
+    place.texture = GetRgba(TextureKind::Ui, picture.id(), picture.version(), picture.width(),
+                            picture.height(), picture.pixels().data(), false, false);
     return place;
 }
 

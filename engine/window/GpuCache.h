@@ -34,7 +34,7 @@ struct GpuTexture {
 };
 
 class GpuCache {
-public:
+  public:
     GpuCache() = default;
     ~GpuCache();
     GpuCache(const GpuCache&) = delete;
@@ -46,8 +46,8 @@ public:
     // Any 8-bit RGBA picture (rows from the bottom). `kind`: surfaces' pictures get mipmaps, the
     // UI's do not (one used by both is uploaded for each); `version` says when to upload again.
     enum class TextureKind : uint64_t { Render = 1, Ui = 2 };
-    unsigned GetRgba(TextureKind kind, uint64_t id, unsigned version, int width, int height, const uint8_t* pixels,
-                     bool pointFilter, bool repeat);
+    unsigned GetRgba(TextureKind kind, uint64_t id, unsigned version, int width, int height,
+                     const uint8_t* pixels, bool pointFilter, bool repeat);
     // A UI picture: its place in the UI atlas, or a texture of its own when it stays out.
     UiPlacement GetUi(const Texture2D& picture);
     // Whether the last GetRgba or GetUi uploaded (and so bound) its picture.
@@ -60,7 +60,7 @@ public:
     // What the uploaded copies hold.
     long long uploadedBytes() const;
 
-private:
+  private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<uint64_t, bool> reported_;

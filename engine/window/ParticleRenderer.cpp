@@ -6,8 +6,8 @@
 
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine::gl {
 

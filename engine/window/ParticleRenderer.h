@@ -19,7 +19,7 @@ class Texture2D;
 namespace engine::gl {
 
 class ParticleRenderer {
-public:
+  public:
     ParticleRenderer();
     ~ParticleRenderer();
     ParticleRenderer(const ParticleRenderer&) = delete;
@@ -32,7 +32,7 @@ public:
     // The vertices last handed to the driver (the disc picture is in the cache's count).
     long long uploadedBytes() const { return triangles_.uploadedBytes(); }
 
-private:
+  private:
     UiRenderer triangles_;
     UIDrawList list_;
     std::shared_ptr<Texture2D> disc_;

@@ -6,7 +6,9 @@
 
 namespace engine::gl {
 
-RenderTarget::~RenderTarget() { Release(); }
+RenderTarget::~RenderTarget() {
+    Release();
+}
 
 void RenderTarget::Release() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
@@ -56,7 +58,8 @@ void RenderTarget::Resolve() const {
 }
 
 bool RenderTarget::Resize(int width, int height, int samples) {
-    if (width == width_ && height == height_ && fbo_ && (samples > 1 ? samples_ > 0 : samples_ == 0)) return true;
+    if (width == width_ && height == height_ && fbo_ && (samples > 1 ? samples_ > 0 : samples_ == 0))
+        return true;
     Release();
     width_ = width < 1 ? 1 : width;
     height_ = height < 1 ? 1 : height;
@@ -81,7 +84,9 @@ void RenderTarget::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
-void RenderTarget::Finish() { glFinish(); }
+void RenderTarget::Finish() {
+    glFinish();
+}
 
 void RenderTarget::ReadPixels(std::vector<uint8_t>& out) const {
     const size_t row = static_cast<size_t>(width_) * 4;
@@ -107,7 +112,8 @@ void RenderTarget::BlitTo(unsigned fbo, int x, int y, int w, int h) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
     const bool same = w == width_ && h == height_;
-    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }

@@ -10,7 +10,7 @@
 namespace engine::gl {
 
 class RenderTarget {
-public:
+  public:
     RenderTarget() = default;
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
@@ -37,7 +37,7 @@ public:
     // Copies the picture (resolved first) into framebuffer `fbo` at (x, y), scaled to w x h.
     void BlitTo(unsigned fbo, int x, int y, int w, int h) const;
 
-private:
+  private:
     void Release();
     bool MakeMultisampled(int samples);
     unsigned fbo_ = 0, color_ = 0, depth_ = 0;

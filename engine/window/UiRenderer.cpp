@@ -9,7 +9,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/Texture2D.h"
 #include "engine/window/BatchShaders.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/GpuCache.h"
@@ -36,11 +35,13 @@ bool UiRenderer::Init(std::string& error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const GLsizei stride = sizeof(UIVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(UIVertex, color)));
     glBindVertexArray(0);
     return true;
 }
@@ -94,7 +95,8 @@ size_t UiRenderer::FindCover(const UIDrawList& list) {
     // The last plain, fully opaque rectangle over the whole screen, unclipped.
     for (size_t i = list.commands.size(); i-- > 0;) {
         const UIDrawCommand& cmd = list.commands[i];
-        if (cmd.worldSpace || cmd.clip || cmd.indexCount != 6 || cmd.texture != Texture2D::whiteTexture().get())
+        if (cmd.worldSpace || cmd.clip || cmd.indexCount != 6 ||
+            cmd.texture != Texture2D::whiteTexture().get())
             continue;
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         bool opaque = true;
@@ -135,7 +137,8 @@ void UiRenderer::Prepare(const OverlayContext& ctx, const UIDrawList& list) {
         places_[i] = place;
         if (!place.inAtlas) continue;
         // Texture coordinates into the picture's place in the atlas.
-        for (uint32_t k = cmd.firstIndex; k < cmd.firstIndex + cmd.indexCount && k < list.indices.size(); ++k) {
+        for (uint32_t k = cmd.firstIndex; k < cmd.firstIndex + cmd.indexCount && k < list.indices.size();
+             ++k) {
             const uint32_t v = list.indices[k];
             if (v >= staged_.size() || moved_[v]) continue;
             moved_[v] = 1;
@@ -147,18 +150,21 @@ void UiRenderer::Prepare(const OverlayContext& ctx, const UIDrawList& list) {
 }
 
 void UiRenderer::Upload(const std::vector<UIVertex>& vertices, const std::vector<uint32_t>& indices) {
-    uploaded_ = static_cast<long long>(vertices.size() * sizeof(UIVertex) + indices.size() * sizeof(uint32_t));
+    uploaded_ =
+        static_cast<long long>(vertices.size() * sizeof(UIVertex) + indices.size() * sizeof(uint32_t));
     glBindVertexArray(vao_);
     // A UI that did not move since the last frame is drawn from what the driver already has.
-    const bool same = vertices.size() == lastVertices_.size() && indices == lastIndices_ &&
-                      std::memcmp(vertices.data(), lastVertices_.data(), vertices.size() * sizeof(UIVertex)) == 0;
+    const bool same =
+        vertices.size() == lastVertices_.size() && indices == lastIndices_ &&
+        std::memcmp(vertices.data(), lastVertices_.data(), vertices.size() * sizeof(UIVertex)) == 0;
     if (same) return;
     lastVertices_ = vertices;
     lastIndices_ = indices;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)), nullptr,
                  GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)), vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)),
+                    vertices.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), nullptr,
                  GL_STREAM_DRAW);
@@ -188,8 +194,10 @@ void UiRenderer::EndPass() {
 bool UiRenderer::OnScreen(const UIDrawList& list, const UIDrawCommand& cmd, const Rect& screen) {
     Rect area = screen;
     if (cmd.clip) {
-        const float x0 = std::max(area.xMin(), cmd.clipRect.xMin()), y0 = std::max(area.yMin(), cmd.clipRect.yMin());
-        const float x1 = std::min(area.xMax(), cmd.clipRect.xMax()), y1 = std::min(area.yMax(), cmd.clipRect.yMax());
+        const float x0 = std::max(area.xMin(), cmd.clipRect.xMin()),
+                    y0 = std::max(area.yMin(), cmd.clipRect.yMin());
+        const float x1 = std::min(area.xMax(), cmd.clipRect.xMax()),
+                    y1 = std::min(area.yMax(), cmd.clipRect.yMax());
         if (x1 <= x0 || y1 <= y0) return false;
         area = Rect::MinMax(x0, y0, x1, y1);
     }
@@ -221,9 +229,9 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
     // Runs of commands that follow each other in the index buffer with the same texture and clip
     // go in one call; what lies wholly outside the screen or its clip is not drawn at all.
     const auto sameClip = [](const UIDrawCommand& a, const UIDrawCommand& b) {
-        return a.clip == b.clip && (!a.clip || (a.clipRect.x == b.clipRect.x && a.clipRect.y == b.clipRect.y &&
-                                                a.clipRect.width == b.clipRect.width &&
-                                                a.clipRect.height == b.clipRect.height));
+        return a.clip == b.clip &&
+               (!a.clip || (a.clipRect.x == b.clipRect.x && a.clipRect.y == b.clipRect.y &&
+                            a.clipRect.width == b.clipRect.width && a.clipRect.height == b.clipRect.height));
     };
     const UIDrawCommand* run = nullptr;
     uint32_t runCount = 0;
@@ -245,7 +253,8 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
         const UIDrawCommand& cmd = list.commands[i];
         const unsigned texture = places_[i].texture;  // none: it cannot show
         if (cmd.worldSpace != worldSpace || !texture) continue;
-        if (run && texture == runTexture && sameClip(*run, cmd) && run->firstIndex + runCount == cmd.firstIndex) {
+        if (run && texture == runTexture && sameClip(*run, cmd) &&
+            run->firstIndex + runCount == cmd.firstIndex) {
             runCount += cmd.indexCount;
             continue;
         }

@@ -17,7 +17,7 @@ namespace engine::gl {
 class ShaderProgram;
 
 class UiRenderer {
-public:
+  public:
     UiRenderer();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -42,7 +42,7 @@ public:
     int drawCalls() const { return drawCalls_; }
     long long uploadedBytes() const { return uploaded_; }
 
-private:
+  private:
     // Finds each command's picture (in the atlas or on its own) unless it cannot show, moves the
     // texture coordinates of atlas pictures to their place, and uploads the vertices if they changed.
     void Prepare(const OverlayContext& ctx, const UIDrawList& list);

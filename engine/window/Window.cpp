@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/persist/SaveWriter.h"
+#include "engine/platform/Application.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/Letterbox.h"
 
@@ -42,7 +42,9 @@ constexpr const char* kWantName = "OpenGL 3.3";
 constexpr bool kInPage = false;
 #endif
 
-SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* Sdl(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
@@ -53,7 +55,8 @@ std::string KeyName(SDL_Keycode key) {
 #if defined(SIXER_GL_DEBUG) && !defined(__EMSCRIPTEN__)
 // Debug builds: the driver reports GL errors (and its serious warnings) as they happen, on the
 // calling thread, so a wrong call shows up in the log at the call that made it.
-void GLAPIENTRY OnGlMessage(GLenum, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* text, const void*) {
+void GLAPIENTRY OnGlMessage(GLenum, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* text,
+                            const void*) {
     if (severity == GL_DEBUG_SEVERITY_NOTIFICATION) return;
     const bool error = type == GL_DEBUG_TYPE_ERROR;
     Log::Write(error ? LogLevel::Error : LogLevel::Warning,
@@ -76,12 +79,15 @@ bool HasDisplayVariable() {
 bool IsSoftwareRenderer(const std::string& glRenderer) {
     std::string r = glRenderer;
     for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "gdi generic", "swrast"})
+    for (const char* name :
+         {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "gdi generic", "swrast"})
         if (r.find(name) != std::string::npos) return true;
     return false;
 }
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
 bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) {
     if (noDisplay) *noDisplay = false;
@@ -106,7 +112,8 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
     // OpenGL 3.3 core on the desktop; OpenGL ES 3.0 (WebGL 2) in a browser.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kWantMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kWantMinor);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kWantEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kWantEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 #if defined(SIXER_GL_DEBUG) && !defined(__EMSCRIPTEN__)
@@ -118,7 +125,8 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     fullscreen_ = s.fullscreen;
     flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
+    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                               s.height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -218,7 +226,8 @@ bool Window::PollEvents(InputState& input) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                     SaveWriter::Shared().Drain();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateSize();
                 break;
             case SDL_KEYDOWN:
@@ -232,24 +241,29 @@ bool Window::PollEvents(InputState& input) {
                 input.QueueKeyUp(KeyName(e.key.keysym.sym));
                 break;
             case SDL_MOUSEBUTTONDOWN: {
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || fingers_[0].used) break;
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID ||
+                    fingers_[0].used)
+                    break;
                 bool inside = false;
-                const Vector2 p = ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), &inside);
+                const Vector2 p =
+                    ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), &inside);
                 if (!inside) break;  // a press on the bars is not a press in the game
                 pointerDown_ = true;
                 input.QueuePointerDown(p, true);
                 break;
             }
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || !pointerDown_ ||
-                    fingers_[0].used)
+                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID ||
+                    !pointerDown_ || fingers_[0].used)
                     break;
                 pointerDown_ = false;
-                input.QueuePointerUp(ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), nullptr));
+                input.QueuePointerUp(
+                    ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), nullptr));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || fingers_[0].used) break;
-                input.QueuePointerMove(ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), nullptr));
+                input.QueuePointerMove(
+                    ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), nullptr));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -336,7 +350,8 @@ void Window::SimulateKey(const std::string& name, bool down) {
 
 void Window::SimulateFinger(int64_t fingerId, Vector2 p, TouchPhase phase) {
     SDL_Event e{};
-    e.type = phase == TouchPhase::Began ? SDL_FINGERDOWN : (phase == TouchPhase::Ended ? SDL_FINGERUP : SDL_FINGERMOTION);
+    e.type = phase == TouchPhase::Began ? SDL_FINGERDOWN
+                                        : (phase == TouchPhase::Ended ? SDL_FINGERUP : SDL_FINGERMOTION);
     e.tfinger.fingerId = static_cast<SDL_FingerID>(fingerId);
     e.tfinger.x = windowW_ > 0 ? p.x / static_cast<float>(windowW_) : 0.0f;
     e.tfinger.y = windowH_ > 0 ? p.y / static_cast<float>(windowH_) : 0.0f;
@@ -348,8 +363,12 @@ std::string Window::rendererName() const {
     return name ? name : "";
 }
 
-void Window::BindFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void Window::BindFramebuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(Sdl(window_)); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(Sdl(window_));
+}
 
 }  // namespace engine

@@ -29,7 +29,7 @@ struct WindowSettings {
 bool IsSoftwareRenderer(const std::string& glRenderer);
 
 class Window {
-public:
+  public:
     Window() = default;
     ~Window();
     Window(const Window&) = delete;
@@ -73,7 +73,7 @@ public:
     // Shows what was drawn into the window's framebuffer.
     void SwapBuffers();
 
-private:
+  private:
     void UpdateSize();
     Vector2 ToGame(float windowX, float windowY, bool* inside) const;
 

@@ -21,8 +21,8 @@
 namespace engine::gl {
 
 struct WorldRenderer::SurfaceUniforms {
-    int viewProjection, lightViewProjection, texture, shadowMap, lightDirection, lightColor, ambient, shadowStrength,
-        shadowBias, shadowNormalOffset, cameraPosition, fogColor, fogRange;
+    int viewProjection, lightViewProjection, texture, shadowMap, lightDirection, lightColor, ambient,
+        shadowStrength, shadowBias, shadowNormalOffset, cameraPosition, fogColor, fogRange;
 };
 
 namespace {
@@ -42,14 +42,17 @@ struct Frustum {
     }
     bool Sees(const Bounds& b) const {
         for (const Vector4& p : planes) {
-            const float r = std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+            const float r =
+                std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
             if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -r) return false;
         }
         return true;
     }
 };
 
-void SetMatrix(int location, const Matrix4x4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]); }
+void SetMatrix(int location, const Matrix4x4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, &m.m[0][0]);
+}
 
 // The matrix as GL reads it, column after column.
 void ColumnMajor(const Matrix4x4& m, float* out) {
@@ -65,7 +68,9 @@ bool Mirrored(const Matrix4x4& m) {
     return det < 0.0f;
 }
 
-void SetColor3(int location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+void SetColor3(int location, const Color& c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
 
 }  // namespace
 
@@ -93,10 +98,12 @@ bool WorldRenderer::Init(std::string& error) {
     if (!shadow_->Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!sky_->Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     const ShaderProgram& s = *surface_;
-    *u_ = {s.Uniform("uViewProjection"), s.Uniform("uLightViewProjection"), s.Uniform("uTexture"),
-           s.Uniform("uShadowMap"),      s.Uniform("uLightDirection"),      s.Uniform("uLightColor"),
-           s.Uniform("uAmbient"),        s.Uniform("uShadowStrength"),      s.Uniform("uShadowBias"),
-           s.Uniform("uShadowNormalOffset"), s.Uniform("uCameraPosition"),  s.Uniform("uFogColor"),
+    *u_ = {s.Uniform("uViewProjection"), s.Uniform("uLightViewProjection"),
+           s.Uniform("uTexture"),        s.Uniform("uShadowMap"),
+           s.Uniform("uLightDirection"), s.Uniform("uLightColor"),
+           s.Uniform("uAmbient"),        s.Uniform("uShadowStrength"),
+           s.Uniform("uShadowBias"),     s.Uniform("uShadowNormalOffset"),
+           s.Uniform("uCameraPosition"), s.Uniform("uFogColor"),
            s.Uniform("uFogRange")};
     shadowLightVp_ = shadow_->Uniform("uLightViewProjection");
     skyInverseVp_ = sky_->Uniform("uInverseViewProjection");
@@ -147,7 +154,8 @@ void OverlayContext::SetViewport(const Rect& r) const {
 void OverlayContext::SetScissor(const Rect& r) const {
     // Outward to whole pixels, so a clip never cuts into what it holds.
     const int x0 = static_cast<int>(std::floor(r.x * scale)), y0 = static_cast<int>(std::floor(r.y * scale));
-    const int x1 = static_cast<int>(std::ceil(r.xMax() * scale)), y1 = static_cast<int>(std::ceil(r.yMax() * scale));
+    const int x1 = static_cast<int>(std::ceil(r.xMax() * scale)),
+              y1 = static_cast<int>(std::ceil(r.yMax() * scale));
     glScissor(originX + x0, originY + y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
 }
 
@@ -181,8 +189,13 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     };
 
     const Camera* main = Camera::main();
-    OverlayContext ctx{world, layout.width, layout.height, main, main ? main->drawWorldToCameraMatrix() : Matrix4x4(),
-                       main ? main->projectionMatrix() : Matrix4x4(), *cache_};
+    OverlayContext ctx{world,
+                       layout.width,
+                       layout.height,
+                       main,
+                       main ? main->drawWorldToCameraMatrix() : Matrix4x4(),
+                       main ? main->projectionMatrix() : Matrix4x4(),
+                       *cache_};
     if (layout.drawView && layout.view) {
         RenderTarget& view = *layout.view;
         view.Bind();
@@ -191,7 +204,8 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         OverlayContext inView = ctx;
-        inView.scale = layout.width > 0 ? static_cast<float>(view.width()) / static_cast<float>(layout.width) : 1.0f;
+        inView.scale =
+            layout.width > 0 ? static_cast<float>(view.width()) / static_cast<float>(layout.width) : 1.0f;
         DrawView(world, inView, view.width(), view.height());
         clearTarget();
         view.BlitTo(target, layout.originX, layout.originY, layout.width, layout.height);
@@ -246,16 +260,19 @@ WorldRenderer::ShadowBox WorldRenderer::ShadowFor(World& world, const Camera& ca
     box.radius = radius;
     if (!box.on) return box;
     const Vector3 camPos = cam.transform()->drawPosition();
-    Vector3 shadowCentre = camPos + cam.transform()->drawRotation() * Vector3::forward() * (shadowRange * 0.5f);
-    const Quaternion rot =
-        Quaternion::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
+    Vector3 shadowCentre =
+        camPos + cam.transform()->drawRotation() * Vector3::forward() * (shadowRange * 0.5f);
+    const Quaternion rot = Quaternion::LookRotation(
+        lightDir, std::fabs(lightDir.y) > 0.99f ? Vector3::forward() : Vector3::up());
     // Move the box in whole shadow-map texels so shadow edges do not crawl as the camera moves.
     const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
     const Vector3 right = rot * Vector3::right(), up = rot * Vector3::up();
     const float cx = Vector3::Dot(shadowCentre, right), cy = Vector3::Dot(shadowCentre, up);
-    shadowCentre += right * (std::round(cx / texel) * texel - cx) + up * (std::round(cy / texel) * texel - cy);
+    shadowCentre +=
+        right * (std::round(cx / texel) * texel - cx) + up * (std::round(cy / texel) * texel - cy);
     const Matrix4x4 lightView = Matrix4x4::View(shadowCentre - lightDir * (radius * 4.0f), rot);
-    box.lightViewProjection = Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 8.0f) * lightView;
+    box.lightViewProjection =
+        Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 8.0f) * lightView;
     return box;
 }
 
@@ -267,7 +284,8 @@ void WorldRenderer::DrawView(World& world, const OverlayContext& ctx, int target
     if (const RenderScene* scene = world.FindService<RenderScene>()) cameras_ = scene->cameras();
     // Insertion sort: stable, and it allocates nothing (std::stable_sort may).
     for (size_t i = 1; i < cameras_.size(); ++i)
-        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j)
+            std::swap(cameras_[j], cameras_[j - 1]);
     for (const Camera* cam : cameras_) {
         DrawCamera(world, *cam, ctx, targetWidth, targetHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(bound));
@@ -335,8 +353,10 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     }
     // Opaque surfaces near to far, so the depth test skips shading what they hide; see-through
     // ones far to near, so each blends over what is behind it.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     surface_->Use();
     const SurfaceUniforms& u = *u_;
@@ -352,7 +372,8 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     glUniform1f(u.shadowBias, shadows ? 0.04f / (radius * 8.0f) : 0.0f);
     glUniform1f(u.shadowNormalOffset, 1.5f * 2.0f * radius / static_cast<float>(shadowSize_));
     glUniform3f(u.cameraPosition, camPos.x, camPos.y, camPos.z);
-    const Color fogColor = cam.clearFlags == CameraClearFlags::SolidColor ? cam.backgroundColor : look.skyHorizonColor;
+    const Color fogColor =
+        cam.clearFlags == CameraClearFlags::SolidColor ? cam.backgroundColor : look.skyHorizonColor;
     SetColor3(u.fogColor, fogColor);
     if (look.fog)
         glUniform2f(u.fogRange, look.fogStart(cam.farClipPlane), look.fogEnd(cam.farClipPlane));
@@ -456,7 +477,8 @@ void WorldRenderer::MakeBatches(bool merge) {
     }
     // Each batch is as near as its nearest copy.
     if (merge)
-        std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+        std::sort(batches_.begin(), batches_.end(),
+                  [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
 }
 
 void WorldRenderer::DrawBatches() {
@@ -475,8 +497,10 @@ void WorldRenderer::DrawBatches() {
                                   reinterpret_cast<void*>(base + offset));
             glVertexAttribDivisor(static_cast<GLuint>(location), 1);
         };
-        for (int c = 0; c < 4; ++c) attribute(3 + c, 4, offsetof(Instance, model) + static_cast<size_t>(c) * 16);
-        for (int c = 0; c < 3; ++c) attribute(7 + c, 3, offsetof(Instance, normal) + static_cast<size_t>(c) * 12);
+        for (int c = 0; c < 4; ++c)
+            attribute(3 + c, 4, offsetof(Instance, model) + static_cast<size_t>(c) * 16);
+        for (int c = 0; c < 3; ++c)
+            attribute(7 + c, 3, offsetof(Instance, normal) + static_cast<size_t>(c) * 12);
         attribute(10, 4, offsetof(Instance, color));
         attribute(11, 4, offsetof(Instance, textureScaleOffset));
         attribute(12, 3, offsetof(Instance, flags));

@@ -64,7 +64,7 @@ struct FrameLayout {
 };
 
 class WorldRenderer {
-public:
+  public:
     WorldRenderer();
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
@@ -101,7 +101,7 @@ public:
     // The meshes, textures and shadow map handed to the driver.
     long long uploadedBytes() const;
 
-private:
+  private:
     struct Item {
         const Renderer* renderer;
         const Mesh* mesh;

@@ -7,7 +7,8 @@
 void BallHitVFX::Start() {
     if (!_vfxPrefab) return;
     for (auto& slot : _pool) {
-        engine::GameObject* fx = world().Instantiate(_vfxPrefab, engine::Vector3::zero(), engine::Quaternion::identity());
+        engine::GameObject* fx =
+            world().Instantiate(_vfxPrefab, engine::Vector3::zero(), engine::Quaternion::identity());
         // Kept for the next bounce instead of destroyed after it plays.
         if (auto* timer = fx->GetComponent<DestroyMe>()) timer->SetEnabled(false);
         fx->SetActive(false);

@@ -5,7 +5,9 @@
 #include "engine/core/Mathf.h"
 #include "engine/scene/World.h"
 
-void Booster::OnEnable() { GameManager::OnGamePlayStateSetEvent.Add(this, &Booster::CbGameManager_OnGamePlayStateSetEvent); }
+void Booster::OnEnable() {
+    GameManager::OnGamePlayStateSetEvent.Add(this, &Booster::CbGameManager_OnGamePlayStateSetEvent);
+}
 
 void Booster::OnDisable() {
     GameManager::OnGamePlayStateSetEvent.Remove(this, &Booster::CbGameManager_OnGamePlayStateSetEvent);

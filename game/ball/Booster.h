@@ -6,7 +6,7 @@
 #include "game/round/GameManager.h"
 
 class Booster : public engine::Component {
-public:
+  public:
     // Momentum given to the ball: its velocity changes by strength / mass.
     float strength = 0.0f;
     // Pitch of the kick about X in degrees; negative points it upwards.

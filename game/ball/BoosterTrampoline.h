@@ -5,7 +5,7 @@
 #include "game/ball/BoosterType.h"
 
 class BoosterTrampoline : public Booster, public BoosterInterface {
-public:
+  public:
     BoosterType _boosterType = BoosterType::TRAMPOLINE;
 
     void Start() override;

@@ -16,14 +16,15 @@ void ZPXBallPhysics::Awake() {
     _MainShotTrajctoryContainer.assign(kTableSize, TrajctoryContainer{});
 }
 
-Vector3 ZPXBallPhysics::CalculateNewPoswithDrag(const Vector3& currpos_, Vector3& vel_, const Vector3& gravity,
-                                                float drag) const {
+Vector3 ZPXBallPhysics::CalculateNewPoswithDrag(const Vector3& currpos_, Vector3& vel_,
+                                                const Vector3& gravity, float drag) const {
     const float dt = mDelataTime;
     vel_ = (vel_ + gravity * dt) * (1.0f - dt * drag);
     return currpos_ + vel_ * dt;
 }
 
-Vector3 ZPXBallPhysics::CalculateNewPos(const Vector3& currpos_, Vector3& vel_, const Vector3& gravity) const {
+Vector3 ZPXBallPhysics::CalculateNewPos(const Vector3& currpos_, Vector3& vel_,
+                                        const Vector3& gravity) const {
     const float dt = mDelataTime;
     vel_ = vel_ + gravity * dt;
     return currpos_ + vel_ * dt + gravity * (0.5f * dt * dt);
@@ -48,7 +49,8 @@ void ZPXBallPhysics::FixedUpdate() {
 
 void ZPXBallPhysics::GetBallTeajctory(const Vector3& startPos_, const Vector3& Velocity_, float startTime_) {
     engine::Debug::LogError("Velocity_ is :- " + Velocity_.ToString());
-    if (_MainShotTrajctoryContainer.empty()) _MainShotTrajctoryContainer.assign(kTableSize, TrajctoryContainer{});
+    if (_MainShotTrajctoryContainer.empty())
+        _MainShotTrajctoryContainer.assign(kTableSize, TrajctoryContainer{});
     FIRST_BOUNCE_INDEX = SECOND_BOUNCE_INDEX = BOUNDRY_INDEX = MAX_CHECKINDEX = -1;
     const Vector3 gravity = engine::Physics::gravity();
     Vector3 p = startPos_, v = Velocity_;
@@ -94,7 +96,8 @@ void ZPXBallPhysics::GetBallTeajctory(const Vector3& startPos_, const Vector3& V
 }
 
 bool ZPXBallPhysics::IsMaxMeterReached() const {
-    return !_MainShotTrajctoryContainer.empty() && _MainShotTrajctoryContainer.back().pos.magnitude() > 100.0f;
+    return !_MainShotTrajctoryContainer.empty() &&
+           _MainShotTrajctoryContainer.back().pos.magnitude() > 100.0f;
 }
 
 float ZPXBallPhysics::GetDistance(int count_) const {

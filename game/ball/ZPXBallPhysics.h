@@ -18,7 +18,7 @@ struct TrajctoryContainer {
 };
 
 class ZPXBallPhysics : public engine::Component {
-public:
+  public:
     static constexpr int kTableSize = 1000;
 
     // Raised after each integrated step of the component's own body: velocity, then position.
@@ -52,14 +52,15 @@ public:
     // One drag-free step.
     engine::Vector3 CalculateNewPos(const engine::Vector3& currpos_, engine::Vector3& vel_,
                                     const engine::Vector3& gravity) const;
-    void GetBallTeajctory(const engine::Vector3& startPos_, const engine::Vector3& Velocity_, float startTime_);
+    void GetBallTeajctory(const engine::Vector3& startPos_, const engine::Vector3& Velocity_,
+                          float startTime_);
     bool IsMaxMeterReached() const;
     float GetDistance(int count_) const;
 
     void Awake() override;
     void FixedUpdate() override;
 
-private:
+  private:
     engine::Vector3 mVelocity;
     float _OrgDrag = 0.2f;
     float mDelataTime = 0.02f;

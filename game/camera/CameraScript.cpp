@@ -189,7 +189,9 @@ float CameraScript::GroundReachFarClip(float farClip) const {
     Vector3 right = cam.ViewportPointToRay(Vector3(1.0f, 0.5f, 0.0f)).direction;
     const Vector3 ahead = Vector3(transform()->forward().x, 0.0f, transform()->forward().z).normalized();
     const auto wider = [&](const Vector3& a, const Vector3& b) {
-        const auto cosine = [&](const Vector3& v) { return Vector3::Dot(Vector3(v.x, 0.0f, v.z).normalized(), ahead); };
+        const auto cosine = [&](const Vector3& v) {
+            return Vector3::Dot(Vector3(v.x, 0.0f, v.z).normalized(), ahead);
+        };
         return cosine(b) < cosine(a) ? b : a;
     };
     left = wider(left, cam.ViewportPointToRay(Vector3(0.0f, 0.0f, 0.0f)).direction);

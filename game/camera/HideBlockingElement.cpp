@@ -41,9 +41,9 @@ void HideBlockingElement::ViewObstracted() {
     const float length = t.z - o.z;
     if (length <= 0.0f) return;
     // Scenery the ball flies through is a volume; the view is blocked all the same.
-    const int hits = engine::Physics::RaycastNonAlloc(engine::Ray(o, t - o), _hitResult.data(),
-                                                      static_cast<int>(_hitResult.size()), length, _collisionLayer,
-                                                      engine::QueryTriggerInteraction::Collide);
+    const int hits = engine::Physics::RaycastNonAlloc(
+        engine::Ray(o, t - o), _hitResult.data(), static_cast<int>(_hitResult.size()), length,
+        _collisionLayer, engine::QueryTriggerInteraction::Collide);
     if (hits < 1 || !_hitResult[0].collider) return;
     engine::GameObject* blocker = _hitResult[0].collider->gameObject();
     engine::MeshRenderer* renderer = blocker->GetComponent<engine::MeshRenderer>();

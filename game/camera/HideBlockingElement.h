@@ -10,7 +10,7 @@
 #include "game/round/GameManager.h"
 
 class HideBlockingElement : public engine::Component {
-public:
+  public:
     // Settings.
     engine::Ref<engine::GameObject> _target;
     int _collisionLayer = 0;
@@ -23,10 +23,12 @@ public:
     // One check: hides the first blocker on the line to the target.
     void ViewObstracted();
 
-    const std::vector<engine::Ref<engine::MeshRenderer>>& hiddenRenderers() const { return _obstractedMeshList; }
+    const std::vector<engine::Ref<engine::MeshRenderer>>& hiddenRenderers() const {
+        return _obstractedMeshList;
+    }
     bool tracking() const { return _trackViewObstracted; }
 
-private:
+  private:
     std::array<engine::RaycastHit, 4> _hitResult{};
     engine::Ref<engine::MeshRenderer> _obstractedMesh;
     std::vector<engine::Ref<engine::MeshRenderer>> _obstractedMeshList;

@@ -34,16 +34,16 @@ struct Range {
 // Limits that keep a whole game's sums inside 32-bit integers: a wallet adds rewards and pays prices
 // for hundreds of rounds, and levels index the tables.
 constexpr Range kPrice{0, 1e6};
-constexpr Range kRewardPerMetre{0, 1000};          // coins or diamonds paid or earned at one time
-constexpr Range kPercent{0, 100};        // a chance in percent
-constexpr Range kGrowth{-100, 1e4};      // an increase in percent (a value never below zero)
-constexpr Range kLevel{0, 1000};         // levels and level ids
-constexpr Range kCount{0, 1000};         // pickups or boosters placed at once
-constexpr Range kDistance{0, 1e7};       // metres
-constexpr Range kSurface{0, 100};        // friction, bounce and energy loss factors
+constexpr Range kRewardPerMetre{0, 1000};  // coins or diamonds paid or earned at one time
+constexpr Range kPercent{0, 100};          // a chance in percent
+constexpr Range kGrowth{-100, 1e4};        // an increase in percent (a value never below zero)
+constexpr Range kLevel{0, 1000};           // levels and level ids
+constexpr Range kCount{0, 1000};           // pickups or boosters placed at once
+constexpr Range kDistance{0, 1e7};         // metres
+constexpr Range kSurface{0, 100};          // friction, bounce and energy loss factors
 constexpr Range kPhysicsValue{-1e5, 1e5};  // forces and their bases
-constexpr Range kAngle{0, 180};          // degrees
-constexpr Range kThreshold{0, 1000};     // a cumulative rarity threshold in percent
+constexpr Range kAngle{0, 180};            // degrees
+constexpr Range kThreshold{0, 1000};       // a cumulative rarity threshold in percent
 // A computed upgrade price above this is refused (the tables grow prices level by level).
 constexpr double kMaxComputedPrice = 1e9;
 
@@ -73,7 +73,8 @@ class Reader {
             auto it =
                 std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.name == key; });
             if (it == fields.end()) {
-                Fail(path.empty() ? engine::Printable(key) : path + "." + engine::Printable(key), "unknown field");
+                Fail(path.empty() ? engine::Printable(key) : path + "." + engine::Printable(key),
+                     "unknown field");
                 continue;
             }
             it->read(value, sub);
@@ -122,14 +123,16 @@ class Reader {
     void Enum(const json& j, const std::string& path, E& out) {
         if (!j.is_string()) return Expected(path, "one of " + EnumNameList<E>(), j);
         if (!ParseEnum(j.get<std::string>(), out))
-            Fail(path, "'" + engine::Printable(j.get<std::string>()) + "' is not one of " + EnumNameList<E>());
+            Fail(path,
+                 "'" + engine::Printable(j.get<std::string>()) + "' is not one of " + EnumNameList<E>());
     }
 
     void Colour(const json& j, const std::string& path, engine::Color& out) {
         if (!j.is_array() || (j.size() != 3 && j.size() != 4) ||
             !std::all_of(j.begin(), j.end(), [](const json& c) { return c.is_number(); }))
             return Expected(path, "a colour [r, g, b] or [r, g, b, a]", j);
-        if (!std::all_of(j.begin(), j.end(), [](const json& c) { return c.get<double>() >= 0 && c.get<double>() <= 1; }))
+        if (!std::all_of(j.begin(), j.end(),
+                         [](const json& c) { return c.get<double>() >= 0 && c.get<double>() <= 1; }))
             return Fail(path, "a colour's parts lie in 0..1, not " + Describe(j));
         out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
                j.size() == 4 ? j[3].get<float>() : 1.0f};
@@ -143,7 +146,8 @@ class Reader {
         if (!j.is_string()) return Expected(path, "the name of an object template", j);
         if (!templates_) return;
         out = templates_(j.get<std::string>());
-        if (!out.valid()) Fail(path, "no object template is named '" + engine::Printable(j.get<std::string>()) + "'");
+        if (!out.valid())
+            Fail(path, "no object template is named '" + engine::Printable(j.get<std::string>()) + "'");
     }
 
   private:
@@ -165,9 +169,13 @@ void ReadLevelRow(Reader& r, const json& j, const std::string& path, LevelValueP
               {"_LevelID", [&](const json& v, const std::string& p) { r.Int(v, p, o._LevelID, kLevel); }},
               {"_IncreMentPercentage",
                [&](const json& v, const std::string& p) { r.Float(v, p, o._IncreMentPercentage, kGrowth); }},
-              {"_MyCost", [&](const json& v, const std::string& p) { r.Float(v, p, o._MyCost, Range{0, kMaxComputedPrice}); }},
-              {"strengthIncreMentPercentage",
-               [&](const json& v, const std::string& p) { r.Float(v, p, o.strengthIncreMentPercentage, kGrowth); }}});
+              {"_MyCost",
+               [&](const json& v, const std::string& p) {
+                   r.Float(v, p, o._MyCost, Range{0, kMaxComputedPrice});
+               }},
+              {"strengthIncreMentPercentage", [&](const json& v, const std::string& p) {
+                   r.Float(v, p, o.strengthIncreMentPercentage, kGrowth);
+               }}});
 }
 
 void ReadParameter(Reader& r, const json& j, const std::string& path, ParameterDataContainer& o) {
@@ -176,11 +184,15 @@ void ReadParameter(Reader& r, const json& j, const std::string& path, ParameterD
         {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
          {"_ParameterType", [&](const json& v, const std::string& p) { r.Enum(v, p, o._ParameterType); }},
          {"_InitialParameterValue",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialParameterValue, kPhysicsValue); }},
+          [&](const json& v, const std::string& p) {
+              r.Float(v, p, o._InitialParameterValue, kPhysicsValue);
+          }},
          {"_InitialCurrencyValue",
           [&](const json& v, const std::string& p) { r.Float(v, p, o._InitialCurrencyValue, kPrice); }},
-         {"_MaxClamp", [&](const json& v, const std::string& p) { r.Float(v, p, o._MaxClamp, kPhysicsValue); }},
-         {"intialStrength", [&](const json& v, const std::string& p) { r.Float(v, p, o.intialStrength, kPhysicsValue); }},
+         {"_MaxClamp",
+          [&](const json& v, const std::string& p) { r.Float(v, p, o._MaxClamp, kPhysicsValue); }},
+         {"intialStrength",
+          [&](const json& v, const std::string& p) { r.Float(v, p, o.intialStrength, kPhysicsValue); }},
          {"_LevelValuePercentageContainerList", [&](const json& v, const std::string& p) {
               r.List(v, p, o._LevelValuePercentageContainerList,
                      [&](const json& row, const std::string& rp, LevelValuePercentageContainer& out) {
@@ -190,10 +202,11 @@ void ReadParameter(Reader& r, const json& j, const std::string& path, ParameterD
 }
 
 void ReadLevelDistance(Reader& r, const json& j, const std::string& path, LevelDistanceContainer& o) {
-    r.Object(j, path,
-             {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level, kLevel); }},
-              {"_distance", [&](const json& v, const std::string& p) { r.Float(v, p, o._distance, kDistance); }}});
+    r.Object(
+        j, path,
+        {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
+         {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level, kLevel); }},
+         {"_distance", [&](const json& v, const std::string& p) { r.Float(v, p, o._distance, kDistance); }}});
 }
 
 void ReadPriceGrowth(Reader& r, const json& j, const std::string& path, CurrenencyValuePercentageUpgrade& o) {
@@ -201,35 +214,39 @@ void ReadPriceGrowth(Reader& r, const json& j, const std::string& path, Currenen
              {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
               {"_MinLevel", [&](const json& v, const std::string& p) { r.Int(v, p, o._MinLevel, kLevel); }},
               {"_MaxLevel", [&](const json& v, const std::string& p) { r.Int(v, p, o._MaxLevel, kLevel); }},
-              {"_IncreMentPercentage",
-               [&](const json& v, const std::string& p) { r.Float(v, p, o._IncreMentPercentage, kGrowth); }}});
+              {"_IncreMentPercentage", [&](const json& v, const std::string& p) {
+                   r.Float(v, p, o._IncreMentPercentage, kGrowth);
+               }}});
 }
 
 void ReadLevelBonus(Reader& r, const json& j, const std::string& path, LevelWiseBonusContainer& o) {
-    r.Object(
-        j, path,
-        {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-         {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level, kLevel); }},
-         {"_StrengthInPerc", [&](const json& v, const std::string& p) { r.Float(v, p, o._StrengthInPerc, kGrowth); }},
-         {"_CurrencyInPerc",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o._CurrencyInPerc, kGrowth); }}});
+    r.Object(j, path,
+             {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
+              {"_Level", [&](const json& v, const std::string& p) { r.Int(v, p, o._Level, kLevel); }},
+              {"_StrengthInPerc",
+               [&](const json& v, const std::string& p) { r.Float(v, p, o._StrengthInPerc, kGrowth); }},
+              {"_CurrencyInPerc",
+               [&](const json& v, const std::string& p) { r.Float(v, p, o._CurrencyInPerc, kGrowth); }}});
 }
 
 void ReadPickupCounts(Reader& r, const json& j, const std::string& path, DistaceWiseDiamondContainer& o) {
-    r.Object(j, path,
-             {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"minDistance", [&](const json& v, const std::string& p) { r.Int(v, p, o.minDistance, kDistance); }},
-              {"maxDistance", [&](const json& v, const std::string& p) { r.Int(v, p, o.maxDistance, kDistance); }},
-              {"perfectCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perfectCount, kCount); }},
-              {"yellowCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.yellowCount, kCount); }},
-              {"greenCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.greenCount, kCount); }}});
+    r.Object(
+        j, path,
+        {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
+         {"minDistance", [&](const json& v, const std::string& p) { r.Int(v, p, o.minDistance, kDistance); }},
+         {"maxDistance", [&](const json& v, const std::string& p) { r.Int(v, p, o.maxDistance, kDistance); }},
+         {"perfectCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perfectCount, kCount); }},
+         {"yellowCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.yellowCount, kCount); }},
+         {"greenCount", [&](const json& v, const std::string& p) { r.Int(v, p, o.greenCount, kCount); }}});
 }
 
 void ReadDiamondInfo(Reader& r, const json& j, const std::string& path, DiamondInfo& o) {
     r.Object(
         j, path,
-        {{"perCoinAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perCoinAmount, kPrice); }},
-         {"perDiamondAmount", [&](const json& v, const std::string& p) { r.Int(v, p, o.perDiamondAmount, kPrice); }},
+        {{"perCoinAmount",
+          [&](const json& v, const std::string& p) { r.Int(v, p, o.perCoinAmount, kPrice); }},
+         {"perDiamondAmount",
+          [&](const json& v, const std::string& p) { r.Int(v, p, o.perDiamondAmount, kPrice); }},
          {"coinProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.coinProb, kPercent); }},
          {"diamondProb", [&](const json& v, const std::string& p) { r.Int(v, p, o.diamondProb, kPercent); }},
          {"distaceWiseDiamondContainerList", [&](const json& v, const std::string& p) {
@@ -262,7 +279,8 @@ void ReadSurface(Reader& r, const json& j, const std::string& path, PhysicsValue
               {"objectType", [&](const json& v, const std::string& p) { r.Enum(v, p, o.objectType); }},
               {"friction", [&](const json& v, const std::string& p) { r.Float(v, p, o.friction, kSurface); }},
               {"bounce", [&](const json& v, const std::string& p) { r.Float(v, p, o.bounce, kSurface); }},
-              {"energyLoss", [&](const json& v, const std::string& p) { r.Float(v, p, o.energyLoss, kSurface); }}});
+              {"energyLoss",
+               [&](const json& v, const std::string& p) { r.Float(v, p, o.energyLoss, kSurface); }}});
 }
 
 template <typename T>
@@ -271,65 +289,75 @@ auto RowReader(Reader& r, void (*read)(Reader&, const json&, const std::string&,
 }
 
 void ReadAsset(Reader& r, const json& j, GameDataScriptable& o) {
-    r.Object(
-        j, "",
-        {{"_IntialPerOneMeterPrice",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o._IntialPerOneMeterPrice, kRewardPerMetre); }},
-         {"_ParameterDataContainer",
-          [&](const json& v, const std::string& p) {
-              r.List(v, p, o._ParameterDataContainer, RowReader(r, &ReadParameter));
-          }},
-         {"_LevelDistanceContainer",
-          [&](const json& v, const std::string& p) {
-              r.List(v, p, o._LevelDistanceContainer, RowReader(r, &ReadLevelDistance));
-          }},
-         {"_CurrenencyValuePercentageUpgrade",
-          [&](const json& v, const std::string& p) {
-              r.List(v, p, o._CurrenencyValuePercentageUpgrade, RowReader(r, &ReadPriceGrowth));
-          }},
-         {"_LevelWiseBonusContainer",
-          [&](const json& v, const std::string& p) {
-              r.List(v, p, o._LevelWiseBonusContainer, RowReader(r, &ReadLevelBonus));
-          }},
-         {"diamondInfo",
-          [&](const json& v, const std::string& p) { ReadDiamondInfo(r, v, p, o.diamondInfo); }},
-         {"equippedtexteColor",
-          [&](const json& v, const std::string& p) { r.Colour(v, p, o.equippedtexteColor); }},
-         {"orangeSelctionColor",
-          [&](const json& v, const std::string& p) { r.Colour(v, p, o.orangeSelctionColor); }},
-         {"redColor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.redColor); }},
-         {"greencolor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.greencolor); }},
-         {"blueColor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.blueColor); }},
-         {"vfxParticleBatUnlock",
-          [&](const json& v, const std::string& p) { r.TemplateRef(v, p, o.vfxParticleBatUnlock); }},
-         {"spawnOnlyOnPerfect",
-          [&](const json& v, const std::string& p) { r.Bool(v, p, o.spawnOnlyOnPerfect); }},
-         {"spawnOnNextBounce",
-          [&](const json& v, const std::string& p) { r.Bool(v, p, o.spawnOnNextBounce); }},
-         {"fakeSpawnOnFirstBouncePoint",
-          [&](const json& v, const std::string& p) { r.Bool(v, p, o.fakeSpawnOnFirstBouncePoint); }},
-         {"numberofBosstToBeSpawned",
-          [&](const json& v, const std::string& p) { r.Int(v, p, o.numberofBosstToBeSpawned, kCount); }},
-         {"overallChanceToBeBoostSpawned",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o.overallChanceToBeBoostSpawned, kPercent); }},
-         {"radiusPercentage",
-          [&](const json& v, const std::string& p) { r.Float(v, p, o.radiusPercentage, Range{0, 1000}); }},
-         {"chancesOfSpawningInTrajctrory",
-          [&](const json& v, const std::string& p) { r.Int(v, p, o.chancesOfSpawningInTrajctrory, kPercent); }},
-         {"chancesOfSpawningOutOfTrajctrory",
-          [&](const json& v, const std::string& p) { r.Int(v, p, o.chancesOfSpawningOutOfTrajctrory, kPercent); }},
-         {"boosterContainer",
-          [&](const json& v, const std::string& p) {
-              r.List(v, p, o.boosterContainer, RowReader(r, &ReadBooster));
-          }},
-         {"boosterRarityContainerList",
-          [&](const json& v, const std::string& p) {
-              r.List(v, p, o.boosterRarityContainerList, RowReader(r, &ReadRarity));
-          }},
-         {"minBounceAngle", [&](const json& v, const std::string& p) { r.Float(v, p, o.minBounceAngle, kAngle); }},
-         {"physicsValueContainerList", [&](const json& v, const std::string& p) {
-              r.List(v, p, o.physicsValueContainerList, RowReader(r, &ReadSurface));
-          }}});
+    r.Object(j, "",
+             {{"_IntialPerOneMeterPrice",
+               [&](const json& v, const std::string& p) {
+                   r.Float(v, p, o._IntialPerOneMeterPrice, kRewardPerMetre);
+               }},
+              {"_ParameterDataContainer",
+               [&](const json& v, const std::string& p) {
+                   r.List(v, p, o._ParameterDataContainer, RowReader(r, &ReadParameter));
+               }},
+              {"_LevelDistanceContainer",
+               [&](const json& v, const std::string& p) {
+                   r.List(v, p, o._LevelDistanceContainer, RowReader(r, &ReadLevelDistance));
+               }},
+              {"_CurrenencyValuePercentageUpgrade",
+               [&](const json& v, const std::string& p) {
+                   r.List(v, p, o._CurrenencyValuePercentageUpgrade, RowReader(r, &ReadPriceGrowth));
+               }},
+              {"_LevelWiseBonusContainer",
+               [&](const json& v, const std::string& p) {
+                   r.List(v, p, o._LevelWiseBonusContainer, RowReader(r, &ReadLevelBonus));
+               }},
+              {"diamondInfo",
+               [&](const json& v, const std::string& p) { ReadDiamondInfo(r, v, p, o.diamondInfo); }},
+              {"equippedtexteColor",
+               [&](const json& v, const std::string& p) { r.Colour(v, p, o.equippedtexteColor); }},
+              {"orangeSelctionColor",
+               [&](const json& v, const std::string& p) { r.Colour(v, p, o.orangeSelctionColor); }},
+              {"redColor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.redColor); }},
+              {"greencolor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.greencolor); }},
+              {"blueColor", [&](const json& v, const std::string& p) { r.Colour(v, p, o.blueColor); }},
+              {"vfxParticleBatUnlock",
+               [&](const json& v, const std::string& p) { r.TemplateRef(v, p, o.vfxParticleBatUnlock); }},
+              {"spawnOnlyOnPerfect",
+               [&](const json& v, const std::string& p) { r.Bool(v, p, o.spawnOnlyOnPerfect); }},
+              {"spawnOnNextBounce",
+               [&](const json& v, const std::string& p) { r.Bool(v, p, o.spawnOnNextBounce); }},
+              {"fakeSpawnOnFirstBouncePoint",
+               [&](const json& v, const std::string& p) { r.Bool(v, p, o.fakeSpawnOnFirstBouncePoint); }},
+              {"numberofBosstToBeSpawned",
+               [&](const json& v, const std::string& p) { r.Int(v, p, o.numberofBosstToBeSpawned, kCount); }},
+              {"overallChanceToBeBoostSpawned",
+               [&](const json& v, const std::string& p) {
+                   r.Float(v, p, o.overallChanceToBeBoostSpawned, kPercent);
+               }},
+              {"radiusPercentage",
+               [&](const json& v, const std::string& p) {
+                   r.Float(v, p, o.radiusPercentage, Range{0, 1000});
+               }},
+              {"chancesOfSpawningInTrajctrory",
+               [&](const json& v, const std::string& p) {
+                   r.Int(v, p, o.chancesOfSpawningInTrajctrory, kPercent);
+               }},
+              {"chancesOfSpawningOutOfTrajctrory",
+               [&](const json& v, const std::string& p) {
+                   r.Int(v, p, o.chancesOfSpawningOutOfTrajctrory, kPercent);
+               }},
+              {"boosterContainer",
+               [&](const json& v, const std::string& p) {
+                   r.List(v, p, o.boosterContainer, RowReader(r, &ReadBooster));
+               }},
+              {"boosterRarityContainerList",
+               [&](const json& v, const std::string& p) {
+                   r.List(v, p, o.boosterRarityContainerList, RowReader(r, &ReadRarity));
+               }},
+              {"minBounceAngle",
+               [&](const json& v, const std::string& p) { r.Float(v, p, o.minBounceAngle, kAngle); }},
+              {"physicsValueContainerList", [&](const json& v, const std::string& p) {
+                   r.List(v, p, o.physicsValueContainerList, RowReader(r, &ReadSurface));
+               }}});
 }
 
 // The upgrade prices grow level by level from the base price (as computed at start); every one must
@@ -348,9 +376,11 @@ void CheckComputedPrices(Reader& r, const GameDataScriptable& o) {
             }
             if (price > kMaxComputedPrice) {
                 std::ostringstream text;
-                text << "the price of level " << level << " grows to " << price << ", above " << kMaxComputedPrice
+                text << "the price of level " << level << " grows to " << price << ", above "
+                     << kMaxComputedPrice
                      << "; lower the base price or the growth in _CurrenencyValuePercentageUpgrade";
-                r.Fail("_ParameterDataContainer[" + std::to_string(i) + "]._InitialCurrencyValue", text.str());
+                r.Fail("_ParameterDataContainer[" + std::to_string(i) + "]._InitialCurrencyValue",
+                       text.str());
                 break;
             }
         }
@@ -415,8 +445,8 @@ bool ParseGameData(std::string_view text, const std::string& fileLabel, GameData
     };
     if (!engine::ReadJsonText(text, engine::JsonComments::Allowed, read, syntax)) {
         error = syntax.line == 0 ? fileLabel + ": cannot be read (" + syntax.message + ")"
-                                 : fileLabel + ":" + std::to_string(syntax.line) + ":" + std::to_string(syntax.column) +
-                                       ": syntax error: " + syntax.message;
+                                 : fileLabel + ":" + std::to_string(syntax.line) + ":" +
+                                       std::to_string(syntax.column) + ": syntax error: " + syntax.message;
         return false;
     }
     if (reader.errors().empty()) return true;
@@ -432,9 +462,14 @@ bool LoadGameDataFile(const std::string& path, GameDataScriptable& out, std::str
                       const TemplateLookup& templates) {
     std::string text, reason;
     switch (engine::ReadWholeFile(path, text, reason)) {
-        case engine::ReadResult::Missing: error = path + ": the design file is missing"; return false;
-        case engine::ReadResult::Failed: error = reason; return false;
-        case engine::ReadResult::Ok: break;
+        case engine::ReadResult::Missing:
+            error = path + ": the design file is missing";
+            return false;
+        case engine::ReadResult::Failed:
+            error = reason;
+            return false;
+        case engine::ReadResult::Ok:
+            break;
     }
     return ParseGameData(text, path, out, error, templates);
 }

@@ -34,8 +34,8 @@ void GameDataManager::LoadOrCreateUserModel() {
             userModel = std::move(*loaded.record);
             const std::string clamped = ClampUserModel(userModel, gameDataScriptable.get());
             if (!clamped.empty()) {
-                engine::Debug::LogWarning("SaveGame: " + from + " holds values the game never writes; clamped " +
-                                          clamped);
+                engine::Debug::LogWarning("SaveGame: " + from +
+                                          " holds values the game never writes; clamped " + clamped);
                 UpdateUserModelINDB();
             }
             return;
@@ -43,7 +43,8 @@ void GameDataManager::LoadOrCreateUserModel() {
         case SaveGameSystem::Loaded::Unreadable:
             // The bytes may be perfectly good: touch nothing, and let the start stop.
             mStartError = "cannot read the saved progress (" + loaded.reason +
-                          "); nothing was renamed or overwritten. Fix the file's permissions or the disk and start again";
+                          "); nothing was renamed or overwritten. Fix the file's permissions or the disk and "
+                          "start again";
             engine::Debug::LogError("SaveGame " + mStartError);
             mSaveRefused = true;
             userModel = UserModel(1);
@@ -52,8 +53,8 @@ void GameDataManager::LoadOrCreateUserModel() {
             // Never overwrite what the player earned: keep the damaged file beside the new record.
             std::string keptAs, moveError;
             if (SaveGameSystem::SetAsideSaveGame(_USERMODELSAVEPATH, keptAs, moveError)) {
-                engine::Debug::LogError("SaveGame cannot read " + from + " (" + loaded.reason + "); kept it as " +
-                                        keptAs + " and started a new record");
+                engine::Debug::LogError("SaveGame cannot read " + from + " (" + loaded.reason +
+                                        "); kept it as " + keptAs + " and started a new record");
             } else {
                 engine::Debug::LogError("SaveGame cannot read " + from + " (" + loaded.reason +
                                         ") and cannot keep it aside (" + moveError +
@@ -62,7 +63,8 @@ void GameDataManager::LoadOrCreateUserModel() {
             }
             break;
         }
-        case SaveGameSystem::Loaded::Missing: break;
+        case SaveGameSystem::Loaded::Missing:
+            break;
     }
     userModel = UserModel(1);
     UpdateUserModelINDB();
@@ -94,8 +96,8 @@ int32_t GameDataManager::GetCurrentRewardByMeter(int32_t distanceInMeter_) const
 void GameDataManager::ChangeWallet(int32_t& balance, int32_t delta) {
     // A full wallet stays full rather than wrapping round to a debt.
     const int64_t sum = static_cast<int64_t>(balance) + delta;
-    balance = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                       std::numeric_limits<int32_t>::max()));
+    balance = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     UpdateUserModelINDB();
     OnCoinDeducted.Raise();
 }

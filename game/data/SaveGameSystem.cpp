@@ -96,14 +96,24 @@ SaveGameSystem::Loaded SaveGameSystem::ReadSaveGame(const std::string& name) {
         return out;
     }
     // The caller decides what happens to a file that does not decode.
-    auto loaded = engine::LoadRecordFile<UserModel>(GetSavePath(name), kRecordType, engine::DamagedFile::Leave);
+    auto loaded =
+        engine::LoadRecordFile<UserModel>(GetSavePath(name), kRecordType, engine::DamagedFile::Leave);
     out.record = std::move(loaded.record);
     out.reason = loaded.reason;
     switch (loaded.status) {
-        case engine::RecordLoad<UserModel>::Loaded: out.status = Loaded::Record; break;
-        case engine::RecordLoad<UserModel>::Missing: out.status = Loaded::Missing; out.reason = "no file"; break;
-        case engine::RecordLoad<UserModel>::Damaged: out.status = Loaded::Damaged; break;
-        case engine::RecordLoad<UserModel>::Unreadable: out.status = Loaded::Unreadable; break;
+        case engine::RecordLoad<UserModel>::Loaded:
+            out.status = Loaded::Record;
+            break;
+        case engine::RecordLoad<UserModel>::Missing:
+            out.status = Loaded::Missing;
+            out.reason = "no file";
+            break;
+        case engine::RecordLoad<UserModel>::Damaged:
+            out.status = Loaded::Damaged;
+            break;
+        case engine::RecordLoad<UserModel>::Unreadable:
+            out.status = Loaded::Unreadable;
+            break;
     }
     return out;
 }

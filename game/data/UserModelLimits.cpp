@@ -9,7 +9,7 @@ namespace {
 constexpr int32_t kNoLimit = std::numeric_limits<int32_t>::max();
 
 class Clamper {
-public:
+  public:
     void Clamp(const char* name, int32_t& value, int32_t lo, int32_t hi) {
         const int32_t clamped = std::clamp(value, lo, std::max(lo, hi));
         if (clamped == value) return;
@@ -20,7 +20,9 @@ public:
     std::string changes;
 };
 
-int32_t Rows(size_t n) { return static_cast<int32_t>(std::min<size_t>(n, kNoLimit)); }
+int32_t Rows(size_t n) {
+    return static_cast<int32_t>(std::min<size_t>(n, kNoLimit));
+}
 
 }  // namespace
 
@@ -53,8 +55,9 @@ std::string ClampUserModel(UserModel& m, const GameDataScriptable* tables) {
 
     auto& owned = m.purchaseAvatarId;
     const size_t ownedBefore = owned.size();
-    owned.erase(std::remove_if(owned.begin(), owned.end(), [&](int32_t id) { return id < 0 || id > lastItem; }),
-                owned.end());
+    owned.erase(
+        std::remove_if(owned.begin(), owned.end(), [&](int32_t id) { return id < 0 || id > lastItem; }),
+        owned.end());
     if (owned.size() != ownedBefore)
         c.Note("purchaseAvatarId lost " + std::to_string(ownedBefore - owned.size()) + " ids outside 0.." +
                std::to_string(lastItem));

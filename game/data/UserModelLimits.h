@@ -7,6 +7,6 @@
 #include "game/data/UserModel.h"
 
 // Clamps every field into what the game can write with these tables (an absent or empty table
-// limits nothing: only what no table allows is clamped, such as level 0 or a negative wallet). Returns one "field was -> now" part per
-// field changed, joined by ", "; empty when nothing changed.
+// limits nothing: only what no table allows is clamped, such as level 0 or a negative wallet). Returns one
+// "field was -> now" part per field changed, joined by ", "; empty when nothing changed.
 std::string ClampUserModel(UserModel& model, const GameDataScriptable* tables);

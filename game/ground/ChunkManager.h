@@ -68,7 +68,8 @@ class ChunkManager : public engine::Component {
     // The least distance on the ground from `from` to the edge of the needed neighbourhood, over
     // the horizontal directions from `left` round to `right` (less than half a turn apart); 0 when
     // `from` lies outside it or nothing is needed.
-    float ReachFrom(const engine::Vector3& from, const engine::Vector3& left, const engine::Vector3& right) const;
+    float ReachFrom(const engine::Vector3& from, const engine::Vector3& left,
+                    const engine::Vector3& right) const;
     // Every new round rebuilds the ground.
     void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);
 

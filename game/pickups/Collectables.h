@@ -14,7 +14,7 @@ class Renderer;
 }  // namespace engine
 
 class Collectables : public engine::Component {
-public:
+  public:
     // Raised once per collected pickup with its type.
     static inline engine::Event<CollectablesType> OnCollectable_Collect;
 
@@ -29,7 +29,7 @@ public:
 
     void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);
 
-private:
+  private:
     engine::Sequence Collect();
 
     engine::Ref<engine::Animator> _anim;

@@ -7,8 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
-#include "game/ball/Booster.h"
 #include "game/ball/BallScript.h"
+#include "game/ball/Booster.h"
 #include "game/data/GameDataManager.h"
 #include "game/round/LogText.h"
 
@@ -21,7 +21,9 @@ constexpr int kLandingSamples = 100;
 constexpr int kCandidateLimit = 50;
 constexpr float kBoosterSpacing = 15.0f;
 
-GameDataScriptable& Design() { return *GameManager::SharedInstance()->_GameDataManager->gameDataScriptable; }
+GameDataScriptable& Design() {
+    return *GameManager::SharedInstance()->_GameDataManager->gameDataScriptable;
+}
 }  // namespace
 
 void DiamondSpwaner::OnEnable() {
@@ -68,7 +70,8 @@ void DiamondSpwaner::OnBallHit(Vector3 forceVector_, Vector3 _BallPos_) {
     }
     const float d = Vector3::Distance({P.x, 0, P.z}, {end.x, 0, end.z});
     GameDataScriptable& design = Design();
-    const int count = design.GetCollatableCount(GameManager::SharedInstance()->_GameDataManager->currMeterTye, d);
+    const int count =
+        design.GetCollatableCount(GameManager::SharedInstance()->_GameDataManager->currMeterTye, d);
     if (count > 0) {
         const std::vector<Vector3> points = GetRandomPointsFromList(count, availablePos);
         int diamonds = static_cast<int>(design.diamondInfo.diamondProb / 100.0f * static_cast<float>(count));
@@ -87,7 +90,8 @@ void DiamondSpwaner::OnBallHit(Vector3 forceVector_, Vector3 _BallPos_) {
     SpwanTractoryInradius(P, F);
 }
 
-std::vector<Vector3> DiamondSpwaner::GetRandomPointsFromList(int requirecount, const std::vector<Vector3>& mainlist) {
+std::vector<Vector3> DiamondSpwaner::GetRandomPointsFromList(int requirecount,
+                                                             const std::vector<Vector3>& mainlist) {
     std::vector<Vector3> picks;
     if (requirecount <= 0 || mainlist.empty()) return picks;
     const int n = static_cast<int>(mainlist.size());
@@ -105,7 +109,8 @@ void DiamondSpwaner::SpawanColleatable(const Vector3& pos_, const engine::Templa
     engine::GameObject* go = world().Instantiate(obj_, transform());
     go->transform()->SetPosition(pos_);
     // The list holds the live pickups only: collected or cleared ones would pile up round after round.
-    std::erase_if(_SpwanedObject, [](const engine::Ref<engine::GameObject>& o) { return o.get() == nullptr; });
+    std::erase_if(_SpwanedObject,
+                  [](const engine::Ref<engine::GameObject>& o) { return o.get() == nullptr; });
     _SpwanedObject.push_back(go);
 }
 
@@ -176,6 +181,7 @@ engine::GameObject* DiamondSpwaner::InstantiateBooster(const engine::Template& p
     return go;
 }
 
-engine::GameObject* DiamondSpwaner::InstantiateBooster_temp(const engine::Template& prefab, const Vector3& pos_) {
+engine::GameObject* DiamondSpwaner::InstantiateBooster_temp(const engine::Template& prefab,
+                                                            const Vector3& pos_) {
     return InstantiateBooster(prefab, pos_);
 }

@@ -10,7 +10,7 @@
 #include "game/round/GameManager.h"
 
 class DiamondSpwaner : public engine::Component {
-public:
+  public:
     // Set once the ball has used a booster this round; cleared when the next meter starts.
     static inline bool BOOSTERUSED = false;
 
@@ -35,7 +35,8 @@ public:
     // A uniform point inside the disc of that radius, on the XZ plane.
     static engine::Vector3 RandomPointOnCircleEdge(float radius);
     // True when every listed point is at least 15 away; `radius` is not read.
-    static bool IsThisPlaceAvailable(float radius, const engine::Vector3& pos_, const std::vector<engine::Vector3>& list_);
+    static bool IsThisPlaceAvailable(float radius, const engine::Vector3& pos_,
+                                     const std::vector<engine::Vector3>& list_);
     engine::GameObject* InstantiateBooster(const engine::Template& prefab, const engine::Vector3& pos_);
     engine::GameObject* InstantiateBooster_temp(const engine::Template& prefab, const engine::Vector3& pos_);
 
@@ -44,7 +45,7 @@ public:
     // Drag-free flight from P with velocity V after t seconds, under the world's gravity.
     static engine::Vector3 Ballistic(const engine::Vector3& P, const engine::Vector3& V, float t);
 
-private:
+  private:
     bool LineTest(const engine::Vector3& a, const engine::Vector3& b);
 
     engine::RaycastHit _raycast;

@@ -8,7 +8,9 @@
 
 namespace {
 // To two decimals, halves to even.
-float Round2(float v) { return std::nearbyint(v * 100.0f) / 100.0f; }
+float Round2(float v) {
+    return std::nearbyint(v * 100.0f) / 100.0f;
+}
 }  // namespace
 
 bool AnimationEditor::IsAngleAvailabe(float angle_, float min_, float max_) {
@@ -20,11 +22,13 @@ void AnimationEditor::Update() {
     if (isDebug && _AnimationClip) {
         duration = animNormalizeTime * _AnimationClip->averageDuration();
         _AnimationClip->SampleAnimation(*gameObject(), duration);
-        const float ratio = Round2(static_cast<float>(frameNumber) / durationWhereTorach) / Round2(_AnimationClip->frameRate());
+        const float ratio = Round2(static_cast<float>(frameNumber) / durationWhereTorach) /
+                            Round2(_AnimationClip->frameRate());
         engine::Debug::LogError("r2/r1 " + LogNumber(ratio));
     }
     if (cachepos && _LocalPoint) {
-        const engine::Vector3 worldOffset = transform()->rotation() * _LocalPoint->transform()->localPosition();
+        const engine::Vector3 worldOffset =
+            transform()->rotation() * _LocalPoint->transform()->localPosition();
         static_cast<void>(worldOffset);
         engine::Debug::LogError("(Input.GetKeyDown(KeyCode.Space) ");
     }

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 
 class AnimationEditor : public engine::Component {
-public:
+  public:
     float animNormalizeTime = 0.0f;
     float animNormalizeSpeed = 0.0f;
     engine::AnimationClipPtr _AnimationClip;

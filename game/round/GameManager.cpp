@@ -91,7 +91,9 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
             // The meter rides with the camera; in flight the player watches the ground under it.
             if (_MeterParent) _MeterParent->SetActive(false);
             _UpdateDelegate = &GameManager::UpdateDelegate_onballHit;
-            if (audio) audio->PlaySFxSound(_IsPerfectShot ? SFXSoundNames::PERFECT_HIT : SFXSoundNames::NORMAL_HIT, false);
+            if (audio)
+                audio->PlaySFxSound(_IsPerfectShot ? SFXSoundNames::PERFECT_HIT : SFXSoundNames::NORMAL_HIT,
+                                    false);
             if (OnBallHit.HasSubscribers()) OnBallHit.Raise(force, _ballScript->transform()->position());
             ChunkManager::FOLLOW_PLAYER = true;
             break;
@@ -163,7 +165,8 @@ void GameManager::Delegate_BallCome() {
 
 void GameManager::UpdateDelegate_onballHit() {
     _ballScript->BallHitUpdate();
-    if (OnBallDistanceUpdate.HasSubscribers()) OnBallDistanceUpdate.Raise(static_cast<int32_t>(BatsmanDistance()));
+    if (OnBallDistanceUpdate.HasSubscribers())
+        OnBallDistanceUpdate.Raise(static_cast<int32_t>(BatsmanDistance()));
 
     const float speed = _ballScript->rb->velocity().magnitude();
     if (speed >= kRestSpeed) {
@@ -184,17 +187,22 @@ void GameManager::EndFlight() {
     Invoke("SetDistanceUiState", 2.0f);
 }
 
-void GameManager::SetDistanceUiState() { SetCurrentState(State::BALLDISTANCEUI); }
+void GameManager::SetDistanceUiState() {
+    SetCurrentState(State::BALLDISTANCEUI);
+}
 
 float GameManager::BatsmanDistance() const {
     return std::fabs(_ballScript->transform()->position().z - _PlayerScript->transform()->position().z);
 }
 
 void GameManager::HideDistanceMarker() {
-    if (_ballScript && _ballScript->distanceMarker) _ballScript->distanceMarker->gameObject()->SetActive(false);
+    if (_ballScript && _ballScript->distanceMarker)
+        _ballScript->distanceMarker->gameObject()->SetActive(false);
 }
 
-int32_t GameManager::GetCurrentLevel() const { return _GameDataManager->userModel.mainLevel - 1; }
+int32_t GameManager::GetCurrentLevel() const {
+    return _GameDataManager->userModel.mainLevel - 1;
+}
 
 int32_t GameManager::GetPrefs(PlayerPrefKey PlayerPrefKey_, int32_t /*defaultval_*/) const {
     return engine::PlayerPrefs::GetInt(EnumName(PlayerPrefKey_), 0);
@@ -204,18 +212,23 @@ void GameManager::SetPrefs(PlayerPrefKey PlayerPrefKey_, int32_t val_) {
     engine::PlayerPrefs::SetInt(EnumName(PlayerPrefKey_), val_);
 }
 
-void GameManager::SetLevel(int32_t val_) { SetPrefs(PlayerPrefKey::LEVEL_KEY, val_); }
+void GameManager::SetLevel(int32_t val_) {
+    SetPrefs(PlayerPrefKey::LEVEL_KEY, val_);
+}
 
 void GameManager::SetMaxDistance(int32_t newDistance) {
     _ShowMaxDistance = false;
     if (GetPrefs(PlayerPrefKey::MAX_DISTANCE, 0) < newDistance) {
         _ShowMaxDistance = true;
         SetPrefs(PlayerPrefKey::MAX_DISTANCE, newDistance);
-        if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->DistanceCovered(newDistance);
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+            analytics->DistanceCovered(newDistance);
     }
 }
 
-bool GameManager::HandleCurrentLevelUpgeage() { return _GameDataManager->CheckForLevelUpdate(mCurrDistanceMeter); }
+bool GameManager::HandleCurrentLevelUpgeage() {
+    return _GameDataManager->CheckForLevelUpdate(mCurrDistanceMeter);
+}
 
 void GameManager::OnResultUITap() {
     if (HandleCurrentLevelUpgeage()) {
@@ -253,9 +266,11 @@ void GameManager::InitCharacterProp() {
             if (s == slot) return true;
         return false;
     };
-    const int32_t bat = isRandom(SlotType::BAT) ? engine::Random::Range(0, level + 1) : model.currSelectedWeapon;
+    const int32_t bat =
+        isRandom(SlotType::BAT) ? engine::Random::Range(0, level + 1) : model.currSelectedWeapon;
     _PlayerScript->InitWeapon(bat);
-    const int32_t ball = isRandom(SlotType::BALL) ? engine::Random::Range(0, level + 1) : model.currSelectedBallWeapon;
+    const int32_t ball =
+        isRandom(SlotType::BALL) ? engine::Random::Range(0, level + 1) : model.currSelectedBallWeapon;
     _PlayerScript->InitBal(ball);
     int32_t avatar = model.currSelectedAvatar;
     if (isRandom(SlotType::PLAYER) && !model.purchaseAvatarId.empty()) {

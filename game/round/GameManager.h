@@ -42,7 +42,7 @@ struct LevelunlockContainer;
 enum class PlayerPrefKey : int;
 
 class GameManager : public engine::Component {
-public:
+  public:
     enum class GamePlayState : int32_t {
         START = 0,
         METERTAP = 1,
@@ -188,7 +188,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Sequence LoadAdditctiveScene();
     engine::Sequence ShowResultUICoroutine();
     void EndFlight();

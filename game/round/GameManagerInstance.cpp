@@ -8,12 +8,15 @@ GameManager::~GameManager() = default;
 
 GameManager* GameManager::SharedInstance() {
     if (!sharedInstance) {
-        if (engine::World* world = engine::World::Current()) sharedInstance = world->FindObjectOfType<GameManager>();
+        if (engine::World* world = engine::World::Current())
+            sharedInstance = world->FindObjectOfType<GameManager>();
     }
     return sharedInstance.get();
 }
 
-void GameManager::SetSharedInstance(GameManager* instance) { sharedInstance = instance; }
+void GameManager::SetSharedInstance(GameManager* instance) {
+    sharedInstance = instance;
+}
 
 void GameManager::Update() {
     if (_UpdateDelegate) (this->*_UpdateDelegate)();

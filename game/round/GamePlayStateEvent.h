@@ -4,7 +4,7 @@
 
 template <typename State>
 class GamePlayStateEvent {
-public:
+  public:
     template <typename T, typename M>
     void Add(T* owner, M method) {
         event_.Add(owner, method);
@@ -16,7 +16,7 @@ public:
     bool HasSubscribers() const { return event_.HasSubscribers(); }
     int Count() const { return event_.Count(); }
 
-private:
+  private:
     friend class GameManager;
     void Raise(State state) const { event_.Raise(state); }
     engine::Event<State> event_;

@@ -4,8 +4,9 @@
 #include "engine/core/Mathf.h"
 #include "game/round/GameManager.h"
 
-LaunchData GameManager::CalculateLaunchData(const engine::Vector3& ballPos_, const engine::Vector3& targetPos_,
-                                            float gravity_, float height_) {
+LaunchData GameManager::CalculateLaunchData(const engine::Vector3& ballPos_,
+                                            const engine::Vector3& targetPos_, float gravity_,
+                                            float height_) {
     const float g = gravity_;
     const float h = height_;
     const engine::Vector3 dXZ(targetPos_.x - ballPos_.x, 0.0f, targetPos_.z - ballPos_.z);
@@ -30,6 +31,10 @@ float GameManager::GetAngelFromVector(const engine::Vector2& dir_) {
     return angle;
 }
 
-engine::Vector3 GameManager::GetXyZeroVector(const engine::Vector3& pos_) { return {0.0f, 0.0f, pos_.z}; }
+engine::Vector3 GameManager::GetXyZeroVector(const engine::Vector3& pos_) {
+    return {0.0f, 0.0f, pos_.z};
+}
 
-engine::Vector3 GameManager::GetYZeroVector(const engine::Vector3& vec_) { return {vec_.x, -13.5f, vec_.z}; }
+engine::Vector3 GameManager::GetYZeroVector(const engine::Vector3& vec_) {
+    return {vec_.x, -13.5f, vec_.z};
+}

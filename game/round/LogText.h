@@ -10,4 +10,6 @@ inline std::string LogNumber(float value) {
     engine::Log::Append(text, value);
     return text;
 }
-inline std::string LogNumber(int value) { return std::to_string(value); }
+inline std::string LogNumber(int value) {
+    return std::to_string(value);
+}

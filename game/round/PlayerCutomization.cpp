@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 
-void PlayerCutomization::Awake() { CacheAllColor(); }
+void PlayerCutomization::Awake() {
+    CacheAllColor();
+}
 
 void PlayerCutomization::CacheAllColor() {
     _defaultColoeList.clear();
@@ -35,8 +37,8 @@ void PlayerCutomization::UpdateCharacter(int32_t myId_) {
     }
     for (const engine::Ref<engine::GameObject>& part : _allPropList) {
         if (!part) continue;
-        const bool wanted = std::find(found->requireObjectList.begin(), found->requireObjectList.end(), part) !=
-                            found->requireObjectList.end();
+        const bool wanted = std::find(found->requireObjectList.begin(), found->requireObjectList.end(),
+                                      part) != found->requireObjectList.end();
         part->SetActive(wanted);
     }
     for (const CharactermaterialColorHolder& holder : found->charactermaterialColorHolderList) {

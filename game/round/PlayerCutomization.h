@@ -24,7 +24,7 @@ struct CharacterInfoContainer {
 };
 
 class PlayerCutomization : public engine::Component {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> _allPropList;
     std::vector<CharacterInfoContainer> characterInfoContainerList;
     std::vector<engine::Ref<engine::Renderer>> _allMateraiList;

@@ -73,7 +73,8 @@ engine::Sequence PlayerScript::PlayHitAnimation(float waitTime_, float remTime_)
 }
 
 engine::GameObject* PlayerScript::GetHitPoint() const {
-    return GameManager::SharedInstance()->_IsPerfectShot ? _PerfectBallHitPoint.get() : _NormalBallHitPoint.get();
+    return GameManager::SharedInstance()->_IsPerfectShot ? _PerfectBallHitPoint.get()
+                                                         : _NormalBallHitPoint.get();
 }
 
 void PlayerScript::ActivateParicle() {
@@ -93,7 +94,8 @@ void PlayerScript::InitWeapon(int32_t levelNo_) {
         const LevelunlockContainer& level = list[i];
         if (static_cast<int32_t>(i) == levelNo_) {
             if (level._3Model) level._3Model->SetActive(true);
-            if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->MostSelectedBat(level.name);
+            if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+                analytics->MostSelectedBat(level.name);
             if (ChangePlayerProps.HasSubscribers()) ChangePlayerProps.Raise(levelNo_, SlotType::BAT);
         } else if (level._3Model) {
             level._3Model->SetActive(false);
@@ -128,7 +130,8 @@ void PlayerScript::PlayWeaponIdle() {
     GameManager* gm = GameManager::SharedInstance();
     const int32_t bat = gm->_GameDataManager->userModel.currSelectedWeapon;
     const auto& list = gm->_LevelunlockContainerList;
-    if (bat >= 0 && static_cast<size_t>(bat) < list.size()) UpdateIdleAnimation(list[static_cast<size_t>(bat)]._WeponIdleClip);
+    if (bat >= 0 && static_cast<size_t>(bat) < list.size())
+        UpdateIdleAnimation(list[static_cast<size_t>(bat)]._WeponIdleClip);
     PlayIdle();
 }
 

@@ -21,7 +21,7 @@ class PlayerCutomization;
 enum class SlotType : int;
 
 class PlayerScript : public engine::Component {
-public:
+  public:
     // After an item is equipped: its index and slot.
     static inline engine::Event<int32_t, SlotType> ChangePlayerProps;
     // The player chose a random item for a slot.
@@ -69,7 +69,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     engine::Sequence PlayHitAnimation(float waitTime_, float remTime_);
 
     engine::Ref<PlayerCutomization> playerCutomization;

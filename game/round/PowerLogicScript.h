@@ -6,7 +6,7 @@
 #include "game/round/StrengthPercentageCoantainer.h"
 
 class PowerLogicScript : public engine::Component {
-public:
+  public:
     // Expected to cover 0..100 without gaps.
     std::vector<StrengthPercentageCoantainer> _StrengthPercentageCoantainerList;
 

@@ -37,10 +37,17 @@ engine::Vector3 GameDataManager::GetFinalForceVectorFromGameData(float meterPerc
     for (int i = 0; i < static_cast<int>(ParameterType::COUNT); ++i) {
         const auto type = static_cast<ParameterType>(i);
         switch (type) {
-            case ParameterType::STRENGTH: strength = data.GetUpgradeValueForparameter(type, userModel.strngthLevel); break;
-            case ParameterType::SPEED: speed = data.GetUpgradeValueForparameter(type, userModel.speedLevel); break;
-            case ParameterType::BOUNCE: bounce = data.GetUpgradeValueForparameter(type, userModel.bounceLevel); break;
-            default: break;
+            case ParameterType::STRENGTH:
+                strength = data.GetUpgradeValueForparameter(type, userModel.strngthLevel);
+                break;
+            case ParameterType::SPEED:
+                speed = data.GetUpgradeValueForparameter(type, userModel.speedLevel);
+                break;
+            case ParameterType::BOUNCE:
+                bounce = data.GetUpgradeValueForparameter(type, userModel.bounceLevel);
+                break;
+            default:
+                break;
         }
     }
     engine::Debug::Log("strength is:- " + LogNumber(strength));
@@ -50,7 +57,8 @@ engine::Vector3 GameDataManager::GetFinalForceVectorFromGameData(float meterPerc
 
     float yaw = GameUtils::ConvertRange(0.0f, 1.0f, ballPhysicsValueContainer._MinYRot,
                                         ballPhysicsValueContainer._MaxYRot, meterPerc_);
-    if (gm->_IsPerfectShot) yaw = GameUtils::ConvertRange(gm->_StartYRot, gm->_EndYRot, -0.2f, 0.2f, gm->finalrot);
+    if (gm->_IsPerfectShot)
+        yaw = GameUtils::ConvertRange(gm->_StartYRot, gm->_EndYRot, -0.2f, 0.2f, gm->finalrot);
 
     float power = _powerLogicScript->GetFinalStrength(strength + speedStrength, meterpercIn0to100_);
     power = power + power * (data.GetBonusStregthIncrementPerc(userModel.mainLevel) / 100.0f);

@@ -38,8 +38,8 @@ void GameManager::StopMeter() {
 
 void GameManager::UpdateDelegate_TapMeterUpdate() {
     mTapMeterDelay += engine::Time::deltaTime();
-    if (mTapMeterDelay > kTapArmingDelay && engine::Input::GetMouseButtonDown(0) && !IsPointerOverGameObject() &&
-        !_CameraScript->mIsTweening)
+    if (mTapMeterDelay > kTapArmingDelay && engine::Input::GetMouseButtonDown(0) &&
+        !IsPointerOverGameObject() && !_CameraScript->mIsTweening)
         SetCurrentState(GamePlayState::BallCOME);
 }
 
@@ -53,7 +53,8 @@ bool GameManager::IsPointerOverGameObject() const {
 void GameManager::HandleMarkerInput() {
     _IsPerfectShot = false;
     finalrot = MarkerAngle();
-    engine::Debug::Log("FinalRotaion Is :-  _MarkerObjeect.transform.localEulerAngles " + LogNumber(finalrot));
+    engine::Debug::Log("FinalRotaion Is :-  _MarkerObjeect.transform.localEulerAngles " +
+                       LogNumber(finalrot));
     _GameDataManager->currMeterTye = GetCurrMeterType(finalrot);
     curentTextType = GetCurrTextType(finalrot);
     finalTapPerc = engine::Mathf::Clamp01((finalrot - _StartYRot) / (_EndYRot - _StartYRot));

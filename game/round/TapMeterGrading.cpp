@@ -7,7 +7,9 @@
 #include "game/round/GameManager.h"
 
 namespace {
-bool Within(float lo, float a, float hi) { return lo <= a && a <= hi; }
+bool Within(float lo, float a, float hi) {
+    return lo <= a && a <= hi;
+}
 }  // namespace
 
 float GameManager::MarkerAngle() const {

@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 
 class AutoDestroyParticleSystem : public engine::Component {
-public:
+  public:
     bool DestroyParent = false;
     // Seconds; 0 means no limit beyond the effect's own length.
     float DestroyDelay = 0.0f;
@@ -14,7 +14,7 @@ public:
     void Update() override;
     virtual void DestroyParticleSystem();
 
-protected:
+  protected:
     engine::Ref<engine::ParticleSystem> _particleSystem;
     float _startTime = 0.0f;
 };

@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 
 class DeleterPlayerPrefs : public engine::Component {
-public:
+  public:
     bool deletePrefs = false;
     void Update() override;
 };

@@ -27,5 +27,6 @@ void FPSScript::OnGUI() {
     if (!printFps) return;
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", static_cast<double>(mFPS));
-    engine::GUI::Label(engine::Rect(static_cast<float>(engine::Screen::width() - 200), 0, 200, 50), text, _GuiStyle);
+    engine::GUI::Label(engine::Rect(static_cast<float>(engine::Screen::width() - 200), 0, 200, 50), text,
+                       _GuiStyle);
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/GUI.h"
 
 class FPSScript : public engine::GUIBehaviour {
-public:
+  public:
     engine::GUIStyle _GuiStyle;
     bool printFps = false;
     // Shows and hides the readout.
@@ -18,7 +18,7 @@ public:
 
     float shownFps() const { return mFPS; }
 
-private:
+  private:
     engine::Sequence RefreshEverySecond();
 
     float mFPS = 0.0f;

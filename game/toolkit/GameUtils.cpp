@@ -8,11 +8,13 @@
 bool GameUtils::isInternet = false;
 bool GameUtils::hasInternetStatusChanged = false;
 
-float GameUtils::ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd, float value) {
+float GameUtils::ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd,
+                              float value) {
     return (value - originalStart) * ((newEnd - newStart) / (originalEnd - originalStart)) + newStart;
 }
 
-float GameUtils::ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd, int value) {
+float GameUtils::ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd,
+                              int value) {
     const float v = static_cast<float>(value);
     return ((newEnd - newStart) / (originalEnd - originalStart)) * (v - originalStart) + newStart;
 }
@@ -32,13 +34,17 @@ bool GameUtils::isConnectedToInternet() {
 }
 
 // A desktop build has no activity to ask; the platform answers from the project's version.
-int GameUtils::GetAndroidBundleVersionCode() { return engine::Application::versionCode(); }
+int GameUtils::GetAndroidBundleVersionCode() {
+    return engine::Application::versionCode();
+}
 
 std::string GameUtils::GetOverTextByBall(int balls) {
     return std::to_string(balls / 6) + "." + std::to_string(balls % 6);
 }
 
-std::string GameUtils::GetOverText(int toatalball, int remainingBalls) { return GetOverTextByBall(toatalball - remainingBalls); }
+std::string GameUtils::GetOverText(int toatalball, int remainingBalls) {
+    return GetOverTextByBall(toatalball - remainingBalls);
+}
 
 engine::Color GameUtils::GetRandomColor() {
     const float r = engine::Random::Range(0.0f, 1.0f);

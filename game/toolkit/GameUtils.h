@@ -7,10 +7,12 @@
 #include "engine/core/Color.h"
 
 class GameUtils {
-public:
+  public:
     // Straight-line map of `value` from one range to another; no clamping.
-    static float ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd, float value);
-    static float ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd, int value);
+    static float ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd,
+                              float value);
+    static float ConvertRange(float originalStart, float originalEnd, float newStart, float newEnd,
+                              int value);
 
     // n characters with min <= n < max (at least one); the first is a letter from a to y.
     static std::string generateRandomString(int min, int max);
@@ -35,7 +37,7 @@ public:
         return list;
     }
 
-private:
+  private:
     // Uniform in 0..i-1.
     static int NextTimeSeededIndex(int i);
     static bool isInternet;

@@ -22,7 +22,8 @@ bool Listed(const std::vector<std::string>& list, const std::string& name) {
 
 void QVNAnimator::AddAnimatorParamaterIfExists(engine::Animator* animator, const std::string& parameterName,
                                                ParameterType type, std::vector<std::string>& parameterList) {
-    if (ExtensionMethods::HasParameterOfType(animator, parameterName, type)) parameterList.push_back(parameterName);
+    if (ExtensionMethods::HasParameterOfType(animator, parameterName, type))
+        parameterList.push_back(parameterName);
 }
 
 void QVNAnimator::UpdateAnimatorBool(engine::Animator* animator, const std::string& parameterName, bool value,
@@ -37,16 +38,17 @@ void QVNAnimator::SetAnimatorTrigger(engine::Animator* animator, const std::stri
                                      const std::vector<std::string>& parameterList) {
     UpdateAnimatorTrigger(animator, parameterName, parameterList);
 }
-void QVNAnimator::UpdateAnimatorFloat(engine::Animator* animator, const std::string& parameterName, float value,
-                                      const std::vector<std::string>& parameterList) {
+void QVNAnimator::UpdateAnimatorFloat(engine::Animator* animator, const std::string& parameterName,
+                                      float value, const std::vector<std::string>& parameterList) {
     if (Listed(parameterList, parameterName)) animator->SetFloat(parameterName, value);
 }
-void QVNAnimator::UpdateAnimatorInteger(engine::Animator* animator, const std::string& parameterName, int value,
-                                        const std::vector<std::string>& parameterList) {
+void QVNAnimator::UpdateAnimatorInteger(engine::Animator* animator, const std::string& parameterName,
+                                        int value, const std::vector<std::string>& parameterList) {
     if (Listed(parameterList, parameterName)) animator->SetInteger(parameterName, value);
 }
 
-void QVNAnimator::UpdateAnimatorBool(engine::Animator* animator, const std::string& parameterName, bool value) {
+void QVNAnimator::UpdateAnimatorBool(engine::Animator* animator, const std::string& parameterName,
+                                     bool value) {
     animator->SetBool(parameterName, value);
 }
 void QVNAnimator::UpdateAnimatorTrigger(engine::Animator* animator, const std::string& parameterName) {
@@ -55,10 +57,12 @@ void QVNAnimator::UpdateAnimatorTrigger(engine::Animator* animator, const std::s
 void QVNAnimator::SetAnimatorTrigger(engine::Animator* animator, const std::string& parameterName) {
     animator->SetTrigger(parameterName);
 }
-void QVNAnimator::UpdateAnimatorFloat(engine::Animator* animator, const std::string& parameterName, float value) {
+void QVNAnimator::UpdateAnimatorFloat(engine::Animator* animator, const std::string& parameterName,
+                                      float value) {
     animator->SetFloat(parameterName, value);
 }
-void QVNAnimator::UpdateAnimatorInteger(engine::Animator* animator, const std::string& parameterName, int value) {
+void QVNAnimator::UpdateAnimatorInteger(engine::Animator* animator, const std::string& parameterName,
+                                        int value) {
     animator->SetInteger(parameterName, value);
 }
 
@@ -67,7 +71,8 @@ void QVNAnimator::UpdateAnimatorBoolIfExists(engine::Animator* animator, const s
     if (ExtensionMethods::HasParameterOfType(animator, parameterName, ParameterType::Bool))
         animator->SetBool(parameterName, value);
 }
-void QVNAnimator::UpdateAnimatorTriggerIfExists(engine::Animator* animator, const std::string& parameterName) {
+void QVNAnimator::UpdateAnimatorTriggerIfExists(engine::Animator* animator,
+                                                const std::string& parameterName) {
     if (ExtensionMethods::HasParameterOfType(animator, parameterName, ParameterType::Trigger))
         animator->SetTrigger(parameterName);
 }

@@ -11,7 +11,7 @@ namespace Quorvane::Tools {
 using ParameterType = engine::AnimatorControllerParameterType;
 
 class QVNAnimator {
-public:
+  public:
     static void AddAnimatorParamaterIfExists(engine::Animator* animator, const std::string& parameterName,
                                              ParameterType type, std::vector<std::string>& parameterList);
 
@@ -29,13 +29,17 @@ public:
     static void UpdateAnimatorBool(engine::Animator* animator, const std::string& parameterName, bool value);
     static void UpdateAnimatorTrigger(engine::Animator* animator, const std::string& parameterName);
     static void SetAnimatorTrigger(engine::Animator* animator, const std::string& parameterName);
-    static void UpdateAnimatorFloat(engine::Animator* animator, const std::string& parameterName, float value);
-    static void UpdateAnimatorInteger(engine::Animator* animator, const std::string& parameterName, int value);
+    static void UpdateAnimatorFloat(engine::Animator* animator, const std::string& parameterName,
+                                    float value);
+    static void UpdateAnimatorInteger(engine::Animator* animator, const std::string& parameterName,
+                                      int value);
 
-    static void UpdateAnimatorBoolIfExists(engine::Animator* animator, const std::string& parameterName, bool value);
+    static void UpdateAnimatorBoolIfExists(engine::Animator* animator, const std::string& parameterName,
+                                           bool value);
     static void UpdateAnimatorTriggerIfExists(engine::Animator* animator, const std::string& parameterName);
     static void SetAnimatorTriggerIfExists(engine::Animator* animator, const std::string& parameterName);
-    static void UpdateAnimatorFloatIfExists(engine::Animator* animator, const std::string& parameterName, float value);
+    static void UpdateAnimatorFloatIfExists(engine::Animator* animator, const std::string& parameterName,
+                                            float value);
     static void UpdateAnimatorIntegerIfExists(engine::Animator* animator, const std::string& parameterName,
                                               int value);
 };

@@ -10,7 +10,7 @@ class QVNButtons : public engine::Component,
                    public engine::IPointerEnterHandler,
                    public engine::IPointerExitHandler,
                    public engine::ISubmitHandler {
-public:
+  public:
     enum class ButtonType { Up = 0, Down = 1, Pressed = 2 };
 
     static inline engine::Event<ButtonType> OnGotActionFromButton;
@@ -24,7 +24,7 @@ public:
     void OnSubmit(engine::BaseEventData& data) override;
     void Update() override;
 
-private:
+  private:
     bool _isKeyPressed = false;
     // Nothing turns it on, so continuous presses are never reported.
     bool _isTouchEnabled = false;

@@ -8,18 +8,18 @@
 namespace Quorvane::Tools {
 
 class QVNEventListenerBase {
-public:
+  public:
     virtual ~QVNEventListenerBase() = default;
 };
 
 template <typename T>
 class QVNEventListener : public virtual QVNEventListenerBase {
-public:
+  public:
     virtual void OnQVNEvent(T eventType) = 0;
 };
 
 class QVNEventManager {
-public:
+  public:
     template <typename T>
     static void AddListener(QVNEventListener<T>* listener) {
         auto& list = subscribers()[std::type_index(typeid(T))];
@@ -31,7 +31,8 @@ public:
         auto it = subscribers().find(std::type_index(typeid(T)));
         if (it == subscribers().end()) return;
         auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), static_cast<QVNEventListenerBase*>(listener)), list.end());
+        list.erase(std::remove(list.begin(), list.end(), static_cast<QVNEventListenerBase*>(listener)),
+                   list.end());
     }
 
     template <typename T>
@@ -51,7 +52,7 @@ public:
         return std::find(it->second.begin(), it->second.end(), receiver) != it->second.end();
     }
 
-private:
+  private:
     static std::unordered_map<std::type_index, std::vector<QVNEventListenerBase*>>& subscribers() {
         static std::unordered_map<std::type_index, std::vector<QVNEventListenerBase*>> _subscribersList;
         return _subscribersList;
@@ -59,7 +60,7 @@ private:
 };
 
 class EventRegister {
-public:
+  public:
     template <typename T>
     using Delegate = void (*)(T eventType);
 

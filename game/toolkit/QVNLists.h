@@ -7,7 +7,7 @@
 namespace Quorvane::Tools {
 
 class QVNLists {
-public:
+  public:
     // Uniform forward Fisher-Yates on the shared random stream.
     template <typename List>
     static void Shuffle(List& ts) {

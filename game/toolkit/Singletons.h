@@ -15,7 +15,7 @@ T* FindOrCreate() {
 // Kept across scene loads; a later duplicate destroys its own object, so the first one stays.
 template <typename T>
 class PersistentSingleton : public engine::Component {
-public:
+  public:
     static T* Instance() {
         if (!_instance) _instance = FindOrCreate<T>();
         return _instance.get();
@@ -31,17 +31,17 @@ public:
         }
     }
 
-protected:
+  protected:
     bool _enabled = false;
 
-private:
+  private:
     static inline engine::Ref<T> _instance;
 };
 
 // The latest one made becomes the instance; nothing survives scene loads.
 template <typename T>
 class Singleton : public engine::Component {
-public:
+  public:
     static T* Instance() {
         if (!_instance) _instance = FindOrCreate<T>();
         return _instance.get();
@@ -49,7 +49,7 @@ public:
 
     void Awake() override { _instance = static_cast<T*>(this); }
 
-private:
+  private:
     static inline engine::Ref<T> _instance;
 };
 

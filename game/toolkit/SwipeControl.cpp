@@ -17,14 +17,17 @@ SwipeControl::SwipeDirection SwipeControl::swipeDirection() {
     inputX = fFinalX - fInitialX;
     inputY = fFinalY - fInitialY;
     const float dx = inputX, dy = inputY;
-    slope = dx != 0.0f ? dy / dx : (dy >= 0.0f ? std::numeric_limits<float>::infinity()
-                                               : -std::numeric_limits<float>::infinity());
+    slope = dx != 0.0f ? dy / dx
+                       : (dy >= 0.0f ? std::numeric_limits<float>::infinity()
+                                     : -std::numeric_limits<float>::infinity());
     fDistance = std::sqrt(dx * dx + dy * dy);
     const float m = slope;
     if (fDistance <= fSensitivity) return SwipeDirection::Null;
     if ((dx >= 0 && dy > 0 && m > 1) || (dx <= 0 && dy > 0 && m < -1)) return SwipeDirection::Jump;
-    if (dx > 0 && ((dy >= 0 && m >= 0 && m < 1) || (dy <= 0 && m > -1 && m <= 0))) return SwipeDirection::Right;
-    if (dx < 0 && ((dy >= 0 && m > -1 && m <= 0) || (dy <= 0 && m >= 0 && m < 1))) return SwipeDirection::Left;
+    if (dx > 0 && ((dy >= 0 && m >= 0 && m < 1) || (dy <= 0 && m > -1 && m <= 0)))
+        return SwipeDirection::Right;
+    if (dx < 0 && ((dy >= 0 && m > -1 && m <= 0) || (dy <= 0 && m >= 0 && m < 1)))
+        return SwipeDirection::Left;
     if ((dx >= 0 && dy < 0 && m < -1) || (dx <= 0 && dy < 0 && m > 1)) return SwipeDirection::Duck;
     return SwipeDirection::Null;
 }

@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 
 class SwipeControl : public engine::Component {
-public:
+  public:
     enum class SwipeDirection { Null = 0, Duck = 1, Jump = 2, Right = 3, Left = 4 };
 
     static inline engine::Event<SwipeDirection> OnSwipe;
@@ -22,7 +22,7 @@ public:
     // The gesture's ends, for tests and for code that feeds positions itself.
     float fInitialX = 0, fInitialY = 0, fFinalX = 0, fFinalY = 0;
 
-private:
+  private:
     float inputX = 0, inputY = 0, slope = 0, fDistance = 0;
     int iTouchStateFlag = 0;
     SwipeDirection sSwipeDirection = SwipeDirection::Null;

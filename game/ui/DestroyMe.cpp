@@ -6,6 +6,10 @@ void DestroyMe::Awake() {
     RegisterMethod("DestroyThis", [this] { DestroyThis(); });
 }
 
-void DestroyMe::Start() { Invoke("DestroyThis", _Time); }
+void DestroyMe::Start() {
+    Invoke("DestroyThis", _Time);
+}
 
-void DestroyMe::DestroyThis() { world().Destroy(gameObject()); }
+void DestroyMe::DestroyThis() {
+    world().Destroy(gameObject());
+}

@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 
 class DestroyMe : public engine::Component {
-public:
+  public:
     float _Time = 1.0f;
 
     void DestroyThis();

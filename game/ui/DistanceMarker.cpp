@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/ui/Text.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
 
 void DistanceMarker::OnEnable() {
     GameManager::OnGamePlayStateSetEvent.Add(this, &DistanceMarker::OnGamePlayEvent);
@@ -21,5 +21,6 @@ void DistanceMarker::OnGamePlayEvent(GameManager::GamePlayState GamePlayState_) 
 void DistanceMarker::ShowDistanceMarkerInfo(int32_t meter_) {
     if (_textDistance) _textDistance->SetText(std::to_string(meter_) + "m");
     if (!_animator) return;
-    _animator->SetTrigger(GameManager::SharedInstance()->_ShowMaxDistance ? "distanceMarkerHighScore" : "distanceMarker");
+    _animator->SetTrigger(GameManager::SharedInstance()->_ShowMaxDistance ? "distanceMarkerHighScore"
+                                                                          : "distanceMarker");
 }

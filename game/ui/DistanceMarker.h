@@ -12,7 +12,7 @@ class Text;
 }  // namespace engine
 
 class DistanceMarker : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> _textDistance;
     engine::Ref<engine::Animator> _animator;
 

@@ -11,7 +11,7 @@ class Image;
 }
 
 class ExtraTextAnimation : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> _textVariation;
     std::vector<ExtraText> variations;
 

@@ -6,7 +6,7 @@
 #include "game/round/GameManager.h"
 
 class HideOnMeterTap : public engine::Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
     void CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState GamePlayState_);

@@ -17,7 +17,7 @@ class Text;
 }  // namespace engine
 
 class UiLvelUpgrade : public engine::Component {
-public:
+  public:
     // Once per level-up, when the new number shows.
     static inline engine::Event<> PlayLevelUpAnimation;
 
@@ -35,7 +35,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     engine::Sequence AniamateCoroutine();
     engine::Sequence AniamateNumberCoroutine();
 

@@ -11,7 +11,7 @@ class Image;
 class GameDataManager;
 
 class UiOnboarding : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Image> nextAvatarIcon;
     engine::Ref<engine::GameObject> _mainUIPanel;
     engine::Ref<engine::GameObject> levelPodium;
@@ -22,7 +22,7 @@ public:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     engine::Sequence PlayOnBoardingAnimation();
 
     engine::Ref<GameDataManager> _gameDataManager;

@@ -14,7 +14,9 @@
 #include "game/ui/DestroyMe.h"
 
 namespace {
-std::string CoinText(int32_t amount) { return std::string(GameDataScriptable::COIN_PREFIX) + " " + std::to_string(amount); }
+std::string CoinText(int32_t amount) {
+    return std::string(GameDataScriptable::COIN_PREFIX) + " " + std::to_string(amount);
+}
 
 std::string DistanceText(const GameManager& gm) {
     const std::string shot = "Distance " + std::to_string(gm.currDistanceMeter()) + "m, ";
@@ -27,8 +29,9 @@ void PlaySfx(SFXSoundNames sound) {
 }
 }  // namespace
 
-void UiResultPopup::Awake() { canvasGroup = GetComponent<engine::CanvasGroup>(); }
-
+void UiResultPopup::Awake() {
+    canvasGroup = GetComponent<engine::CanvasGroup>();
+}
 
 void UiResultPopup::ShowResultUi() {
     // The popup may open before its first activation has woken it.

@@ -13,7 +13,7 @@ class Text;
 }  // namespace engine
 
 class UiResultPopup : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> _Text_CollectAmount;
     engine::Ref<engine::Text> _Text_Button_CollectAmount;
     engine::Ref<engine::Text> _Text_Button_Total_CollectAmount;  // the shot's and the best distance
@@ -29,7 +29,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     engine::Sequence ShowResultUiCorotie();
     engine::Sequence ResultCoroutine();
 

@@ -18,7 +18,7 @@ namespace {
 
 // Notes the game time of every "OnContact" and "OnLoop" event it receives.
 class Receiver : public Component {
-public:
+  public:
     void Awake() override {
         RegisterMethod("OnContact", [this] { contacts.push_back(static_cast<float>(world().time().time)); });
         RegisterMethod("OnLoop", [this] { ++loops; });
@@ -35,7 +35,7 @@ std::shared_ptr<AnimationClip> HoldX(const std::string& name, float x, float len
 }
 
 class AnimatorFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         go = world.CreateGameObject("batsman");
         receiver = go->AddComponent<Receiver>();
@@ -304,7 +304,8 @@ TEST(AnimatedPropertiesTest, UiElementsAnswerAsRectTransform) {
     World world;
     GameObject* panel = world.CreateGameObject<RectTransform>("panel");
     auto clip = std::make_shared<AnimationClip>("Slide");
-    clip->SetCurve("", "RectTransform", "anchoredPosition.y", AnimationCurve::Linear(0.0f, -400.0f, 1.0f, 0.0f));
+    clip->SetCurve("", "RectTransform", "anchoredPosition.y",
+                   AnimationCurve::Linear(0.0f, -400.0f, 1.0f, 0.0f));
     clip->SetCurve("", "RectTransform", "localScale.y", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
     clip->SampleAnimation(*panel, 0.5f);
     const auto& rt = static_cast<const RectTransform&>(*panel->transform());
@@ -318,6 +319,9 @@ TEST(AnimatorControllerTest, BrokenControllersAreNamedWhenGiven) {
     controller->AddTransition("Idle", "Shwo").AddCondition(AnimatorConditionMode::If, "distanceMarker");
     ScopedLogCapture log;
     EXPECT_EQ(controller->Validate(), 2);
-    EXPECT_TRUE(log.Contains("AnimatorController Marker: transition from \"Idle\" to \"Shwo\", which is no state"));
-    EXPECT_TRUE(log.Contains("AnimatorController Marker: transition from \"Idle\" tests \"distanceMarker\", which is no parameter"));
+    EXPECT_TRUE(
+        log.Contains("AnimatorController Marker: transition from \"Idle\" to \"Shwo\", which is no state"));
+    EXPECT_TRUE(
+        log.Contains("AnimatorController Marker: transition from \"Idle\" tests \"distanceMarker\", which is "
+                     "no parameter"));
 }

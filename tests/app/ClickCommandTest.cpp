@@ -8,7 +8,7 @@ namespace engine::test {
 namespace {
 
 class NoHost : public ::content::GameHost {
-public:
+  public:
     bool Boot(World&, const std::string&, std::string&) override { return true; }
 };
 

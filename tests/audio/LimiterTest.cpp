@@ -56,7 +56,8 @@ TEST(Limiter, BringsLoudPeaksUnderTheCeilingSmoothlyAndRecovers) {
     EXPECT_GT(Peak(s, 2 * 6000, 2 * 9000), 0.8f) << "the burst is limited, not silenced";
     // The gain glides: no jump between frames anywhere near what a clamp does.
     float largestStep = 0.0f;
-    for (size_t i = 1; i < gains.size(); ++i) largestStep = std::max(largestStep, std::fabs(gains[i] - gains[i - 1]));
+    for (size_t i = 1; i < gains.size(); ++i)
+        largestStep = std::max(largestStep, std::fabs(gains[i] - gains[i - 1]));
     EXPECT_LT(largestStep, 0.02f);
     // Half a second after the burst the quiet part is back at its own level.
     EXPECT_NEAR(Peak(s, 2 * 9600 + 2 * 24000), 0.5f, 0.005f);

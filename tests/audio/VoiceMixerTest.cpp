@@ -31,7 +31,8 @@ void Render(engine::VoiceMixer& m, Rendered& r, int frames) {
     for (int i = 0; i < frames; ++i) r.left.push_back(buf[2 * static_cast<size_t>(i)]);
 }
 
-VoiceState Voice(std::shared_ptr<const engine::AudioClip> clip, uint32_t generation, bool playing, float gain = 1.0f) {
+VoiceState Voice(std::shared_ptr<const engine::AudioClip> clip, uint32_t generation, bool playing,
+                 float gain = 1.0f) {
     VoiceState v;
     v.id = 1;
     v.clip = std::move(clip);

@@ -244,7 +244,8 @@ TEST_F(CameraGroundTest, FarClipStaysWithinTheStreamedGround) {
         float edge;  // the nearest edge along the view's width
     };
     for (const Case c : {Case{0.0f, 650.0f}, Case{60.0f, 350.0f}}) {
-        rig->transform()->SetPositionAndRotation(Vector3(0, 10, 0), engine::Quaternion::Euler(1.0f, c.yaw, 0));
+        rig->transform()->SetPositionAndRotation(Vector3(0, 10, 0),
+                                                 engine::Quaternion::Euler(1.0f, c.yaw, 0));
         rig->SetFarClipPlane();
         EXPECT_LT(cam->farClipPlane * fogEnd, c.edge) << c.yaw;
         EXPECT_GT(cam->farClipPlane * fogEnd, c.edge * 0.6f) << c.yaw;

@@ -20,9 +20,7 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tol = kTol) {
 }  // namespace
 
 TEST(Rotation, ForwardOfPitchAndYawMatchesTheConvention) {
-    const struct {
-        float x, y;
-    } cases[] = {{0, 0}, {30, 0}, {0, 90}, {-20, 45}, {60, -130}, {10, 200}};
+    const struct { float x, y; } cases[] = {{0, 0}, {30, 0}, {0, 90}, {-20, 45}, {60, -130}, {10, 200}};
     for (const auto& c : cases) {
         const float xr = c.x * Mathf::Deg2Rad, yr = c.y * Mathf::Deg2Rad;
         const Vector3 expected(std::sin(yr) * std::cos(xr), -std::sin(xr), std::cos(yr) * std::cos(xr));
@@ -32,7 +30,8 @@ TEST(Rotation, ForwardOfPitchAndYawMatchesTheConvention) {
 
 TEST(Rotation, EulerIsAppliedZThenXThenY) {
     const Quaternion q = Quaternion::Euler(20, 30, 40);
-    const Quaternion composed = Quaternion::Euler(0, 30, 0) * Quaternion::Euler(20, 0, 0) * Quaternion::Euler(0, 0, 40);
+    const Quaternion composed =
+        Quaternion::Euler(0, 30, 0) * Quaternion::Euler(20, 0, 0) * Quaternion::Euler(0, 0, 40);
     const Vector3 v(0.3f, -0.5f, 0.8f);
     ExpectNear(q * v, composed * v);
 }
@@ -67,7 +66,8 @@ TEST(Rotation, LookRotationPointsForwardWithWorldUp) {
 TEST(Rotation, SlerpAndAngleAxis) {
     const Quaternion a = Quaternion::identity();
     const Quaternion b = Quaternion::AngleAxis(90, Vector3::up());
-    ExpectNear(Quaternion::Slerp(a, b, 0.5f) * Vector3::forward(), Quaternion::AngleAxis(45, Vector3::up()) * Vector3::forward());
+    ExpectNear(Quaternion::Slerp(a, b, 0.5f) * Vector3::forward(),
+               Quaternion::AngleAxis(45, Vector3::up()) * Vector3::forward());
     EXPECT_NEAR(Quaternion::Angle(a, b), 90.0f, 1e-3f);
 }
 
@@ -96,7 +96,8 @@ TEST(Mathf, SmoothDampReachesItsTargetWithoutOvershoot) {
     EXPECT_LE(maxSeen, 10.0f);
 
     Vector3 pos, vel;
-    for (int i = 0; i < 600; ++i) pos = Vector3::SmoothDamp(pos, {5, -3, 8}, vel, 0.5f, Mathf::Infinity, 1.0f / 60.0f);
+    for (int i = 0; i < 600; ++i)
+        pos = Vector3::SmoothDamp(pos, {5, -3, 8}, vel, 0.5f, Mathf::Infinity, 1.0f / 60.0f);
     ExpectNear(pos, {5, -3, 8}, 1e-3f);
 }
 

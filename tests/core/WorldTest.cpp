@@ -19,7 +19,7 @@ void Note(const std::string& s) {
 }
 
 class Probe : public Component {
-public:
+  public:
     std::string id = "probe";
     void Awake() override { Note(id + ".Awake"); }
     void OnEnable() override { Note(id + ".OnEnable"); }
@@ -32,7 +32,7 @@ public:
 
 // Makes another object during its first Update.
 class Spawner : public Component {
-public:
+  public:
     void Update() override {
         if (spawned) return;
         spawned = true;
@@ -43,7 +43,7 @@ public:
 };
 
 class WorldFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_log = &log; }
     void TearDown() override { g_log = nullptr; }
     void Frames(int n) {
@@ -62,9 +62,9 @@ TEST_F(WorldFixture, LifecycleOrderAndStartOfAnObjectMadeDuringAFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"probe.Awake", "probe.OnEnable"}));
     log.clear();
     Frames(2);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "probe.Awake", "probe.OnEnable", "late.Start",
-                                             "a.LateUpdate", "late.LateUpdate", "a.Update", "late.Update",
-                                             "a.LateUpdate", "late.LateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.Update", "probe.Awake", "probe.OnEnable",
+                                             "late.Start", "a.LateUpdate", "late.LateUpdate", "a.Update",
+                                             "late.Update", "a.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(WorldFixture, TemplatesWakeAfterTheBuilderSetTheFields) {
@@ -96,7 +96,7 @@ TEST_F(WorldFixture, DestroyIsDeferredAndReferencesGoEmpty) {
     log.clear();
 
     world.Destroy(parent);
-    world.Destroy(parent);  // a second call changes nothing
+    world.Destroy(parent);   // a second call changes nothing
     EXPECT_TRUE(parentRef);  // still there until the end of the frame
     Frames(1);
     EXPECT_FALSE(parentRef);
@@ -153,13 +153,26 @@ TEST_F(WorldFixture, WorldPoseFollowsEveryChangeAboveIt) {
     GameObject* d = world.CreateGameObject("d");
     c->transform()->SetLocalPosition({1, 2, 3});
     const std::pair<const char*, std::function<void()>> changes[] = {
-        {"root moved", [&] { a->transform()->SetPosition({10, 0, 0}); }},
+        {"root moved",
+         [&] {
+             a->transform()->SetPosition({10, 0, 0});
+         }},
         {"middle turned", [&] { b->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
-        {"root scaled", [&] { a->transform()->SetLocalScale({2, 2, 2}); }},
+        {"root scaled",
+         [&] {
+             a->transform()->SetLocalScale({2, 2, 2});
+         }},
         {"middle moved to another root", [&] { b->transform()->SetParent(d->transform(), false); }},
-        {"new root moved", [&] { d->transform()->SetPosition({0, 0, -7}); }},
-        {"old root moved (no effect)", [&] { a->transform()->SetPosition({50, 0, 0}); }},
-        {"new root destroyed, another made", [&] {
+        {"new root moved",
+         [&] {
+             d->transform()->SetPosition({0, 0, -7});
+         }},
+        {"old root moved (no effect)",
+         [&] {
+             a->transform()->SetPosition({50, 0, 0});
+         }},
+        {"new root destroyed, another made",
+         [&] {
              b->transform()->SetParent(nullptr, false);
              world.Destroy(d);
              world.FlushDestroyed();
@@ -167,7 +180,10 @@ TEST_F(WorldFixture, WorldPoseFollowsEveryChangeAboveIt) {
              d->transform()->SetPosition({3, 3, 3});
              b->transform()->SetParent(d->transform(), false);
          }},
-        {"object itself moved", [&] { c->transform()->SetLocalPosition({-1, 0, 0}); }},
+        {"object itself moved",
+         [&] {
+             c->transform()->SetLocalPosition({-1, 0, 0});
+         }},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -184,7 +200,7 @@ TEST_F(WorldFixture, WorldPoseFollowsEveryChangeAboveIt) {
 namespace {
 
 class Sequencer : public Component {
-public:
+  public:
     std::vector<float> stamps;
     Sequence WaitTwice() {
         co_await WaitForSeconds(1.0f);
@@ -319,15 +335,15 @@ TEST_F(WorldFixture, DestroyFromOnDestroyRunsTheOtherCallbacksToo) {
     log.clear();
     world.Destroy(first);
     Frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"second.Update", "second.LateUpdate", "first.OnDisable", "first.OnDestroy",
-                                             "second.OnDisable", "second.OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"second.Update", "second.LateUpdate", "first.OnDisable",
+                                             "first.OnDestroy", "second.OnDisable", "second.OnDestroy"}));
     EXPECT_TRUE(world.rootObjects().empty());
 }
 
 namespace {
 // In its Update, switches the targets it was given: a component off, another on, an object off.
 class Switcher : public Component {
-public:
+  public:
     std::vector<Component*> disable, enable;
     GameObject* deactivate = nullptr;
     bool disableSelf = false;
@@ -378,8 +394,10 @@ TEST_F(WorldFixture, SwitchingComponentsInAStepKeepsTheOrder) {
             if (s.ends_with(".Update")) u.push_back(s);
         return u;
     };
-    EXPECT_EQ(updates(), (std::vector<std::string>{"private.Update", "switcher.Update", "on.Update", "after.Update"}));
+    EXPECT_EQ(updates(),
+              (std::vector<std::string>{"private.Update", "switcher.Update", "on.Update", "after.Update"}));
     log.clear();
     Frames(1);
-    EXPECT_EQ(updates(), (std::vector<std::string>{"before.Update", "private.Update", "on.Update", "after.Update"}));
+    EXPECT_EQ(updates(),
+              (std::vector<std::string>{"before.Update", "private.Update", "on.Update", "after.Update"}));
 }

@@ -29,15 +29,19 @@ TEST(BadNumbers, TheDesignFileRefusesThemNamingTheField) {
         {"minBounceAngle", "1e400", "GameData.json:1:24: syntax error: number overflow parsing '1e400'"},
         {"minBounceAngle", "-1e400", "GameData.json:1:25: syntax error: number overflow parsing '-1e400'"},
         {"minBounceAngle", "nan", "GameData.json:1:21: syntax error:"},
-        {"minBounceAngle", "\"nan\"", "GameData.json: minBounceAngle: expected a number, found string \"nan\""},
+        {"minBounceAngle", "\"nan\"",
+         "GameData.json: minBounceAngle: expected a number, found string \"nan\""},
         {"minBounceAngle", "1e39", "GameData.json: minBounceAngle: 1e+39 is out of range (0 to 180)"},
         {"radiusPercentage", "-1e39", "GameData.json: radiusPercentage: -1e+39 is out of range (0 to 1000)"},
         {"_IntialPerOneMeterPrice", "1e30", "GameData.json: _IntialPerOneMeterPrice: 1e+30 is out of range"},
-        {"numberofBosstToBeSpawned", "-1", "GameData.json: numberofBosstToBeSpawned: the whole number -1 is out of range"},
+        {"numberofBosstToBeSpawned", "-1",
+         "GameData.json: numberofBosstToBeSpawned: the whole number -1 is out of range"},
         {"numberofBosstToBeSpawned", "4294967296", "the whole number 4294967296 is out of range"},
-        {"numberofBosstToBeSpawned", "18446744073709551615", "the whole number 18446744073709551615 is out of range"},
+        {"numberofBosstToBeSpawned", "18446744073709551615",
+         "the whole number 18446744073709551615 is out of range"},
         {"diamondInfo", "{\"perCoinAmount\": 2147483647}",
-         "GameData.json: diamondInfo.perCoinAmount: the whole number 2147483647 is out of range (0 to 1e+06)"},
+         "GameData.json: diamondInfo.perCoinAmount: the whole number 2147483647 is out of range (0 to "
+         "1e+06)"},
         {"_LevelDistanceContainer", "[{\"_Level\": 2, \"_distance\": 1e39}]",
          "GameData.json: _LevelDistanceContainer[0]._distance: 1e+39 is out of range"},
         {"_LevelWiseBonusContainer", "[{\"_Level\": 2147483647}]",
@@ -50,19 +54,24 @@ TEST(BadNumbers, TheDesignFileRefusesThemNamingTheField) {
         GameDataScriptable d;
         std::string error;
         EXPECT_FALSE(ParseGameData(WithField(c.field, c.value), "GameData.json", d, error)) << c.value;
-        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nwanted: " << c.expected;
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error << "\nwanted: " << c.expected;
     }
 }
 
 TEST(BadNumbers, PricesThatGrowPastAnyWalletAreRefused) {
     // Each level doubles the price: level 31 would cost 100 * 2^31 coins.
     std::string levels;
-    for (int i = 1; i <= 31; ++i) levels += std::string(i > 1 ? "," : "") + "{\"_LevelID\": " + std::to_string(i) + "}";
+    for (int i = 1; i <= 31; ++i)
+        levels += std::string(i > 1 ? "," : "") + "{\"_LevelID\": " + std::to_string(i) + "}";
     const std::string text =
-        WithField("_ParameterDataContainer", "[{\"_ParameterType\": \"STRENGTH\", \"_InitialCurrencyValue\": 100, "
-                                             "\"_LevelValuePercentageContainerList\": [" + levels + "]}],"
-                                             "\"_CurrenencyValuePercentageUpgrade\": "
-                                             "[{\"_MinLevel\": 1, \"_MaxLevel\": 40, \"_IncreMentPercentage\": 100}]");
+        WithField("_ParameterDataContainer",
+                  "[{\"_ParameterType\": \"STRENGTH\", \"_InitialCurrencyValue\": 100, "
+                  "\"_LevelValuePercentageContainerList\": [" +
+                      levels +
+                      "]}],"
+                      "\"_CurrenencyValuePercentageUpgrade\": "
+                      "[{\"_MinLevel\": 1, \"_MaxLevel\": 40, \"_IncreMentPercentage\": 100}]");
     GameDataScriptable d;
     std::string error;
     EXPECT_FALSE(ParseGameData(text, "GameData.json", d, error));

@@ -248,7 +248,8 @@ TEST_F(SaveStoreFixture, SaveLoadDeleteAndRefusedNames) {
 }
 
 TEST_F(SaveStoreFixture, ImpossibleSavedValuesAreClampedWithOneLine) {
-    for (int level = 1; level <= 10; ++level) data->_LevelDistanceContainer.push_back({"", level, 10.0f * level});
+    for (int level = 1; level <= 10; ++level)
+        data->_LevelDistanceContainer.push_back({"", level, 10.0f * level});
     ParameterDataContainer strength;
     strength._ParameterType = ParameterType::STRENGTH;
     strength._LevelValuePercentageContainerList.resize(25);

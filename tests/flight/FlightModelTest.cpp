@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class FlightFixture : public ::testing::Test {
-protected:
+  protected:
     FlightFixture() {
         GameObject* go = world.CreateGameObject("ball");
         go->AddComponent<Rigidbody>()->SetUseGravity(false);

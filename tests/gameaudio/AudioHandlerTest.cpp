@@ -69,7 +69,8 @@ TEST_F(AudioFixture, AWorldThatPlaysNothingGetsSilentClipsOfTheSameLengths) {
         for (float v : none.data()) peak = std::max(peak, std::fabs(v));
         EXPECT_EQ(peak, 0.0f) << heard.name();
     }
-    EXPECT_EQ(silent->_MusicSoundContainerList[0]._Clip->samples(), audio->_MusicSoundContainerList[0]._Clip->samples());
+    EXPECT_EQ(silent->_MusicSoundContainerList[0]._Clip->samples(),
+              audio->_MusicSoundContainerList[0]._Clip->samples());
     EXPECT_EQ(silent->menuMusicClips[0]->samples(), audio->menuMusicClips[0]->samples());
     world.MakeCurrent();
 }

@@ -58,9 +58,9 @@ TEST_F(SeamRollTest, RollsAcrossSeamsWithoutHops) {
         Vector3 start, velocity;
     };
     const float top = kGroundHeight + 0.3f;
-    for (const Roll r : {Roll{"along, slow", {3, top, 30}, {0, 0, 6}}, Roll{"along, fast", {3, top, 20}, {0, 0, 45}},
-                         Roll{"along, slanting", {20, top, 20}, {14, 0, 30}},
-                         Roll{"across", {20, top, 10}, {25, 0, 0}}}) {
+    for (const Roll r :
+         {Roll{"along, slow", {3, top, 30}, {0, 0, 6}}, Roll{"along, fast", {3, top, 20}, {0, 0, 45}},
+          Roll{"along, slanting", {20, top, 20}, {14, 0, 30}}, Roll{"across", {20, top, 10}, {25, 0, 0}}}) {
         SCOPED_TRACE(r.name);
         ball->StopRigidBody();
         ball->transform()->SetPosition(r.start);

@@ -108,9 +108,7 @@ TEST_F(CounterFixture, AFallCountsDown) {
 
 TEST_F(CounterFixture, CountingToAFullWalletEndsOnItWithoutPassingTheLimit) {
     constexpr int32_t full = std::numeric_limits<int32_t>::max();
-    const struct {
-        int32_t from, to;
-    } cases[] = {{full - 25, full}, {0, full}, {full, 0}};
+    const struct { int32_t from, to; } cases[] = {{full - 25, full}, {0, full}, {full, 0}};
     for (const auto& c : cases) {
         counter->isFourDigitFormat = false;
         counter->SetValue(c.from);

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class ParticleFixture : public ::testing::Test {
-protected:
+  protected:
     ParticleSystem& Make(const char* name = "fx") {
         GameObject* go = world.CreateGameObject(name);
         ParticleSystem* ps = go->AddComponent<ParticleSystem>();
@@ -79,7 +79,7 @@ TEST_F(ParticleFixture, GravityAndSimulationSpace) {
     Frames(10);  // 1 s of fall, stepped: y = -g * (0.1² * (1 + 2 + ... + 10))
     const float fall = -9.81f * 0.01f * 55.0f;
     EXPECT_NEAR(inWorld.worldPosition(inWorld.particles()[0]).x, 0.0f, 1e-4f);  // left behind
-    EXPECT_NEAR(local.worldPosition(local.particles()[0]).x, 5.0f, 1e-4f);    // carried along
+    EXPECT_NEAR(local.worldPosition(local.particles()[0]).x, 5.0f, 1e-4f);      // carried along
     EXPECT_NEAR(inWorld.particles()[0].position.y, fall, 1e-3f);
     EXPECT_NEAR(local.particles()[0].position.y, fall, 1e-3f);
 }

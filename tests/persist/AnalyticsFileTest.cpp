@@ -34,7 +34,8 @@ TEST(AnalyticsFile, EventsLandInOrderOneObjectPerLineWithGameTime) {
         world.Tick(0.02f);
         engine::Analytics::NewProgressionEvent(ProgressionStatus::Start, "Level 4");
         for (int i = 0; i < 100; ++i)
-            engine::Analytics::NewProgressionEvent(ProgressionStatus::Complete, "Distance " + std::to_string(i));
+            engine::Analytics::NewProgressionEvent(ProgressionStatus::Complete,
+                                                   "Distance " + std::to_string(i));
         engine::Analytics::NewProgressionEvent(ProgressionStatus::Complete, "Level 2", "Star 3");
         engine::Analytics::Flush();
     }

@@ -149,11 +149,13 @@ TEST(BinaryArchive, DamagedDataDecodesAsNothing) {
         {"absurd count", hugeCount, "count"},
         {"bytes left over", trailing, "left over"},
         {"bool not 0 or 1", badBool, "yes/no"},
-        {"other type", [] {
+        {"other type",
+         [] {
              std::string b, r;
              engine::EncodeRecord(Sample(), "Settings", b, r);
              return b;
-         }(), "not a Progress"},
+         }(),
+         "not a Progress"},
     };
     for (const Case& c : cases) {
         std::string reason;
@@ -262,7 +264,8 @@ TEST(BinaryArchive, OlderRecordsReadWithDefaultsAndMigrations) {
 
     // A newer release's record is refused (and so kept aside by the callers), never misread.
     EXPECT_FALSE((Upgrade<WalletV3, WalletV2>(WalletV3{7, 1, {}}, reason)));
-    EXPECT_NE(reason.find("version 3, which this game (version 1) does not know"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("version 3, which this game (version 1) does not know"), std::string::npos)
+        << reason;
 }
 
 TEST(BinaryArchive, AFieldCutInHalfIsStillDamage) {

@@ -72,7 +72,8 @@ TEST(PreferenceStore, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(s.size(), 0u) << text;
         EXPECT_EQ(ReadText(path + ".damaged"), text);
         ASSERT_EQ(log.sink().lines.size(), 1u) << text;
-        EXPECT_NE(log.sink().lines[0].text.find(path + ".damaged"), std::string::npos) << log.sink().lines[0].text;
+        EXPECT_NE(log.sink().lines[0].text.find(path + ".damaged"), std::string::npos)
+            << log.sink().lines[0].text;
         // The next save writes a fresh file and leaves the kept copy alone.
         s.SetInt("a", 1);
         ASSERT_TRUE(s.Save());
@@ -86,7 +87,8 @@ TEST(PreferenceStore, TheWarningSaysWhatIsWrongAndWhere) {
         const char* text;
         const char* reason;
     } cases[] = {
-        {"{\n  \"format\": \"sixer-preferences\",\n  \"int\": {\"a\": 1,,}\n}\n", "not valid JSON: parse error at line 3, column"},
+        {"{\n  \"format\": \"sixer-preferences\",\n  \"int\": {\"a\": 1,,}\n}\n",
+         "not valid JSON: parse error at line 3, column"},
         {R"({"format": "sixer-preferences", "version": 2})", "unknown version 2"},
         {R"({"format": "sixer-preferences", "version": 1, "int": {"a": 18446744073709551615}})",
          R"("int" value "a" is not a 32-bit integer)"},
@@ -118,7 +120,7 @@ TEST(PreferenceStore, NanFloatsSurviveAsNan) {
 }
 
 class PlayerPrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Application::SetPersistentDataPath(dir.path);
         engine::PlayerPrefs::Reopen();

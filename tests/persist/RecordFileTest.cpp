@@ -122,13 +122,15 @@ TEST(RecordFile, KilledWriterNeverLeavesADamagedFile) {
                 engine::SaveRecordFile(path, Counter::Make(v), "Counter", r);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         if (RemoveTemporaryFiles(dir.path) > 0) ++cutMidWrite;
         const auto loaded = engine::LoadRecordFile<Counter>(path, "Counter", engine::DamagedFile::Leave);
-        ASSERT_EQ(loaded.status, engine::RecordLoad<Counter>::Loaded) << "round " << round << ": " << loaded.reason;
+        ASSERT_EQ(loaded.status, engine::RecordLoad<Counter>::Loaded)
+            << "round " << round << ": " << loaded.reason;
         ASSERT_TRUE(loaded.record->Whole()) << "round " << round;
         ASSERT_GE(loaded.record->value, last);
         last = loaded.record->value;

@@ -12,7 +12,7 @@ namespace physics_test {
 namespace {
 
 class SurfaceBounce : public Component {
-public:
+  public:
     struct Bounce {
         Vector3 arrived, normal, left;
     };
@@ -23,7 +23,8 @@ public:
         if (ignoreSteps > 0) --ignoreSteps;
     }
     void OnCollisionEnter(const Collision& c) override {
-        if (ignoreSteps > 0 || !(c.gameObject->CompareTag("Ground") || c.gameObject->CompareTag("Road"))) return;
+        if (ignoreSteps > 0 || !(c.gameObject->CompareTag("Ground") || c.gameObject->CompareTag("Road")))
+            return;
         auto* rb = GetComponent<Rigidbody>();
         const Vector3 v = rb->velocity();
         const Vector3 n = c.GetContact(0).normal;

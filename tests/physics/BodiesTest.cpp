@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/physics/PhysicsScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace physics_test {
 namespace {
@@ -195,7 +195,8 @@ std::vector<Vector3> BouncingBallsPath() {
     GameObject* ground = s.Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
     ground->GetComponent<Collider>()->material.bounciness = 0.6f;
     std::vector<GameObject*> balls;
-    for (int i = 0; i < 5; ++i) balls.push_back(s.Ball("Ball", {i * 0.3f, 2.0f + i, 0}, 0.4f, {1, -3.0f * i, 2}));
+    for (int i = 0; i < 5; ++i)
+        balls.push_back(s.Ball("Ball", {i * 0.3f, 2.0f + i, 0}, 0.4f, {1, -3.0f * i, 2}));
     std::vector<Vector3> path;
     for (int step = 0; step < 150; ++step) {
         s.Step();

@@ -12,7 +12,7 @@ namespace {
 
 // Runs an action on the first contact begin or trigger entry it hears of.
 class OnFirstContact : public Component {
-public:
+  public:
     std::function<void(Component&, Collider* other)> action;
     int calls = 0;
     // Outlives the component, for actions that destroy it.
@@ -20,7 +20,7 @@ public:
     void OnCollisionEnter(const Collision& c) override { Run(c.collider); }
     void OnTriggerEnter(Collider* other) override { Run(other); }
 
-private:
+  private:
     void Run(Collider* other) {
         if (calls++ > 0) return;
         if (runs) ++*runs;
@@ -34,21 +34,26 @@ TEST(CallbackChanges, ChangingCollidersAndBodiesInsideACallbackIsSafe) {
         std::function<void(Component&, Collider*)> action;
     };
     const Case cases[] = {
-        {"disable own collider", [](Component& self, Collider*) { self.GetComponent<Collider>()->SetEnabled(false); }},
+        {"disable own collider",
+         [](Component& self, Collider*) { self.GetComponent<Collider>()->SetEnabled(false); }},
         {"disable the other collider", [](Component&, Collider* other) { other->SetEnabled(false); }},
-        {"destroy the other object", [](Component& self, Collider* other) { self.world().Destroy(other->gameObject()); }},
+        {"destroy the other object",
+         [](Component& self, Collider* other) { self.world().Destroy(other->gameObject()); }},
         {"destroy own object", [](Component& self, Collider*) { self.world().Destroy(self.gameObject()); }},
         {"deactivate own object", [](Component& self, Collider*) { self.gameObject()->SetActive(false); }},
-        {"set kinematic", [](Component& self, Collider*) { self.GetComponent<Rigidbody>()->SetIsKinematic(true); }},
-        {"destroy own body", [](Component& self, Collider*) { self.world().Destroy(self.GetComponent<Rigidbody>()); }},
-        {"reparent under the other", [](Component& self, Collider* other) {
-             self.transform()->SetParent(other->transform());
-         }},
-        {"reparent the other under self", [](Component& self, Collider* other) {
+        {"set kinematic",
+         [](Component& self, Collider*) { self.GetComponent<Rigidbody>()->SetIsKinematic(true); }},
+        {"destroy own body",
+         [](Component& self, Collider*) { self.world().Destroy(self.GetComponent<Rigidbody>()); }},
+        {"reparent under the other",
+         [](Component& self, Collider* other) { self.transform()->SetParent(other->transform()); }},
+        {"reparent the other under self",
+         [](Component& self, Collider* other) {
              other->transform()->SetParent(self.transform());
              other->transform()->SetLocalPosition(Vector3::zero());
          }},
-        {"resize own collider", [](Component& self, Collider*) {
+        {"resize own collider",
+         [](Component& self, Collider*) {
              static_cast<SphereCollider*>(self.GetComponent<Collider>())->radius = 2.0f;
          }},
     };
@@ -129,9 +134,16 @@ TEST(CallbackChanges, SettingsWrittenBetweenQuietStepsTakeEffect) {
     const Case cases[] = {
         {"nothing written", [](BoxCollider&, SphereCollider&) {}, 0.5f, false},
         {"ground made a trigger", [](BoxCollider& g, SphereCollider&) { g.isTrigger = true; }, -10, false},
-        {"ground narrowed", [](BoxCollider& g, SphereCollider&) { g.size = {1, 1, 1}; }, -10, false},
-        {"ground moved down by its centre", [](BoxCollider& g, SphereCollider&) { g.center = {0, -2, 0}; }, -1.5f,
-         false},
+        {"ground narrowed",
+         [](BoxCollider& g, SphereCollider&) {
+             g.size = {1, 1, 1};
+         },
+         -10, false},
+        {"ground moved down by its centre",
+         [](BoxCollider& g, SphereCollider&) {
+             g.center = {0, -2, 0};
+         },
+         -1.5f, false},
         {"ball grown", [](BoxCollider&, SphereCollider& b) { b.radius = 1.0f; }, 1.0f, false},
         {"ground made bouncy",
          [](BoxCollider& g, SphereCollider&) {

@@ -65,7 +65,7 @@ TEST(ContactCallbacks, EachSideSeesTheNormalPointingAtItselfWhicheverWasMadeFirs
 
 // Sets an upward velocity on the first contact, as the ball's bounce rule does.
 class Bouncer : public Component {
-public:
+  public:
     Vector3 leaveWith{0, 8, 0};
     Vector3 seen;
     int enters = 0;

@@ -16,7 +16,7 @@ using namespace engine;
 
 // Writes down every physics callback its object gets.
 class ContactLog : public Component {
-public:
+  public:
     struct Entry {
         std::string kind;
         std::string other;
@@ -35,17 +35,21 @@ public:
     void OnCollisionEnter(const Collision& c) override { Add("enter", c); }
     void OnCollisionStay(const Collision& c) override { Add("stay", c); }
     void OnCollisionExit(const Collision& c) override { Add("exit", c); }
-    void OnTriggerEnter(Collider* other) override { entries.push_back({"trigger enter", other->name(), Velocity(), {}, 0}); }
-    void OnTriggerExit(Collider* other) override { entries.push_back({"trigger exit", other->name(), Velocity(), {}, 0}); }
+    void OnTriggerEnter(Collider* other) override {
+        entries.push_back({"trigger enter", other->name(), Velocity(), {}, 0});
+    }
+    void OnTriggerExit(Collider* other) override {
+        entries.push_back({"trigger exit", other->name(), Velocity(), {}, 0});
+    }
 
-private:
+  private:
     Vector3 Velocity() const {
         const Rigidbody* rb = GetComponent<Rigidbody>();
         return rb ? rb->velocity() : Vector3::zero();
     }
     void Add(const char* kind, const Collision& c) {
-        entries.push_back({kind, c.gameObject->name, Velocity(), c.contactCount > 0 ? c.GetContact(0).normal : Vector3{},
-                           c.contactCount});
+        entries.push_back({kind, c.gameObject->name, Velocity(),
+                           c.contactCount > 0 ? c.GetContact(0).normal : Vector3{}, c.contactCount});
     }
 };
 
@@ -53,7 +57,8 @@ struct PhysicsScene {
     World world;
     PhysicsWorld& physics = world.GetService<PhysicsWorld>();
 
-    GameObject* Box(const std::string& name, const Vector3& position, const Vector3& size, bool trigger = false) {
+    GameObject* Box(const std::string& name, const Vector3& position, const Vector3& size,
+                    bool trigger = false) {
         GameObject* go = world.CreateGameObject(name);
         go->transform()->SetPosition(position);
         auto* box = go->AddComponent<BoxCollider>();

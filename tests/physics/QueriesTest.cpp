@@ -5,8 +5,8 @@
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/physics/PhysicsScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace physics_test {
 namespace {
@@ -45,8 +45,8 @@ TEST(Queries, EachShapeIsHitOnItsSurface) {
     };
     const Case cases[] = {
         {{0, 0, 0}, {0, 0, 1}, "Sphere", 8.5f},
-        {{5, 5, 10}, {0, -1, 0}, "Capsule", 3.0f},   // down onto the upper cap
-        {{0, 1, 10}, {1, 0, 0}, "Capsule", 4.5f},    // into the side
+        {{5, 5, 10}, {0, -1, 0}, "Capsule", 3.0f},  // down onto the upper cap
+        {{0, 1, 10}, {1, 0, 0}, "Capsule", 4.5f},   // into the side
         {{10, 0, 0}, {0, 0, 1}, "Turned", 10.0f - 1.41421356f},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // Triggers, and fast bodies that must neither tunnel through thin colliders nor skip triggers.
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
 #include "tests/physics/PhysicsScene.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace physics_test {
 namespace {
@@ -44,7 +44,8 @@ TEST(Triggers, KinematicBodyMovedIntoATriggerIsReported) {
 TEST(Triggers, FastBallReportsTheTriggersItFliesThrough) {
     PhysicsScene s;
     s.world.time().fixedDeltaTime = 0.02f;
-    for (int i = 0; i < 5; ++i) s.Box("Coin" + std::to_string(i), {0, 1, 10.0f + 10.0f * i}, {0.5f, 0.5f, 0.5f}, true);
+    for (int i = 0; i < 5; ++i)
+        s.Box("Coin" + std::to_string(i), {0, 1, 10.0f + 10.0f * i}, {0.5f, 0.5f, 0.5f}, true);
     GameObject* ball = s.Ball("Ball", {0, 1, 0}, 0.1f, {0, 0, 150});
     ball->GetComponent<Rigidbody>()->SetUseGravity(false);
     auto* log = ball->AddComponent<ContactLog>();

@@ -25,7 +25,7 @@ namespace {
 
 // A round controller and data manager that never start: the spawner only reads them.
 class SpawnerFixture : public RoundControllerFixture {
-protected:
+  protected:
     void SetUp() override {
         RoundControllerFixture::SetUp();
         data = gm->gameObject()->AddComponent<GameDataManager>();
@@ -124,7 +124,11 @@ TEST(Spawner, BoostersKeepFifteenMetresApart) {
     const struct {
         Vector3 at;
         bool free;
-    } cases[] = {{{15, 0, 0}, true}, {{14.9f, 0, 0}, false}, {{0, 0, 15}, true}, {{29, 0, 5}, false}, {{-20, 0, 0}, true}};
+    } cases[] = {{{15, 0, 0}, true},
+                 {{14.9f, 0, 0}, false},
+                 {{0, 0, 15}, true},
+                 {{29, 0, 5}, false},
+                 {{-20, 0, 0}, true}};
     for (const auto& c : cases) EXPECT_EQ(DiamondSpwaner::IsThisPlaceAvailable(999, c.at, placed), c.free);
     EXPECT_TRUE(DiamondSpwaner::IsThisPlaceAvailable(0, {0, 0, 0}, {}));
 }
@@ -214,7 +218,8 @@ TEST_F(SpawnerFixture, OnlyTheBallCollectsAndPaysOnce) {
     EXPECT_EQ(paid.size(), 1u);
 
     // The result screen clears what is left, unpaid.
-    diamond->GetComponent<Collectables>()->CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState::RESULTUI);
+    diamond->GetComponent<Collectables>()->CbGameManager_OnGamePlayStateSetEvent(
+        GameManager::GamePlayState::RESULTUI);
     world.Tick(0.02f);
     EXPECT_FALSE(diamondRef);
     EXPECT_EQ(paid.size(), 1u);

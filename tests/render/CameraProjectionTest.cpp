@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class CameraProjection : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         world.MakeCurrent();
         world.input().SetScreenSize(540, 960);

@@ -17,7 +17,12 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"box", [] { return Mesh::Box({2, 1, 3}); }, {2, 1, 3}, true},
+    {"box",
+     [] {
+         return Mesh::Box({2, 1, 3});
+     },
+     {2, 1, 3},
+     true},
     {"sphere", [] { return Mesh::Sphere(0.5f, 16, 12); }, {1, 1, 1}, true},
     {"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 12); }, {1, 2, 1}, true},
     {"capsule", [] { return Mesh::Capsule(0.5f, 3.0f, 12, 8); }, {1, 3, 1}, true},
@@ -48,7 +53,8 @@ TEST(MeshPrimitives, EveryShapeIsValidSizedAndFacesOutwards) {
         for (size_t i = 0; i < t.size(); i += 3) {
             const Vector3 face = Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
             const Vector3 normals = n[t[i]] + n[t[i + 1]] + n[t[i + 2]];
-            ASSERT_GT(Vector3::Dot(face, normals), 0.0f) << "triangle " << i / 3 << " is wound against its normals";
+            ASSERT_GT(Vector3::Dot(face, normals), 0.0f)
+                << "triangle " << i / 3 << " is wound against its normals";
             if (s.closed) {
                 const Vector3 centreOfFace = (v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) / 3.0f;
                 ASSERT_GT(Vector3::Dot(face, centreOfFace), 0.0f) << "triangle " << i / 3 << " faces inwards";

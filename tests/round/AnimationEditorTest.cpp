@@ -35,7 +35,8 @@ TEST(AnimationEditorTest, AngleRangesMayWrapThroughZero) {
     struct Case {
         float angle, min, max;
         bool inside;
-    } cases[] = {{10, 0, 20, true}, {20, 0, 20, true}, {25, 0, 20, false},
-                 {350, 300, 30, true}, {10, 300, 30, true}, {100, 300, 30, false}, {300, 300, 30, false}};
-    for (const Case& c : cases) EXPECT_EQ(AnimationEditor::IsAngleAvailabe(c.angle, c.min, c.max), c.inside) << c.angle;
+    } cases[] = {{10, 0, 20, true},   {20, 0, 20, true},     {25, 0, 20, false},   {350, 300, 30, true},
+                 {10, 300, 30, true}, {100, 300, 30, false}, {300, 300, 30, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AnimationEditor::IsAngleAvailabe(c.angle, c.min, c.max), c.inside) << c.angle;
 }

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "engine/animation/Animator.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/render/Texture2D.h"
 #include "game/round/GameManager.h"
 #include "game/ui/DistanceMarker.h"
 #include "game/ui/ExtraTextAnimation.h"
@@ -16,7 +16,9 @@
 
 namespace {
 
-engine::Sprite Picture(int size) { return engine::Sprite::Create(std::make_shared<engine::Texture2D>(size, size)); }
+engine::Sprite Picture(int size) {
+    return engine::Sprite::Create(std::make_shared<engine::Texture2D>(size, size));
+}
 
 using FeedbackTest = RoundControllerFixture;
 
@@ -25,7 +27,9 @@ TEST_F(FeedbackTest, TheWordMatchesTheGradeAndNoneKeepsTheTemplatePicture) {
     struct Case {
         TextType grade;
         engine::Sprite expected;
-    } cases[] = {{TextType::Good, good}, {TextType::Nice, nice}, {TextType::None, templatePicture},
+    } cases[] = {{TextType::Good, good},
+                 {TextType::Nice, nice},
+                 {TextType::None, templatePicture},
                  {TextType::AlmostThere, engine::Sprite{}}};
     for (const Case& c : cases) {
         gm->curentTextType = c.grade;
@@ -47,8 +51,10 @@ TEST_F(FeedbackTest, TheDistanceLabelReadsMetresAndFiresTheRecordLook) {
     controller->AddState("Hidden", nullptr, true);
     controller->AddState("Show", nullptr);
     controller->AddState("Record", nullptr);
-    controller->AddTransition("Hidden", "Show").AddCondition(engine::AnimatorConditionMode::If, "distanceMarker");
-    controller->AddTransition("Hidden", "Record").AddCondition(engine::AnimatorConditionMode::If, "distanceMarkerHighScore");
+    controller->AddTransition("Hidden", "Show")
+        .AddCondition(engine::AnimatorConditionMode::If, "distanceMarker");
+    controller->AddTransition("Hidden", "Record")
+        .AddCondition(engine::AnimatorConditionMode::If, "distanceMarkerHighScore");
 
     for (const bool record : {false, true}) {
         engine::GameObject* go = world.CreateGameObject<engine::RectTransform>("Marker");

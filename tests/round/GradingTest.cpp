@@ -12,7 +12,7 @@ namespace {
 
 // No Awake: only the grading functions are exercised.
 class GradingTest : public RoundControllerFixture {
-protected:
+  protected:
     void SetUp() override {
         RoundControllerFixture::SetUp();
         marker = world.CreateGameObject("Marker");
@@ -35,7 +35,8 @@ TEST_F(GradingTest, MarkerAngleWrapsAboveTheEndOfTheSweep) {
 }
 
 TEST_F(GradingTest, ClassDefaultsGradeEverythingPerfectAndOnlyZeroGetsAWord) {
-    for (float a : {-75.0f, -11.0f, 0.0f, 11.5f, 60.0f}) EXPECT_EQ(gm->GetCurrMeterType(a), MetertapType::PERFECT) << a;
+    for (float a : {-75.0f, -11.0f, 0.0f, 11.5f, 60.0f})
+        EXPECT_EQ(gm->GetCurrMeterType(a), MetertapType::PERFECT) << a;
     EXPECT_EQ(gm->GetCurrTextType(0.0f), TextType::WhatAShot);
     EXPECT_EQ(gm->GetCurrTextType(0.5f), TextType::None);
     EXPECT_TRUE(log.Contains("Final Meter Type _ is :- PERFECT"));
@@ -55,9 +56,9 @@ TEST_F(GradingTest, BandsTestTheAbsoluteAngleFirstMatchWins) {
         MetertapType meter;
         TextType text;
     } cases[] = {
-        {-5, MetertapType::PERFECT, TextType::WhatAShot}, {11, MetertapType::PERFECT, TextType::WhatAShot},
-        {-20, MetertapType::GREEN, TextType::Nice},       {30, MetertapType::GREEN, TextType::Good},
-        {40, MetertapType::GREEN, TextType::Good},        {-41, MetertapType::YELLOW, TextType::AlmostThere},
+        {-5, MetertapType::PERFECT, TextType::WhatAShot},  {11, MetertapType::PERFECT, TextType::WhatAShot},
+        {-20, MetertapType::GREEN, TextType::Nice},        {30, MetertapType::GREEN, TextType::Good},
+        {40, MetertapType::GREEN, TextType::Good},         {-41, MetertapType::YELLOW, TextType::AlmostThere},
         {75, MetertapType::YELLOW, TextType::AlmostThere},
     };
     for (const Case& c : cases) {
@@ -85,7 +86,8 @@ TEST(LaunchMathTest, AnglesVectorsAndBallisticLaunch) {
     EXPECT_NEAR(d.initialVelocity.y, std::sqrt(2.0f * 9.81f * 5.0f), 1e-4f);
     EXPECT_NEAR(d.initialVelocity.z, 20.0f / d.timeToTarget, 1e-4f);
     // A target above the apex has no real solution.
-    EXPECT_TRUE(std::isnan(GameManager::CalculateLaunchData({0, 0, 0}, {0, 9, 20}, -9.81f, 5.0f).timeToTarget));
+    EXPECT_TRUE(
+        std::isnan(GameManager::CalculateLaunchData({0, 0, 0}, {0, 9, 20}, -9.81f, 5.0f).timeToTarget));
 }
 
 }  // namespace

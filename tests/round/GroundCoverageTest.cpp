@@ -39,7 +39,8 @@ class GroundCoverageTest : public RoundFixture, public ::testing::WithParamInter
             for (int j = 0; j <= 16; ++j) {
                 const engine::Ray ray = cam.ViewportPointToRay(Vector3(i / 8.0f, j / 16.0f, 0.0f));
                 if (ray.direction.y >= -1e-4f) continue;
-                const Vector3 p = ray.origin + ray.direction * ((kGroundHeight - ray.origin.y) / ray.direction.y);
+                const Vector3 p =
+                    ray.origin + ray.direction * ((kGroundHeight - ray.origin.y) / ray.direction.y);
                 if ((p - eye.position()).magnitude() > fogEnd) continue;
                 const int cx = static_cast<int>(std::lround(p.x / kChunkSize));
                 const int cz = static_cast<int>(std::lround(p.z / kChunkSize));

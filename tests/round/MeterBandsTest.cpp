@@ -17,7 +17,9 @@ struct Segment {
     engine::Color color;
 };
 
-float AngleOf(const Vector3& p) { return std::atan2(p.x, p.z) * engine::Mathf::Rad2Deg; }
+float AngleOf(const Vector3& p) {
+    return std::atan2(p.x, p.z) * engine::Mathf::Rad2Deg;
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ TEST_F(RoundFixture, MeterDrawsTheGradedBands) {
         const engine::Bounds b = t->GetComponent<engine::MeshFilter>()->mesh->bounds();
         const Vector3 along = t->localRotation() * Vector3(b.extents.x * t->localScale().x, 0, 0);
         const float a = AngleOf(t->localPosition() - along), c = AngleOf(t->localPosition() + along);
-        segments.push_back({std::min(a, c), std::max(a, c), t->GetComponent<engine::MeshRenderer>()->materials[0].color});
+        segments.push_back(
+            {std::min(a, c), std::max(a, c), t->GetComponent<engine::MeshRenderer>()->materials[0].color});
     }
     ASSERT_GT(segments.size(), 8u);
     std::map<TextType, engine::Color> colors;

@@ -26,8 +26,9 @@ TEST_F(RoundFixture, TheResultPopupPaysOnceAndSavesBeforeItAnimates) {
     // Nothing pays double: the third label tells the shot's distance and the best one.
     const std::string shot = "Distance " + std::to_string(gm->currDistanceMeter()) + "m, ";
     EXPECT_EQ(TextAt(world, "Canvas/ResultPopup/Panel/DoubleAmount"),
-              gm->_ShowMaxDistance ? shot + "a new best!"
-                                   : shot + "best " + std::to_string(Prefs(PlayerPrefKey::MAX_DISTANCE)) + "m");
+              gm->_ShowMaxDistance
+                  ? shot + "a new best!"
+                  : shot + "best " + std::to_string(Prefs(PlayerPrefKey::MAX_DISTANCE)) + "m");
     Run(0.6f);
     EXPECT_EQ(popup._Parent->transform()->localScale(), engine::Vector3::one());
     EXPECT_FLOAT_EQ(popup.GetComponent<engine::CanvasGroup>()->alpha(), 1.0f);
@@ -84,8 +85,10 @@ TEST_F(RoundFixture, ALevelUpShowsTheOldThenTheNewNumberAndHandsBack) {
     data->levelUnlockToShow = 3;  // as if bat 3's unlock had never played
     ASSERT_TRUE(RunUntil(State::METERTAP, 10.0f));
     EXPECT_EQ(data->levelUnlockToShow, -1);  // the hand-over shows it unlocked all the same
-    EXPECT_EQ(TextAt(world, "Canvas/HudScreen/BatSelectionPanel/Lists/BatList/Viewport/Grid/Item3/NormalPanel/LevelText"),
-              "Equipped");
+    EXPECT_EQ(
+        TextAt(world,
+               "Canvas/HudScreen/BatSelectionPanel/Lists/BatList/Viewport/Grid/Item3/NormalPanel/LevelText"),
+        "Equipped");
     UiLvelUpgrade::PlayLevelUpAnimation.Remove(this);
     // 0.7 s to the event, then 0.1 + 0.5 + 1 + 1.5 + 5 s.
     EXPECT_NEAR(world.time().time - start, 0.7 + 8.1, 0.05);

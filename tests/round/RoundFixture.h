@@ -21,7 +21,7 @@
 #include "game/round/GameManager.h"
 
 class RoundFixture : public ::testing::Test {
-protected:
+  protected:
     using State = GameManager::GamePlayState;
     static constexpr float kFrame = 1.0f / 60.0f;
 
@@ -63,9 +63,7 @@ protected:
         world.input().QueuePointerUp(at);
         world.Tick(kFrame);
     }
-    void TapScreen() {
-        Press({world.input().screenWidth() * 0.5f, world.input().screenHeight() * 0.5f});
-    }
+    void TapScreen() { Press({world.input().screenWidth() * 0.5f, world.input().screenHeight() * 0.5f}); }
     void Click(const char* path) {
         engine::GameObject* go = world.FindByPath(path);
         ASSERT_TRUE(go) << path;
@@ -76,7 +74,8 @@ protected:
     int Shot(float lo, float hi) {
         EXPECT_TRUE(RunUntil(State::METERTAP));
         Run(1.05f);
-        for (int i = 0; i < 600 && !(gm->MarkerAngle() >= lo && gm->MarkerAngle() <= hi); ++i) world.Tick(kFrame);
+        for (int i = 0; i < 600 && !(gm->MarkerAngle() >= lo && gm->MarkerAngle() <= hi); ++i)
+            world.Tick(kFrame);
         TapScreen();
         EXPECT_TRUE(RunUntil(State::RESULTUI));
         return gm->currDistanceMeter();

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/ball/BallScript.h"
 #include "game/camera/CameraScript.h"
 
@@ -147,8 +147,7 @@ TEST_F(RoundFixture, TheOnboardingCheckDecidesByPreferenceLevelAndRecord) {
         {0, 2, true, State::METERTAP, 1},       // first check at level 2 only arms it
         {1, 2, false, State::METERTAP, 1},      // armed, but no record
         {1, 2, true, State::ONBOARDING_UI, 1},  // armed and a record: the popup
-        {1, 1, true, State::METERTAP, 1},
-        {2, 5, true, State::METERTAP, 2},  // claimed: never again
+        {1, 1, true, State::METERTAP, 1},      {2, 5, true, State::METERTAP, 2},  // claimed: never again
     };
     for (const Case& c : cases) {
         gm->SetPrefs(PlayerPrefKey::ONBOARDING, c.pref);

@@ -25,7 +25,7 @@ ParameterDataContainer Parameter(ParameterType type, float value, float intialSt
 }
 
 class ShotForceTest : public RoundControllerFixture {
-protected:
+  protected:
     void SetUp() override {
         RoundControllerFixture::SetUp();
         engine::GameObject* go = gm->gameObject();  // the pieces are wired by hand; nothing wakes
@@ -35,8 +35,9 @@ protected:
         data->_powerLogicScript = power;
         power->_StrengthPercentageCoantainerList = {{"all", 0, 100, 0, 50}};
         auto table = std::make_shared<GameDataScriptable>();
-        table->_ParameterDataContainer = {Parameter(ParameterType::STRENGTH, 30), Parameter(ParameterType::SPEED, -20, 10),
-                                          Parameter(ParameterType::BOUNCE, 35), Parameter(ParameterType::OFFLINE, 5)};
+        table->_ParameterDataContainer = {
+            Parameter(ParameterType::STRENGTH, 30), Parameter(ParameterType::SPEED, -20, 10),
+            Parameter(ParameterType::BOUNCE, 35), Parameter(ParameterType::OFFLINE, 5)};
         table->_LevelWiseBonusContainer = {{"one", 1, 0, 0}};
         data->gameDataScriptable = table;
         data->ballPhysicsValueContainer._MinYRot = -30;

@@ -14,7 +14,8 @@ TEST_F(RoundFixture, PerfectSlowMotionIsAMoment) {
         SCOPED_TRACE(c.perfect ? "perfect" : "green");
         ASSERT_TRUE(RunUntil(State::METERTAP));
         Run(1.05f);
-        for (int i = 0; i < 600 && !(gm->MarkerAngle() >= c.lo && gm->MarkerAngle() <= c.hi); ++i) world.Tick(kFrame);
+        for (int i = 0; i < 600 && !(gm->MarkerAngle() >= c.lo && gm->MarkerAngle() <= c.hi); ++i)
+            world.Tick(kFrame);
         TapScreen();
         ASSERT_TRUE(RunUntil(State::BallCOME, 1));
         double bowling = 0, slowed = 0;

@@ -12,7 +12,7 @@
 namespace {
 
 class SwingTimingTest : public RoundControllerFixture {
-protected:
+  protected:
     void SetUp() override {
         RoundControllerFixture::SetUp();
         auto normal = std::make_shared<engine::AnimationClip>("Normal");

@@ -1,5 +1,5 @@
-#include "content/level/LevelScene.h"
 #include "content/camera/CameraContent.h"
+#include "content/level/LevelScene.h"
 #include "game/ball/Booster.h"
 #include "game/pickups/Collectables.h"
 #include "tests/round/RoundFixture.h"
@@ -30,5 +30,6 @@ TEST_F(RoundFixture, TopUpgradeShotLaysEveryPickupWithinReach) {
     const auto boosters = world.FindObjectsOfType<Booster>();
     ASSERT_FALSE(boosters.empty());
     for (const Booster* b : boosters)
-        EXPECT_GT(b->transform()->position().z, kBatsmanPosition.z + 100.0f) << "a booster behind the batsman";
+        EXPECT_GT(b->transform()->position().z, kBatsmanPosition.z + 100.0f)
+            << "a booster behind the batsman";
 }

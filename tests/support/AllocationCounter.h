@@ -3,14 +3,14 @@
 namespace physics_test {
 
 class AllocationCounter {
-public:
+  public:
     AllocationCounter();
     ~AllocationCounter();
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
     long count() const;
 
-private:
+  private:
     long start_;
 };
 

@@ -90,10 +90,12 @@ TEST(Shuffles, KeepTheElementsAndSmallListsAlone) {
         std::vector<int> v(8);
         std::iota(v.begin(), v.end(), 0);
         QVNLists::Shuffle(v);
-        EXPECT_TRUE(std::is_permutation(v.begin(), v.end(), std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}.begin()));
+        EXPECT_TRUE(
+            std::is_permutation(v.begin(), v.end(), std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}.begin()));
         std::iota(v.begin(), v.end(), 0);
         GameUtils::Shuffle(v);
-        for (int i = 0; i < 8; ++i) EXPECT_NE(v[static_cast<size_t>(i)], i) << "the cycle shuffle moves every element";
+        for (int i = 0; i < 8; ++i)
+            EXPECT_NE(v[static_cast<size_t>(i)], i) << "the cycle shuffle moves every element";
     }
 }
 
@@ -202,8 +204,10 @@ TEST(QVNAnimator, SetsOnlyParametersOfTheRightKind) {
     EXPECT_FALSE(ExtensionMethods::HasParameterOfType(animator, "", AnimatorControllerParameterType::Float));
 
     std::vector<std::string> known;
-    QVNAnimator::AddAnimatorParamaterIfExists(animator, "armed", AnimatorControllerParameterType::Bool, known);
-    QVNAnimator::AddAnimatorParamaterIfExists(animator, "speed", AnimatorControllerParameterType::Bool, known);
+    QVNAnimator::AddAnimatorParamaterIfExists(animator, "armed", AnimatorControllerParameterType::Bool,
+                                              known);
+    QVNAnimator::AddAnimatorParamaterIfExists(animator, "speed", AnimatorControllerParameterType::Bool,
+                                              known);
     EXPECT_EQ(known, std::vector<std::string>{"armed"});
     QVNAnimator::UpdateAnimatorBool(animator, "armed", true, known);
     EXPECT_TRUE(animator->GetBool("armed"));

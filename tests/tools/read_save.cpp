@@ -1,7 +1,8 @@
 // Test helper for the soak: reads the progress record of a data folder through the game's own
 // save store and prints its fields on one line, or says why it cannot and exits 1.
 //
-//   read_save DATA_DIR   ->  mainLevel=3 strngthLevel=2 speedLevel=1 bounceLevel=1 offlineLevel=1 currCoin=640 currDiamond=25
+//   read_save DATA_DIR   ->  mainLevel=3 strngthLevel=2 speedLevel=1 bounceLevel=1 offlineLevel=1
+//   currCoin=640 currDiamond=25
 #include <cstdio>
 
 #include "engine/platform/Application.h"
@@ -19,7 +20,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const UserModel& m = *loaded.record;
-    std::printf("mainLevel=%d strngthLevel=%d speedLevel=%d bounceLevel=%d offlineLevel=%d currCoin=%d currDiamond=%d\n",
-                m.mainLevel, m.strngthLevel, m.speedLevel, m.bounceLevel, m.offlineLevel, m.currCoin, m.currDiamond);
+    std::printf(
+        "mainLevel=%d strngthLevel=%d speedLevel=%d bounceLevel=%d offlineLevel=%d currCoin=%d "
+        "currDiamond=%d\n",
+        m.mainLevel, m.strngthLevel, m.speedLevel, m.bounceLevel, m.offlineLevel, m.currCoin, m.currDiamond);
     return 0;
 }

@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class BezierFixture : public ::testing::Test {
-protected:
+  protected:
     BezierCurve& MakeCurve() { return *world.CreateGameObject("curve")->AddComponent<BezierCurve>(); }
     World world;
 };
@@ -32,8 +32,8 @@ TEST_F(BezierFixture, TwoStraightSegmentsShareTheRangeByLength) {
         Vector3 point;
     };
     const Case cases[] = {
-        {-1.0f, {0, 0, 0}},   {0.0f, {0, 0, 0}},  {0.125f, {5, 0, 0}}, {0.25f, {10, 0, 0}},
-        {0.5f, {10, 0, 10}},  {0.999f, {10, 0, 29.96f}}, {1.0f, {10, 0, 30}}, {2.0f, {10, 0, 30}},
+        {-1.0f, {0, 0, 0}},  {0.0f, {0, 0, 0}},         {0.125f, {5, 0, 0}}, {0.25f, {10, 0, 0}},
+        {0.5f, {10, 0, 10}}, {0.999f, {10, 0, 29.96f}}, {1.0f, {10, 0, 30}}, {2.0f, {10, 0, 30}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.t);
@@ -54,7 +54,8 @@ TEST_F(BezierFixture, HandlesMakeSegmentsCubicOrQuadratic) {
     EXPECT_GT(l1, 20.0f);  // the bulge lengthens it
     // Middle of the first segment in parameter: the cubic's midpoint, 3/4 of the handle height.
     const float share1 = l1 / (l1 + l2);
-    ExpectNear(c.GetPointAt(share1 * 0.5f), BezierCurve::Cubic({0, 0, 0}, {0, 6, 0}, {0, 6, 20}, {0, 0, 20}, 0.5f));
+    ExpectNear(c.GetPointAt(share1 * 0.5f),
+               BezierCurve::Cubic({0, 0, 0}, {0, 6, 0}, {0, 6, 20}, {0, 0, 20}, 0.5f));
     ExpectNear(c.GetPointAt(share1 * 0.5f), {0, 4.5f, 10});
     ExpectNear(c.GetPointAt(share1 + (1.0f - share1) * 0.5f),
                BezierCurve::Quadratic({0, 0, 20}, {4, 0, 25}, {0, 0, 25}, 0.5f));

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class TweenFixture : public ::testing::Test {
-protected:
+  protected:
     void Frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i) world.Tick(dt);
     }
@@ -27,7 +27,9 @@ TEST_F(TweenFixture, OutBounceScaleEndsExactlyOnTargetAndCallsBackOnce) {
     Transform& t = Make();
     t.SetLocalScale(Vector3::zero());
     int calls = 0;
-    TweenHandle h = Tween::Scale(t, Vector3(1.0f, 1.0f, 1.0f), 0.5f).SetEase(Ease::OutBounce).OnComplete([&] { ++calls; });
+    TweenHandle h = Tween::Scale(t, Vector3(1.0f, 1.0f, 1.0f), 0.5f).SetEase(Ease::OutBounce).OnComplete([&] {
+        ++calls;
+    });
     Frames(10);  // a third of the way, bouncing: some scale, not yet the end
     EXPECT_GT(t.localScale().x, 0.0f);
     EXPECT_LT(t.localScale().x, 1.0f);
@@ -55,8 +57,8 @@ TEST_F(TweenFixture, YoyoAlternatesDirectionAndKillFreezesWhereItIs) {
     Frames(2, 1.0f / 3.0f);
     EXPECT_EQ(steps, std::vector<int>{1});
     EXPECT_NEAR(t.localPosition().x, 7.5f, 1e-3f);  // on the way back
-    Frames(3, 0.25f);                                // 2.0 s: back at the start
-    Frames(1, 0.25f);                                // forwards again
+    Frames(3, 0.25f);                               // 2.0 s: back at the start
+    Frames(1, 0.25f);                               // forwards again
     EXPECT_EQ(steps, (std::vector<int>{1, 2}));
     EXPECT_NEAR(t.localPosition().x, 2.5f, 1e-3f);
 
@@ -125,7 +127,8 @@ TEST_F(TweenFixture, DestroyedTargetTakesItsTweensAlong) {
     int done = 0;
     TweenHandle h = Tween::Move(*go->transform(), Vector3(0, 5, 0), 0.5f).OnComplete([&] { ++done; });
     float value = 0.0f;
-    TweenHandle linked = Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f).SetTarget(*go);
+    TweenHandle linked =
+        Tween::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f).SetTarget(*go);
     Frames(3);
     world.Destroy(go);
     Frames(60);
@@ -139,10 +142,15 @@ TEST_F(TweenFixture, DelayRealTimeAndCurveEase) {
     Transform& t = Make();
     float slow = 0.0f, real = 0.0f;
     world.time().timeScale = 0.5f;
-    Tween::To([&] { return slow; }, [&](float v) { slow = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f);
-    Tween::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
+    Tween::To([&] { return slow; }, [&](float v) { slow = v; }, 1.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetDelay(0.25f);
+    Tween::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetUpdate(true);
     // A designer curve that rises at once and holds: the tween sits at its end value early.
-    Tween::LocalMove(t, Vector3(2, 0, 0), 1.0f).SetEase(AnimationCurve{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 1, 0, 0}});
+    Tween::LocalMove(t, Vector3(2, 0, 0), 1.0f)
+        .SetEase(AnimationCurve{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 1, 0, 0}});
     Frames(3, 1.0f / 3.0f);  // 1 s of real time, 0.5 s of game time
     EXPECT_NEAR(real, 1.0f, 1e-4f);
     EXPECT_NEAR(slow, 0.25f, 1e-4f);  // 0.5 s of game time less the 0.25 s delay

@@ -82,7 +82,8 @@ void MakeList(UIFixture& ui, ListParts& parts) {
     grid->SetSpacing({20, 30});
     grid->SetConstraintCount(4);
     content->gameObject()->AddComponent<ContentSizeFitter>();
-    for (int i = 0; i < 20; ++i) ui.MakeButton("Cell" + std::to_string(i), {}, {10, 10}, parts.clicks, content);
+    for (int i = 0; i < 20; ++i)
+        ui.MakeButton("Cell" + std::to_string(i), {}, {10, 10}, parts.clicks, content);
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
     scroll->SetContent(content);
     parts.scroll = scroll;
@@ -166,12 +167,27 @@ TEST(ScrollRectTest, KeptBoundsFollowTheContentTheHolderAndTheView) {
     Canvas::ForceUpdateCanvases();
     // The view spans y -300..300; n = (view bottom - content bottom) / (content height - view height).
     const std::pair<std::function<void()>, float> steps[] = {
-        {[] {}, 1.0f},                                                      // 1370 tall, top at 300
-        {[&] { content->SetAnchoredPosition({0, 385}); }, 0.5f},            // bottom at -685
-        {[&] { holder->SetAnchoredPosition({0, 77}); }, 0.4f},              // bottom at -608
-        {[&] { holder->SetLocalScale({1, 0.5f, 1}); }, -34.5f / 85.0f},     // -265.5..419.5
-        {[&] { grid->SetCellSize({220, 300}); }, 90.5f / 210.0f},           // 1620 tall: -390.5..419.5
-        {[&] { view->SetSizeDelta({1000, 300}); }, 240.5f / 510.0f},        // the view spans -150..150
+        {[] {}, 1.0f},  // 1370 tall, top at 300
+        {[&] {
+             content->SetAnchoredPosition({0, 385});
+         },
+         0.5f},  // bottom at -685
+        {[&] {
+             holder->SetAnchoredPosition({0, 77});
+         },
+         0.4f},  // bottom at -608
+        {[&] {
+             holder->SetLocalScale({1, 0.5f, 1});
+         },
+         -34.5f / 85.0f},  // -265.5..419.5
+        {[&] {
+             grid->SetCellSize({220, 300});
+         },
+         90.5f / 210.0f},  // 1620 tall: -390.5..419.5
+        {[&] {
+             view->SetSizeDelta({1000, 300});
+         },
+         240.5f / 510.0f},  // the view spans -150..150
     };
     for (const auto& [change, expected] : steps) {
         change();

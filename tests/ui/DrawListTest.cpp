@@ -127,7 +127,7 @@ TEST(DrawListTest, MaskClipsDrawingAndTaps) {
 }
 
 class FpsLabel : public GUIBehaviour {
-public:
+  public:
     void OnGUI() override {
         GUIStyle style;
         style.fontSize = 30;

@@ -208,7 +208,7 @@ class HoldButton : public Component,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
-public:
+  public:
     std::string events;
     void OnPointerDown(PointerEventData&) override { events += "down "; }
     void OnPointerUp(PointerEventData&) override { events += "up "; }

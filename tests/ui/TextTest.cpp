@@ -9,7 +9,8 @@ namespace {
 
 std::shared_ptr<SpriteSheet> CoinSheet() {
     auto sheet = std::make_shared<SpriteSheet>();
-    sheet->sprites.push_back(Sprite::Create(std::make_shared<Texture2D>(32, 32, Color::yellow()), {}, "coin"));
+    sheet->sprites.push_back(
+        Sprite::Create(std::make_shared<Texture2D>(32, 32, Color::yellow()), {}, "coin"));
     return sheet;
 }
 

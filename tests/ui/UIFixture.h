@@ -33,7 +33,8 @@ struct UIFixture {
     // A UI element of `size` at `anchoredPosition` under `parent` (the canvas by default).
     RectTransform* Element(const std::string& name, Vector2 anchoredPosition, Vector2 size,
                            Transform* parent = nullptr) {
-        GameObject* go = world.CreateGameObject<RectTransform>(name, parent ? parent : canvasObject->transform());
+        GameObject* go =
+            world.CreateGameObject<RectTransform>(name, parent ? parent : canvasObject->transform());
         RectTransform* rt = GetRectTransform(go);
         rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(anchoredPosition);

@@ -39,7 +39,7 @@ struct Pixel {
 };
 
 class DrawingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         engine::WindowSettings s;
@@ -88,8 +88,8 @@ protected:
         if (const char* dir = std::getenv("SIXER_DRAW_TEST_OUT")) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             std::string error;
-            engine::WritePng(std::string(dir) + "/" + info->name() + "-" + std::to_string(++drawn) + ".png", kWidth,
-                             kHeight, pixels, error);
+            engine::WritePng(std::string(dir) + "/" + info->name() + "-" + std::to_string(++drawn) + ".png",
+                             kWidth, kHeight, pixels, error);
         }
     }
     // Screen pixels, origin bottom-left.

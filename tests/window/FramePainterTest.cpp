@@ -53,10 +53,14 @@ TEST_F(FramePainterTest, AScaledViewInsideBarsKeepsTheUiSharpAndItsClipInPlace) 
     // which a half-size picture could not draw sharp) that the mask cuts on the left.
     RectTransform* mask = element("Mask", canvasObject->transform(), {0, 0}, {100, 100});
     mask->gameObject()->AddComponent<RectMask2D>();
-    element("Red", mask, {-49.5f, 0}, {101, 100})->gameObject()->AddComponent<Image>()->SetColor(Color::red());
+    element("Red", mask, {-49.5f, 0}, {101, 100})
+        ->gameObject()
+        ->AddComponent<Image>()
+        ->SetColor(Color::red());
 
     // The screen sits 40 pixels in from the left and 20 up in a framebuffer with bars.
-    constexpr int kBarX = 40, kBarY = 20, kW = drawtest::kWidth + 2 * kBarX, kH = drawtest::kHeight + 2 * kBarY;
+    constexpr int kBarX = 40, kBarY = 20, kW = drawtest::kWidth + 2 * kBarX,
+                  kH = drawtest::kHeight + 2 * kBarY;
     gl::DrawChoice choice;
     choice.renderScale = 0.5f;
     gl::FramePainter painter(choice);
@@ -88,12 +92,13 @@ TEST_F(FramePainterTest, AScaledViewInsideBarsKeepsTheUiSharpAndItsClipInPlace) 
     std::vector<uint8_t> shot;
     ASSERT_TRUE(painter.Capture(world, shot, error)) << error;
     ASSERT_EQ(shot.size(), static_cast<size_t>(drawtest::kWidth) * drawtest::kHeight * 4);
-    const drawtest::Pixel shotRed = PixelAt(shot, drawtest::kWidth, drawtest::kHeight, drawtest::kWidth / 2,
-                                            drawtest::kHeight / 2);
+    const drawtest::Pixel shotRed =
+        PixelAt(shot, drawtest::kWidth, drawtest::kHeight, drawtest::kWidth / 2, drawtest::kHeight / 2);
     EXPECT_EQ(shotRed.r, 255) << "a screenshot is the same frame without the bars";
 }
 
-TEST_F(FramePainterTest, AnOpaqueScreenOverEverythingHidesTheViewOnTheFirstFrameAndLeavesWhatIsUnderItUnpainted) {
+TEST_F(FramePainterTest,
+       AnOpaqueScreenOverEverythingHidesTheViewOnTheFirstFrameAndLeavesWhatIsUnderItUnpainted) {
     BuildScene();
     GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
     canvasObject->AddComponent<Canvas>();
@@ -119,7 +124,8 @@ TEST_F(FramePainterTest, AnOpaqueScreenOverEverythingHidesTheViewOnTheFirstFrame
     const auto draw = [&] {
         painter.Draw(world, drawtest::kWidth, drawtest::kHeight, 0, 0);
         frame.ReadPixels(pixels);
-        return PixelAt(pixels, drawtest::kWidth, drawtest::kHeight, drawtest::kWidth / 2, drawtest::kHeight / 2);
+        return PixelAt(pixels, drawtest::kWidth, drawtest::kHeight, drawtest::kWidth / 2,
+                       drawtest::kHeight / 2);
     };
     const drawtest::Pixel first = draw();
     EXPECT_EQ(painter.world().drawCalls(), 0) << "the first frame draws no 3D view under the screen";

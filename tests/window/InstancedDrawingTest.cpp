@@ -18,7 +18,8 @@ TEST_F(DrawingTest, CopiesOfAMeshKeepTheirOwnPlaceColourAndFacingInOneCall) {
     for (int i = 0; i < 4; ++i) {
         boxes[i] = world.CreateGameObject("Box");
         boxes[i]->AddComponent<MeshFilter>(cube);
-        boxes[i]->AddComponent<MeshRenderer>(Material(colours[i]))->shadowCastingMode = ShadowCastingMode::Off;
+        boxes[i]->AddComponent<MeshRenderer>(Material(colours[i]))->shadowCastingMode =
+            ShadowCastingMode::Off;
         boxes[i]->transform()->SetPosition({-3.0f + 2.0f * static_cast<float>(i), 1.0f, 6.0f});
     }
     boxes[3]->transform()->SetLocalScale({-1, 1, 1});  // mirrored: its triangles turn over
@@ -68,5 +69,6 @@ TEST_F(DrawingTest, ARendererWithASolidAndASeeThroughMaterialDrawsBoth) {
     const Pixel solid = At(static_cast<int>(ls.x), static_cast<int>(ls.y));
     const Pixel glass = At(static_cast<int>(rs.x), static_cast<int>(rs.y));
     EXPECT_GT(solid.r, 120) << "the solid half: " << solid.r << "," << solid.g << "," << solid.b;
-    EXPECT_GT(glass.b, glass.r + 40) << "the see-through half: " << glass.r << "," << glass.g << "," << glass.b;
+    EXPECT_GT(glass.b, glass.r + 40) << "the see-through half: " << glass.r << "," << glass.g << ","
+                                     << glass.b;
 }

@@ -12,11 +12,11 @@ TEST(Letterbox, KeepsNineBySixteenWithBarsOnTheLongSide) {
         int w, h;
         Rect expected;
     } cases[] = {
-        {540, 960, {0, 0, 540, 960}},        // the default window: no bars
-        {1920, 1080, {656, 0, 608, 1080}},   // landscape full screen: bars left and right
-        {540, 1200, {0, 120, 540, 960}},     // too tall: bars above and below
-        {541, 960, {0, 0, 540, 960}},        // one pixel too wide: the odd pixel is a bar
-        {1, 1, {0, 0, 1, 1}},                // a collapsed window still has a picture
+        {540, 960, {0, 0, 540, 960}},       // the default window: no bars
+        {1920, 1080, {656, 0, 608, 1080}},  // landscape full screen: bars left and right
+        {540, 1200, {0, 120, 540, 960}},    // too tall: bars above and below
+        {541, 960, {0, 0, 540, 960}},       // one pixel too wide: the odd pixel is a bar
+        {1, 1, {0, 0, 1, 1}},               // a collapsed window still has a picture
     };
     for (const Case& c : cases) {
         const Rect r = Letterbox::Fit(c.w, c.h);

@@ -20,7 +20,7 @@ namespace {
 
 // A hidden window's scene with a canvas of one unit per pixel, drawn by a UiRenderer.
 class UiBatchingTest : public DrawingTest {
-protected:
+  protected:
     void StartUi() {
         BuildScene();
         canvas = world.CreateGameObject<RectTransform>("Canvas")->transform();
@@ -93,7 +93,8 @@ TEST_F(UiBatchingTest, SmallPicturesShareTheAtlasAndKeepTheirOwnColoursToTheirEd
             }
     }
     // A picture too big for the atlas is drawn from its own texture, in its own call.
-    picture("Wide", {0, 150}, {300, 20}, std::make_shared<Texture2D>(gl::UiAtlas::kLargest + 1, 4, Color(1, 1, 0)));
+    picture("Wide", {0, 150}, {300, 20},
+            std::make_shared<Texture2D>(gl::UiAtlas::kLargest + 1, 4, Color(1, 1, 0)));
     Draw();
     EXPECT_EQ(ui.drawCalls(), 2);
     EXPECT_EQ(At(cx, cy + 150).r, 255);

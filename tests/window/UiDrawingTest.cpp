@@ -6,9 +6,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/GUI.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GUI.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -83,7 +83,7 @@ TEST_F(DrawingTest, TheTestSceneWithItsUiSavedAsAPicture) {
 
 namespace {
 class CornerLabel : public GUIBehaviour {
-public:
+  public:
     void OnGUI() override {
         GUIStyle style;
         style.fontSize = 40;

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class WindowInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WindowSettings s;
         s.hidden = true;

@@ -12,7 +12,9 @@ using drawtest::DrawingTest;
 using drawtest::Pixel;
 
 namespace {
-int Byte(float v) { return static_cast<int>(std::lround(v * 255.0f)); }
+int Byte(float v) {
+    return static_cast<int>(std::lround(v * 255.0f));
+}
 bool Near(const Pixel& p, const Color& c, int tolerance) {
     return std::abs(p.r - Byte(c.r)) <= tolerance && std::abs(p.g - Byte(c.g)) <= tolerance &&
            std::abs(p.b - Byte(c.b)) <= tolerance;
@@ -36,9 +38,11 @@ TEST_F(DrawingTest, SkyAboveGroundBelowAndTheSphereWhereTheCameraProjectsIt) {
     const Vector3 s = camera->WorldToScreenPoint(sphere->transform()->position());
     const Pixel ball = At(static_cast<int>(s.x), static_cast<int>(s.y));
     EXPECT_GT(ball.r, 140);
-    EXPECT_LT(std::abs(ball.r - ball.b), 40) << "white, not green: " << ball.r << "," << ball.g << "," << ball.b;
+    EXPECT_LT(std::abs(ball.r - ball.b), 40)
+        << "white, not green: " << ball.r << "," << ball.g << "," << ball.b;
     // Beside the sphere (two radii to the side on screen) is ground again.
-    const Vector3 side = camera->WorldToScreenPoint(sphere->transform()->position() + Vector3(3.0f, -0.9f, 0));
+    const Vector3 side =
+        camera->WorldToScreenPoint(sphere->transform()->position() + Vector3(3.0f, -0.9f, 0));
     const Pixel beside = At(static_cast<int>(side.x), static_cast<int>(side.y));
     EXPECT_GT(beside.g, beside.r + 30);
 }
@@ -76,15 +80,16 @@ TEST_F(DrawingTest, FogMeetsTheHorizonAtTheFarClipPlane) {
     Draw();
     const RenderSettings& look = world.GetService<RenderSettings>();
     // The last ground before the far plane is already in the horizon colour: no hard edge.
-    const Vector3 edge = camera->WorldToScreenPoint(camera->transform()->position() +
-                                                    Vector3(0, -3.0f, 0) + Vector3::forward() * 58.0f);
+    const Vector3 edge = camera->WorldToScreenPoint(camera->transform()->position() + Vector3(0, -3.0f, 0) +
+                                                    Vector3::forward() * 58.0f);
     const Pixel p = At(static_cast<int>(edge.x), static_cast<int>(edge.y));
     EXPECT_TRUE(Near(p, look.skyHorizonColor, 25)) << p.r << "," << p.g << "," << p.b;
 }
 
 TEST_F(DrawingTest, TheSameShadersBuildForOpenGlEs3) {
     using engine::gl::GlslDialect;
-    if (!engine::gl::GlslDialectSupported(GlslDialect::Es300)) GTEST_SKIP() << "this driver compiles no ES 3.0 shaders";
+    if (!engine::gl::GlslDialectSupported(GlslDialect::Es300))
+        GTEST_SKIP() << "this driver compiles no ES 3.0 shaders";
     engine::gl::SetGlslDialect(GlslDialect::Es300);
     engine::gl::WorldRenderer es;
     std::string error;

@@ -21,7 +21,7 @@ namespace {
 // gives with SDL's reason. While SDL opens the device, those lines are dropped; ALSA is reached
 // through the copy SDL loads anyway, so a machine without it loses nothing.
 class QuietAlsa {
-public:
+  public:
     QuietAlsa() {
         library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!library_) return;
@@ -35,7 +35,7 @@ public:
     QuietAlsa(const QuietAlsa&) = delete;
     QuietAlsa& operator=(const QuietAlsa&) = delete;
 
-private:
+  private:
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
     static void Drop(const char*, int, const char*, int, const char*, ...) {}
@@ -48,7 +48,7 @@ struct QuietAlsa {};
 #endif
 
 class SdlAudioBackend final : public AudioBackend {
-public:
+  public:
     SdlAudioBackend() = default;
     ~SdlAudioBackend() override {
         if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -91,7 +91,7 @@ public:
 
     int64_t framesPlayed() const override { return played_.load(std::memory_order_relaxed); }
 
-private:
+  private:
     static void Callback(void* user, Uint8* stream, int bytes) {
         auto* self = static_cast<SdlAudioBackend*>(user);
         const int frames = bytes / static_cast<int>(2 * sizeof(float));
