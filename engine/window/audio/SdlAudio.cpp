@@ -58,7 +58,7 @@ class SdlAudioBackend final : public AudioBackend {
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     bool Open(std::string& error) {
-        const QuietAlsa quiet;
+        [[maybe_unused]] const QuietAlsa quiet;  // an empty type where there is no ALSA
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;
