@@ -1,9 +1,9 @@
 #include "engine/physics/Interpolator.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/PhaseHook.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -21,49 +21,42 @@ bool Same(const Quaternion& a, const Quaternion& b) {
 
 // Takes the poses of every enabled interpolator when a frame begins and after every physics step.
 struct InterpolationSteps : Service {
-    explicit InterpolationSteps(World& w) : world(w) {
+    explicit InterpolationSteps(World& world) {
         // After the physics step, which registers its own hook first.
         world.GetService<PhysicsWorld>();
-        frameHook = world.AddPhaseHook(FramePhase::Input, [this] {
-            for (Interpolator* i : list) {
-                i->frameStartPosition_ = i->transform()->position();
-                i->frameStartRotation_ = i->transform()->rotation();
-                i->steppedThisFrame_ = false;
-            }
+        frameHook.Add(world, FramePhase::Input, [this] {
+            list.ForEach([](Interpolator& i) {
+                i.frameStartPosition_ = i.transform()->position();
+                i.frameStartRotation_ = i.transform()->rotation();
+                i.steppedThisFrame_ = false;
+            });
         });
-        stepHook = world.AddPhaseHook(FramePhase::Physics, [this] {
-            for (Interpolator* i : list) {
-                i->fromPosition_ = i->steppedThisFrame_ ? i->toPosition_ : i->frameStartPosition_;
-                i->fromRotation_ = i->steppedThisFrame_ ? i->toRotation_ : i->frameStartRotation_;
-                i->toPosition_ = i->transform()->position();
-                i->toRotation_ = i->transform()->rotation();
-                i->stepped_ = true;
-                i->steppedThisFrame_ = true;
-            }
+        stepHook.Add(world, FramePhase::Physics, [this] {
+            list.ForEach([](Interpolator& i) {
+                i.fromPosition_ = i.steppedThisFrame_ ? i.toPosition_ : i.frameStartPosition_;
+                i.fromRotation_ = i.steppedThisFrame_ ? i.toRotation_ : i.frameStartRotation_;
+                i.toPosition_ = i.transform()->position();
+                i.toRotation_ = i.transform()->rotation();
+                i.stepped_ = true;
+                i.steppedThisFrame_ = true;
+            });
         });
-    }
-    ~InterpolationSteps() override {
-        world.RemovePhaseHook(frameHook);
-        world.RemovePhaseHook(stepHook);
     }
 
-    World& world;
-    std::vector<Interpolator*> list;
-    int frameHook = 0;
-    int stepHook = 0;
+    MemberList<Interpolator> list;
+    PhaseHook frameHook;
+    PhaseHook stepHook;
 };
 
 void Interpolator::OnEnable() {
-    auto& steps = world().GetService<InterpolationSteps>();
-    if (std::find(steps.list.begin(), steps.list.end(), this) == steps.list.end()) steps.list.push_back(this);
+    world().GetService<InterpolationSteps>().list.Add(*this);
     stepped_ = false;
     transform()->SetDrawPoseSource(this);
 }
 
 void Interpolator::OnDisable() {
     transform()->SetDrawPoseSource(nullptr);
-    if (auto* steps = world().FindService<InterpolationSteps>())
-        steps->list.erase(std::remove(steps->list.begin(), steps->list.end(), this), steps->list.end());
+    if (auto* steps = world().FindService<InterpolationSteps>()) steps->list.Remove(*this);
 }
 
 bool Interpolator::DrawPose(Vector3& position, Quaternion& rotation) const {
