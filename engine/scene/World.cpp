@@ -132,6 +132,9 @@ void World::RunStep(FrameHook hook) {
 }
 
 void World::Wake(Component& c) {
+    // Every way a waiting component can become able to start comes through here (activation,
+    // enabling, adding), also inside a build scope.
+    startsMayRun_ = true;
     if (buildDepth_ > 0 || c.isTransform_ || c.destroyQueued_) return;
     if (!c.gameObject_->activeInHierarchy_) return;
     if (!c.awoken_) {
@@ -371,12 +374,17 @@ void World::RunPhase(FramePhase phase) {
 }
 
 void World::RunPendingStarts() {
+    // Components woken and then switched off before their Start wait here, often for good: with
+    // no wake since the last pass, none of them can start now.
+    if (!startsMayRun_) return;
+    startsMayRun_ = false;  // before the Starts, which may wake others
     size_t write = 0;
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i].get();
         if (!c || c->destroyQueued_ || c->gameObject_->destroyQueued_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            pendingStart_[write++] = pendingStart_[i];
+            if (write != i) pendingStart_[write] = std::move(pendingStart_[i]);
+            ++write;
             continue;
         }
         c->started_ = true;

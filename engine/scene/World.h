@@ -194,6 +194,7 @@ class World {
     long walkIndex_ = 0;
     long nextOrder_ = 0;
     std::vector<Ref<Component>> pendingStart_;
+    bool startsMayRun_ = false;  // a component was woken since the last pending-Starts pass
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Transform*> destroyStack_;  // DestroyTree's copies of child lists

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -400,4 +401,47 @@ TEST_F(WorldFixture, SwitchingComponentsInAStepKeepsTheOrder) {
     Frames(1);
     EXPECT_EQ(updates(),
               (std::vector<std::string>{"before.Update", "private.Update", "on.Update", "after.Update"}));
+}
+
+// A component woken and switched off before its first frame waits for its Start, however long,
+// and starts at the next Starts point after any way of coming back: also one inside a build scope,
+// where nothing is woken.
+TEST_F(WorldFixture, AComponentThatMissedItsStartGetsItWhenItComesBack) {
+    struct Way {
+        const char* name;
+        std::function<void(GameObject&go, GameObject&holder, Probe&p)> off, on;
+    };
+    const std::vector<Way> ways = {
+        {"itself", [](GameObject& go, GameObject&, Probe&) { go.SetActive(false); },
+         [](GameObject& go, GameObject&, Probe&) { go.SetActive(true); }},
+        {"its parent", [](GameObject&, GameObject& holder, Probe&) { holder.SetActive(false); },
+         [](GameObject&, GameObject& holder, Probe&) { holder.SetActive(true); }},
+        {"moved out from under an inactive parent",
+         [](GameObject&, GameObject& holder, Probe&) { holder.SetActive(false); },
+         [](GameObject& go, GameObject&, Probe&) { go.transform()->SetParent(nullptr); }},
+        {"enabled", [](GameObject&, GameObject&, Probe& p) { p.SetEnabled(false); },
+         [](GameObject&, GameObject&, Probe& p) { p.SetEnabled(true); }},
+        {"in a build scope", [](GameObject& go, GameObject&, Probe&) { go.SetActive(false); },
+         [](GameObject& go, GameObject&, Probe&) {
+             World::BuildScope scope(go.world());
+             go.SetActive(true);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        World w;
+        GameObject* holder = w.CreateGameObject("holder");
+        GameObject* go = w.CreateGameObject("late", holder->transform());
+        auto* p = go->AddComponent<Probe>();
+        p->id = "late";
+        way.off(*go, *holder, *p);
+        for (int i = 0; i < 5; ++i) w.Tick(1.0f / 60.0f);
+        log.clear();
+        way.on(*go, *holder, *p);
+        w.Tick(1.0f / 60.0f);
+        w.Tick(1.0f / 60.0f);
+        const auto starts = std::count(log.begin(), log.end(), std::string("late.Start"));
+        EXPECT_EQ(starts, 1);
+        EXPECT_EQ(std::count(log.begin(), log.end(), std::string("late.Update")), 2);
+    }
 }
