@@ -27,6 +27,22 @@ void ForGroups(const GameObject* go, F fn) {
 }
 }  // namespace
 
+void CanvasGroup::SetAlpha(float a) {
+    const float clamped = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
+    if ((clamped > 0.0f) != (alpha_ > 0.0f)) InteractionChanged();
+    alpha_ = clamped;
+}
+
+void CanvasGroup::SetInteractable(bool v) {
+    if (v != interactable_) InteractionChanged();
+    interactable_ = v;
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool v) {
+    if (v != ignoreParentGroups_) InteractionChanged();
+    ignoreParentGroups_ = v;
+}
+
 float CanvasGroup::AlphaAt(const GameObject* go) {
     float a = 1.0f;
     ForGroups(go, [&](const CanvasGroup& g) { a *= g.alpha(); });

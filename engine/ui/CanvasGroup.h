@@ -6,6 +6,7 @@
 // is invisible, and what cannot be seen takes no taps: nothing under it is interactable or catches
 // taps (a child group that ignores its parents can still show and catch them).
 #include <array>
+#include <atomic>
 
 #include "engine/scene/Component.h"
 
@@ -14,13 +15,13 @@ namespace engine {
 class CanvasGroup final : public Component {
   public:
     float alpha() const { return alpha_; }
-    void SetAlpha(float a) { alpha_ = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a); }
+    void SetAlpha(float a);
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool v) { interactable_ = v; }
+    void SetInteractable(bool v);
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool v) { blocksRaycasts_ = v; }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool v) { ignoreParentGroups_ = v; }
+    void SetIgnoreParentGroups(bool v);
 
     // Not invisible, and letting taps reach the elements under it.
     bool catchesTaps() const { return blocksRaycasts_ && alpha_ > 0.0f; }
@@ -30,7 +31,18 @@ class CanvasGroup final : public Component {
     static bool InteractableAt(const GameObject* go);
     static bool BlocksRaycastsAt(const GameObject* go);
 
+    // Counts, over every group, the changes that can turn InteractableAt's answer: enabling or
+    // disabling, interactable, ignoreParentGroups, and alpha reaching or leaving 0. Controls keep
+    // their tint while it and GameObject::structureVersion() stay the same.
+    static unsigned interactionChanges() { return interactionChanges_.load(std::memory_order_relaxed); }
+
+    void OnEnable() override { InteractionChanged(); }
+    void OnDisable() override { InteractionChanged(); }
+
   private:
+    static void InteractionChanged() { interactionChanges_.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<unsigned> interactionChanges_{0};
+
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

@@ -42,8 +42,16 @@ Selectable::State Selectable::currentState() const {
 }
 
 void Selectable::ApplyTint() {
+    tintKept_ = false;
     if (transition_ != Transition::ColorTint) return;
+    const unsigned structure = GameObject::structureVersion();
+    const unsigned groupChanges = CanvasGroup::interactionChanges();
     Graphic* g = targetGraphic();
+    // Only an active control keeps its tint: one applied while inactive is applied again.
+    tintKept_ = isActiveAndEnabled();
+    tinted_ = g;
+    tintStructure_ = structure;
+    tintGroupChanges_ = groupChanges;
     if (!g) return;
     Color c = colors_.normalColor;
     switch (currentState()) {
@@ -60,7 +68,8 @@ void Selectable::ApplyTint() {
             c = colors_.disabledColor;
             break;
     }
-    g->CrossFadeColor(c * colors_.colorMultiplier);
+    tintWritten_ = c * colors_.colorMultiplier;
+    g->CrossFadeColor(tintWritten_);
 }
 
 void Selectable::OnPointerEnter(PointerEventData&) {
@@ -92,6 +101,7 @@ void Selectable::OnEnable() {
 }
 
 void Selectable::OnDisable() {
+    tintKept_ = false;
     pointerDown_ = false;
     pointerInside_ = false;
     if (transition_ == Transition::ColorTint)
@@ -99,6 +109,12 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::LateUpdate() {
+    // The same objects and components (so the same graphic and groups), no group changed what it
+    // allows, and nobody else tinted the graphic since: the tint would come out the same.
+    if (tintKept_ && tintStructure_ == GameObject::structureVersion() &&
+        tintGroupChanges_ == CanvasGroup::interactionChanges() &&
+        (!tinted_ || tinted_->tint() == tintWritten_))
+        return;
     ApplyTint();
 }
 

@@ -35,9 +35,15 @@ class Selectable : public Component,
     bool IsInteractable() const;
 
     Transition transition() const { return transition_; }
-    void SetTransition(Transition t) { transition_ = t; }
+    void SetTransition(Transition t) {
+        transition_ = t;
+        tintKept_ = false;
+    }
     const ColorBlock& colors() const { return colors_; }
-    void SetColors(const ColorBlock& c) { colors_ = c; }
+    void SetColors(const ColorBlock& c) {
+        colors_ = c;
+        tintKept_ = false;
+    }
     // The graphic that shows the tint; the Graphic on the same object when not set.
     Graphic* targetGraphic() const;
     void SetTargetGraphic(Graphic* g);
@@ -54,7 +60,8 @@ class Selectable : public Component,
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Keeps the tint in step with the state (canvas groups can change it from outside).
+    // Keeps the tint in step with the state (canvas groups can change it from outside); does nothing
+    // while nothing the tint depends on has changed.
     void LateUpdate() override;
 
   protected:
@@ -70,6 +77,13 @@ class Selectable : public Component,
     mutable unsigned ownGraphicVersion_ = 0;
     mutable bool ownGraphicKnown_ = false;
     mutable CanvasGroupsAbove groupsAbove_;
+    // What the last ApplyTint wrote, and the counters it read under. The state's own inputs (the
+    // pointer, interactable, colours, transition, target) apply the tint again or drop this.
+    Graphic* tinted_ = nullptr;
+    Color tintWritten_;
+    unsigned tintStructure_ = 0;
+    unsigned tintGroupChanges_ = 0;
+    bool tintKept_ = false;
     bool pointerDown_ = false;
     bool pointerInside_ = false;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UISystem.h"
 #include "tests/ui/UIFixture.h"
@@ -126,6 +129,56 @@ TEST(EventSystemTest, AControlFollowsTheGroupsAboveItAsTheyComeGoAndMove) {
     EXPECT_FALSE(again->IsInteractable());  // still under the invisible canvas group
     hidden->SetAlpha(1.0f);
     EXPECT_TRUE(again->IsInteractable());
+}
+
+// A control applies its tint again only when something it depends on changed; every such change
+// made between frames, from outside the control, must show at the next frame.
+TEST(EventSystemTest, TheTintFollowsEveryChangeMadeFromOutside) {
+    UIFixture ui;
+    int clicks = 0;
+    RectTransform* panel = ui.Element("Panel", {}, {600, 600});
+    Button* b = ui.MakeButton("B", {0, 0}, {300, 100}, clicks, panel);
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    auto* own = b->gameObject()->AddComponent<CanvasGroup>();
+    Graphic* image = b->targetGraphic();
+    const ColorBlock colors = b->colors();
+    const Color normal = colors.normalColor * colors.colorMultiplier;
+    const Color disabled = colors.disabledColor * colors.colorMultiplier;
+    ColorBlock green = colors;
+    green.normalColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        Color tint;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, normal},
+        {"a group above locks", [&] { group->SetInteractable(false); }, disabled},
+        {"it unlocks", [&] { group->SetInteractable(true); }, normal},
+        {"it fades out", [&] { group->SetAlpha(0.0f); }, disabled},
+        {"it shows a little", [&] { group->SetAlpha(0.25f); }, normal},
+        {"it locks again", [&] { group->SetInteractable(false); }, disabled},
+        {"the own group ignores it", [&] { own->SetIgnoreParentGroups(true); }, normal},
+        {"the own group is switched off", [&] { own->SetEnabled(false); }, disabled},
+        {"the locked group is switched off", [&] { group->SetEnabled(false); }, normal},
+        {"someone else tints the graphic", [&] { image->CrossFadeColor(Color(1, 0, 0, 1)); }, normal},
+        {"new colours", [&] { b->SetColors(green); }, green.normalColor},
+        {"no tint any more",
+         [&] {
+             b->SetTransition(Selectable::Transition::None);
+             image->CrossFadeColor(normal);
+         },
+         normal},
+        {"a tint again", [&] { b->SetTransition(Selectable::Transition::ColorTint); }, green.normalColor},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        ui.Frame();
+        EXPECT_EQ(image->tint(), step.tint);
+        ui.Frame();
+        EXPECT_EQ(image->tint(), step.tint);
+    }
 }
 
 // A panel slid off the screen cannot be touched there.
