@@ -48,6 +48,7 @@ void Animator::Bind(AnimatorControllerPtr controller, std::shared_ptr<AnimatorOv
     controller_ = std::move(controller);
     overrides_ = std::move(overrides);
     if (controller_) controller_->Validate();
+    controllerVersion_ = controller_ ? controller_->version() : 0;
     overridesVersion_ = overrides_ ? overrides_->version() : 0;
     ResetToDefault();
 }
@@ -60,13 +61,7 @@ void Animator::ResetToDefault() {
     transitionElapsed_ = transitionDuration_ = 0.0f;
     slotsDirty_ = true;
     if (!controller_) return;
-    for (const AnimatorControllerParameter& p : controller_->parameters()) {
-        ParamValue v;
-        v.f = p.defaultFloat;
-        v.i = p.defaultInt;
-        v.b = p.type != AnimatorControllerParameterType::Trigger && p.defaultBool;
-        params_.push_back(v);
-    }
+    KeepParameters();
     const auto& layers = controller_->layers();
     if (layers.empty()) return;
     const int start = controller_->FindState(layers[0].defaultState);
@@ -86,8 +81,11 @@ AnimationClipPtr Animator::ResolveClip(int index) const {
 }
 
 float Animator::StateLength(int index) const {
+    return LengthOf(StateAt(index));
+}
+
+float Animator::LengthOf(const AnimatorState* s) const {
     // Asked several times a frame: no share of the clip taken.
-    const AnimatorState* s = StateAt(index);
     const AnimationClip* motion = s ? s->motion.get() : nullptr;
     const AnimationClip* clip = overrides_ ? overrides_->ResolveRaw(motion) : motion;
     const float length = clip ? clip->length() : 0.0f;
@@ -118,8 +116,30 @@ int Animator::StateOrWarn(std::string_view name, int layer, const char* operatio
 
 // Playback.
 
+void Animator::KeepStates() {
+    if (!controller_ || controller_->version() == controllerVersion_) return;
+    controllerVersion_ = controller_->version();
+    current_.def = StateAt(current_.state);
+    next_.def = StateAt(next_.state);
+    KeepParameters();
+}
+
+void Animator::KeepParameters() const {
+    // Parameters the controller gained since start with their defaults.
+    const auto& defs = parameters();
+    for (size_t i = params_.size(); i < defs.size(); ++i) {
+        const AnimatorControllerParameter& p = defs[i];
+        ParamValue v;
+        v.f = p.defaultFloat;
+        v.i = p.defaultInt;
+        v.b = p.type != AnimatorControllerParameterType::Trigger && p.defaultBool;
+        params_.push_back(v);
+    }
+}
+
 void Animator::Enter(Playing& p, int state, float seconds) {
     p.state = state;
+    p.def = StateAt(state);
     p.time = seconds;
     p.fresh = true;
     p.clip = ResolveClip(state);
@@ -174,63 +194,77 @@ void Animator::StartTransition(int state, float durationSeconds, float offsetSec
 
 void Animator::Advance(float deltaTime) {
     if (!controller_ || current_.state < 0) return;
+    KeepStates();
     if (overrides_ && overrides_->version() != overridesVersion_) {
         overridesVersion_ = overrides_->version();
         current_.clip = ResolveClip(current_.state);
         if (next_.state >= 0) next_.clip = ResolveClip(next_.state);
         slotsDirty_ = true;
     }
-    const std::shared_ptr<LifeToken> life = lifeToken();
     const float delta = deltaTime * speed_;
-    const float prevNormalized = current_.time / StateLength(current_.state);
+    const float length = LengthOf(current_.def);
+    const float prevNormalized = current_.time / length;
 
-    bool same = AdvanceState(current_, delta * StateAt(current_.state)->speed);
-    if (!life->alive) return;
-    if (same && next_.state >= 0) {
-        same = AdvanceState(next_, delta * StateAt(next_.state)->speed);
-        if (!life->alive) return;
+    Step step = AdvanceState(current_, delta * current_.def->speed);
+    if (step == Step::Gone) return;
+    // A handler may have changed anything (even the controller): what was read before is read again.
+    bool handlersRan = step != Step::Quiet;
+    if (step != Step::Changed && next_.state >= 0) {
+        if (handlersRan) KeepStates();
+        step = AdvanceState(next_, delta * next_.def->speed);
+        if (step == Step::Gone) return;
+        handlersRan = handlersRan || step != Step::Quiet;
     }
-    if (same) {
+    if (handlersRan) KeepStates();
+    if (step != Step::Changed) {
+        bool sameState = !handlersRan;
         if (next_.state >= 0) {
             transitionElapsed_ += delta;
             if (transitionElapsed_ >= transitionDuration_) {
                 current_ = next_;
                 next_ = Playing{};
                 slotsDirty_ = true;
+                sameState = false;
             }
         }
-        CheckTransitions(prevNormalized);
+        CheckTransitions(prevNormalized, sameState ? length : LengthOf(current_.def));
     }
-    ApplyPose();
+    if (slotsDirty_ || !slots_.empty()) ApplyPose();
 }
 
-bool Animator::AdvanceState(Playing& p, float delta) {
+Animator::Step Animator::AdvanceState(Playing& p, float delta) {
     const float from = p.time;
     const bool fresh = p.fresh;
-    if (delta == 0.0f) return true;
+    if (delta == 0.0f) return Step::Quiet;
     p.time = from + delta;
     p.fresh = false;
-    if (delta < 0.0f) return true;  // events fire forwards only
+    if (delta < 0.0f) return Step::Quiet;  // events fire forwards only
+    if (!p.clip || p.clip->events().empty()) return Step::Quiet;
     const unsigned serial = playSerial_;
     const AnimationClipPtr clip = p.clip;  // kept alive through the handlers
-    if (!clip || clip->events().empty()) return true;
-    const AnimatorState* state = StateAt(p.state);
+    const AnimatorState* state = p.def;
     const float length = clip->length();
     const float to = p.time;
     const std::shared_ptr<LifeToken> life = lifeToken();
+    Step step = Step::Quiet;
 
     auto fire = [&](const AnimationEvent& e) {
+        step = Step::Fired;
         if (!gameObject()->SendMessage(e.functionName))
             Debug::LogError("AnimationEvent '" + e.functionName + "' of clip '" + clip->name() + "' on " +
                             gameObject()->name + " has no receiver");
-        return life->alive && playSerial_ == serial;
+        if (!life->alive)
+            step = Step::Gone;
+        else if (playSerial_ != serial)
+            step = Step::Changed;
+        return step == Step::Fired;
     };
     auto due = [&](float at) { return (from < at || (fresh && from == at)) && at <= to; };
 
     if (!state->loop || length <= 0.0f) {
         for (const AnimationEvent& e : clip->events())
-            if (due(e.time) && !fire(e)) return false;
-        return true;
+            if (due(e.time) && !fire(e)) return step;
+        return step;
     }
     // A long frame over a looping clip passes every loop's events in turn.
     const long first = static_cast<long>(std::floor(from / length));
@@ -238,17 +272,16 @@ bool Animator::AdvanceState(Playing& p, float delta) {
     for (long k = first; k <= last; ++k) {
         const float base = static_cast<float>(k) * length;
         for (const AnimationEvent& e : clip->events())
-            if (due(base + e.time) && !fire(e)) return false;
+            if (due(base + e.time) && !fire(e)) return step;
     }
-    return true;
+    return step;
 }
 
 // Transitions.
 
 bool Animator::ExitTimeReached(const AnimatorStateTransition& t, float prevNormalized,
                                float normalized) const {
-    const AnimatorState* s = StateAt(current_.state);
-    if (s->loop && t.exitTime < 1.0f) {
+    if (current_.def->loop && t.exitTime < 1.0f) {
         // The first m + exitTime after the previous time; reached if this frame got there.
         const float m = std::floor(prevNormalized - t.exitTime) + 1.0f;
         return m + t.exitTime <= normalized;
@@ -297,10 +330,10 @@ void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
                 params_[i].b = false;
 }
 
-void Animator::CheckTransitions(float prevNormalized) {
+void Animator::CheckTransitions(float prevNormalized, float length) {
     if (next_.state >= 0) return;  // a running blend is not interrupted
     const AnimatorControllerLayer& layer = controller_->layers()[0];
-    const float normalized = current_.time / StateLength(current_.state);
+    const float normalized = current_.time / length;
     auto take = [&](const AnimatorStateTransition& t, bool fromAny) {
         // One that could never wait for anything would fire every frame.
         if (!t.hasExitTime && t.conditions.empty()) return false;
@@ -311,13 +344,13 @@ void Animator::CheckTransitions(float prevNormalized) {
         if (dest < 0) return false;
         if (fromAny && !t.canTransitionToSelf && dest == current_.state) return false;
         ConsumeTriggers(t);
-        const float duration = t.hasFixedDuration ? t.duration : t.duration * StateLength(current_.state);
+        const float duration = t.hasFixedDuration ? t.duration : t.duration * length;
         StartTransition(dest, duration, t.offset * StateLength(dest));
         return true;
     };
     for (const AnimatorStateTransition& t : layer.anyStateTransitions)
         if (take(t, true)) return;
-    for (const AnimatorStateTransition& t : StateAt(current_.state)->transitions)
+    for (const AnimatorStateTransition& t : current_.def->transitions)
         if (take(t, false)) return;
 }
 
@@ -329,6 +362,7 @@ const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
 
 int Animator::ParamIndex(std::string_view name, AnimatorControllerParameterType type,
                          const char* operation) const {
+    KeepParameters();
     const auto& defs = parameters();
     for (size_t i = 0; i < defs.size(); ++i) {
         if (defs[i].name != name) continue;
@@ -449,9 +483,11 @@ void Animator::RebuildSlots() {
 
 void Animator::ApplyPose() {
     if (slotsDirty_) RebuildSlots();
+    // Nothing plays after an event handler took the controller away.
+    if (slots_.empty() || !current_.def) return;
     const bool blending = next_.state >= 0;
-    const float tA = SampleTime(current_.clip.get(), current_.time, StateAt(current_.state)->loop);
-    const float tB = blending ? SampleTime(next_.clip.get(), next_.time, StateAt(next_.state)->loop) : 0.0f;
+    const float tA = SampleTime(current_.clip.get(), current_.time, current_.def->loop);
+    const float tB = blending ? SampleTime(next_.clip.get(), next_.time, next_.def->loop) : 0.0f;
     const float w = blending && transitionDuration_ > 0.0f
                         ? Mathf::Clamp01(transitionElapsed_ / transitionDuration_)
                         : 0.0f;

@@ -96,7 +96,11 @@ class Animator : public Component {
         float time = 0.0f;  // seconds into the state, not wrapped
         bool fresh = true;  // an event at the very start time still fires
         AnimationClipPtr clip;
+        const AnimatorState* def = nullptr;  // the controller's state, kept while controllerVersion_ holds
     };
+    // What advancing a state's time did: nothing else, ran event handlers, ran one that changed
+    // what plays, or ran one that destroyed the animator.
+    enum class Step { Quiet, Fired, Changed, Gone };
     struct Slot {
         Ref<GameObject> object;
         const AnimatedProperty* property = nullptr;
@@ -121,27 +125,34 @@ class Animator : public Component {
     void ResetToDefault();
     const AnimatorState* StateAt(int index) const;
     float StateLength(int index) const;
+    float LengthOf(const AnimatorState* state) const;
+    // The kept state pointers again, after the controller changed.
+    void KeepStates();
+    // A value for every parameter of the controller, also one added after it was given.
+    void KeepParameters() const;
     AnimatorStateInfo StateInfo(const Playing& p) const;
     AnimationClipPtr ResolveClip(int index) const;
     int StateOrWarn(std::string_view name, int layer, const char* operation) const;
     void Enter(Playing& p, int state, float seconds);
     void StartTransition(int state, float durationSeconds, float offsetSeconds);
-    // Returns false when an event handler changed what plays (or destroyed the animator).
-    bool AdvanceState(Playing& p, float delta);
-    bool FireEvents(const Playing& p, float from, float to);
-    void CheckTransitions(float prevNormalized);
+    Step AdvanceState(Playing& p, float delta);
+    // `length` is the current state's, as StateLength gives it now.
+    void CheckTransitions(float prevNormalized, float length);
     bool ConditionsHold(const AnimatorStateTransition& t) const;
     void ConsumeTriggers(const AnimatorStateTransition& t);
     bool ExitTimeReached(const AnimatorStateTransition& t, float prevNormalized, float normalized) const;
     int ParamIndex(std::string_view name, AnimatorControllerParameterType type, const char* operation) const;
     void RebuildSlots();
     void AddSlots(const AnimationClip& clip, bool sideB);
+    // Most states drive nothing (no clip, or no curve this object answers to): Advance calls it
+    // only when there are slots or they are to be found again.
     void ApplyPose();
 
     AnimatorControllerPtr controller_;
     std::shared_ptr<AnimatorOverrideController> overrides_;
     unsigned overridesVersion_ = 0;
-    std::vector<ParamValue> params_;
+    unsigned controllerVersion_ = 0;
+    mutable std::vector<ParamValue> params_;  // grown by KeepParameters
     Playing current_;
     Playing next_;
     float transitionElapsed_ = 0.0f;

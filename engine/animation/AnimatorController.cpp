@@ -41,12 +41,14 @@ AnimatorController::AnimatorController(std::string name) : name_(std::move(name)
 }
 
 AnimatorControllerLayer& AnimatorController::Layer(int layer) {
+    ++version_;  // every caller adds to or changes the layer
     while (static_cast<int>(layers_.size()) <= layer) layers_.emplace_back();
     return layers_[static_cast<size_t>(layer < 0 ? 0 : layer)];
 }
 
 AnimatorControllerParameter& AnimatorController::AddParameter(std::string name,
                                                               AnimatorControllerParameterType type) {
+    ++version_;
     for (AnimatorControllerParameter& p : parameters_) {
         if (p.name == name) {
             p.type = type;

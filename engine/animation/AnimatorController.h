@@ -98,6 +98,9 @@ class AnimatorController {
     int Validate() const;
     // Every clip the states use, in state order, each once.
     std::vector<AnimationClipPtr> animationClips() const;
+    // Counts the Add and Set calls, after which references into the controller may have moved:
+    // animators keep pointers to the states they play while it stays the same.
+    unsigned version() const { return version_; }
 
   private:
     AnimatorControllerLayer& Layer(int layer);
@@ -105,6 +108,7 @@ class AnimatorController {
     std::string name_;
     std::vector<AnimatorControllerParameter> parameters_;
     std::vector<AnimatorControllerLayer> layers_;
+    unsigned version_ = 0;
 };
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;

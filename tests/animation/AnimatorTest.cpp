@@ -212,6 +212,51 @@ TEST_F(AnimatorFixture, TriggerIsConsumedAndExitTimeWaits) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));  // the trigger was used up
 }
 
+// Animators keep pointers to the states they play: a controller that grows while it plays (its
+// states move in memory), also from an event handler in the middle of a frame, must still be
+// followed, and a handler that takes the controller away stops the animator cleanly.
+TEST_F(AnimatorFixture, AControllerThatChangesWhilePlayingIsFollowed) {
+    auto controller = std::make_shared<AnimatorController>();
+    auto idle = HoldX("Idle", 1.0f, 0.5f);
+    idle->AddEvent(0.1f, "OnLoop");
+    controller->AddState("Idle", idle);
+    controller->AddState("Done", HoldX("Done", 2.0f, 1.0f));
+    controller->AddTransition("Idle", "Done").SetExitTime(1.0f);
+    animator->SetController(controller);
+    // The handler grows the controller: many states, so the list moves, and a new way out of Idle.
+    receiver->RegisterMethod("OnLoop", [&] {
+        ++receiver->loops;
+        for (int i = 0; i < 64; ++i) controller->AddState("Filler" + std::to_string(i), nullptr);
+        controller->AddParameter("early", AnimatorControllerParameterType::Trigger);
+        controller->AddTransition("Idle", "Early").AddCondition(AnimatorConditionMode::If, "early");
+        controller->AddState("Early", HoldX("Early", 3.0f, 1.0f));
+    });
+    Frames(3, 0.05f);
+    EXPECT_EQ(receiver->loops, 1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    EXPECT_EQ(x(), 1.0f);
+    animator->SetTrigger("early");
+    Frames(1, 0.05f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Early"));
+    EXPECT_EQ(x(), 3.0f);
+
+    // Grown from outside, between frames: the exit-time transition of a new state still fires.
+    animator->Play("Idle");
+    receiver->RegisterMethod("OnLoop", [] {});
+    for (int i = 0; i < 64; ++i) controller->AddState("More" + std::to_string(i), nullptr);
+    controller->AddState("Last", HoldX("Last", 4.0f, 1.0f));
+    controller->AddTransition("Done", "Last").SetExitTime(0.5f);
+    Frames(30, 0.05f);  // Idle's 0.5 s, then half of Done's second
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Last"));
+    EXPECT_EQ(x(), 4.0f);
+
+    animator->Play("Idle");
+    receiver->RegisterMethod("OnLoop", [&] { animator->SetController(AnimatorControllerPtr()); });
+    Frames(3, 0.05f);
+    EXPECT_EQ(animator->runtimeAnimatorController(), nullptr);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().name.empty());
+}
+
 TEST_F(AnimatorFixture, BadNamesAndKindsWarnAndChangeNothing) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddParameter("flag", AnimatorControllerParameterType::Bool);
