@@ -1,16 +1,32 @@
 #include "engine/physics/Physics.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
 
 namespace engine::Physics {
 
 namespace {
+// The world last asked and its physics, so a query does not search the world's services each time.
+World* g_world = nullptr;
+PhysicsWorld* g_physics = nullptr;
+
 // Queries need a world; without one there is nothing to hit.
 PhysicsWorld* Find() {
     World* w = World::Current();
-    return w ? &w->GetService<PhysicsWorld>() : nullptr;
+    if (!w) return nullptr;
+    if (w != g_world) {
+        g_physics = &w->GetService<PhysicsWorld>();
+        g_world = w;
+    }
+    return g_physics;
 }
 }  // namespace
+
+void ForgetWorld(const PhysicsWorld* physics) {
+    if (physics != g_physics) return;
+    g_world = nullptr;
+    g_physics = nullptr;
+}
 
 Vector3 gravity() {
     PhysicsWorld* p = Find();

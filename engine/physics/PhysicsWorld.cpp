@@ -136,6 +136,7 @@ PhysicsWorld::Impl::Impl() {
     dirty.reserve(256);
     followed.reserve(16);
     candidates.reserve(64);
+    rayStack.reserve(64);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -153,6 +154,7 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    Physics::ForgetWorld(this);
     world_.RemovePhaseHook(hook_);
     for (auto& c : impl_->colliders)
         if (c->collider) {

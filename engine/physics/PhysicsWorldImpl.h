@@ -17,6 +17,11 @@
 
 namespace engine {
 
+namespace Physics {
+// Physics.cpp keeps the world its queries last found; a physics world going away forgets it.
+void ForgetWorld(const PhysicsWorld* physics);
+}  // namespace Physics
+
 // A pair of colliders in touch, lower serial first.
 struct ContactPair {
     ColliderProxy* a = nullptr;
@@ -82,7 +87,7 @@ struct PhysicsWorld::Impl : Integrator {
 
     // Every collider's world bounds, for ray queries.
     btDbvt queryTree;
-    btAlignedObjectArray<const btDbvtNode*> rayStack;
+    std::vector<const btDbvtNode*> rayStack;
     std::vector<ColliderProxy*> unbounded;  // endless shapes, outside the tree
     std::vector<ColliderProxy*> candidates;
 

@@ -11,13 +11,6 @@
 
 namespace engine {
 
-namespace {
-struct CandidateCollector : btDbvt::ICollide {
-    std::vector<ColliderProxy*>* out = nullptr;
-    void Process(const btDbvtNode* leaf) override { out->push_back(static_cast<ColliderProxy*>(leaf->data)); }
-};
-}  // namespace
-
 void PhysicsWorld::Impl::CollectRayCandidates(const Ray& ray, float maxDistance) {
     candidates.assign(unbounded.begin(), unbounded.end());
     const btVector3 from = ToBt(ray.origin);
@@ -28,12 +21,26 @@ void PhysicsWorld::Impl::CollectRayCandidates(const Ray& ray, float maxDistance)
         inverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
         signs[i] = inverse[i] < 0.0f;
     }
-    CandidateCollector collect;
-    collect.out = &candidates;
-    const btVector3 zero(0, 0, 0);
-    if (queryTree.m_root)
-        queryTree.rayTestInternal(queryTree.m_root, from, from + direction, inverse, signs, maxDistance, zero,
-                                  zero, rayStack, collect);
+    // Bullet's own walk (btDbvt::rayTestInternal) with the same box test on the same bounds, without
+    // its per-node copies and calls: a node's box contains its children's, so a leaf is reached
+    // exactly when its own box passes, whatever the tree's shape or the walk's order.
+    if (const btDbvtNode* root = queryTree.m_root) {
+        rayStack.clear();
+        rayStack.push_back(root);
+        while (!rayStack.empty()) {
+            const btDbvtNode* node = rayStack.back();
+            rayStack.pop_back();
+            const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+            btScalar tmin = 1.0f;
+            if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0.0f, maxDistance)) continue;
+            if (node->isinternal()) {
+                rayStack.push_back(node->childs[0]);
+                rayStack.push_back(node->childs[1]);
+            } else {
+                candidates.push_back(static_cast<ColliderProxy*>(node->data));
+            }
+        }
+    }
     // The answer for equally near hits depends on the order: keep the one of a scan of all.
     std::sort(candidates.begin(), candidates.end(),
               [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
@@ -234,6 +238,72 @@ TEST(Queries, EquallyNearHitsGoToTheColliderAddedFirst) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider->name(), "First");
+}
+
+// A field large enough for a deep tree of bounds: rays along each axis (their other components
+// zero) and across find the collider a look at every collider would find, in order.
+TEST(Queries, RaysOverALargeFieldFindTheNearestCollidersInOrder) {
+    PhysicsScene s;
+    constexpr int kSide = 8;
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j)
+            boxes.push_back(s.Box("Box" + std::to_string(i) + "_" + std::to_string(j),
+                                  {i * 3.0f, 0, j * 3.0f}, {1, 1, 1}));
+    const auto at = [&](int i, int j) { return boxes[static_cast<size_t>(i * kSide + j)]->name; };
+    s.physics.Step(0.02f);
+    RaycastHit hit;
+    for (int i = 0; i < kSide; ++i)
+        for (int j = 0; j < kSide; ++j) {
+            ASSERT_TRUE(Physics::Raycast({i * 3.0f, 10, j * 3.0f}, Vector3::down(), hit)) << i << " " << j;
+            EXPECT_EQ(hit.collider->name(), at(i, j));
+            EXPECT_NEAR(hit.distance, 9.5f, 1e-5f);
+        }
+    struct Case {
+        Vector3 origin, direction;
+        int i, j;
+        float distance;
+    };
+    const Case cases[] = {
+        {{-5, 0, 6}, {1, 0, 0}, 0, 2, 4.5f},
+        {{30, 0, 6}, {-1, 0, 0}, 7, 2, 8.5f},
+        {{9, 0, -4}, {0, 0, 1}, 3, 0, 3.5f},
+        {{9, 0, 40}, {0, 0, -1}, 3, 7, 18.5f},
+        {{9, -7, 12}, {0, 1, 0}, 3, 4, 6.5f},
+        {{-3, 0, -3}, {1, 0, 1}, 0, 0, 2.5f * std::sqrt(2.0f)},
+        {{24, 0, -3}, {-1, 0, 1}, 7, 0, 2.5f * std::sqrt(2.0f)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Physics::Raycast(c.origin, c.direction, hit)) << c.i << " " << c.j;
+        EXPECT_EQ(hit.collider->name(), at(c.i, c.j));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+    std::array<RaycastHit, kSide> row;
+    ASSERT_EQ(Physics::RaycastNonAlloc(Ray({-5, 0, 21}, {1, 0, 0}), row), kSide);
+    for (int i = 0; i < kSide; ++i) EXPECT_EQ(row[static_cast<size_t>(i)].collider->name(), at(i, 7));
+    EXPECT_FALSE(Physics::Raycast({-5, 0, 22.6f}, {1, 0, 0}, hit));  // between two rows
+}
+
+// Queries ask the current world; a world gone and another made (maybe in the same memory) is
+// asked afresh.
+TEST(Queries, QueriesFollowTheCurrentWorld) {
+    auto scene = std::make_unique<PhysicsScene>();
+    for (int round = 0; round < 3; ++round) {
+        scene->Box("Here", {0, 0, 5}, {2, 2, 2});
+        EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+        scene.reset();
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+        scene = std::make_unique<PhysicsScene>();
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1})) << round;
+        {
+            PhysicsScene other;
+            other.Box("There", {0, 0, 5}, {2, 2, 2});
+            EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+            scene->world.MakeCurrent();
+            EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+        }
+        scene->world.MakeCurrent();  // a world going away makes itself current on the way
+    }
 }
 
 }  // namespace
