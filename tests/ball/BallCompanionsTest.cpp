@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "engine/core/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -124,5 +127,60 @@ TEST(BlobShadowTest, LiesOnTheGroundBelowAndFadesWithHeight) {
         if (!c.shown) continue;
         EXPECT_EQ(disc->transform()->position(), Vector3(3, -13.48f, 7));
         EXPECT_NEAR(renderer->material().color.a, c.alpha, 0.01f) << c.ballHeight;
+    }
+}
+
+// However the projector is held (a plain root, turned, scaled, under a parent), the disc's local
+// position is exactly what the inverse of the projector's matrix gives for the spot below.
+TEST(BlobShadowTest, DiscSitsOnTheSpotBelowUnderAnyProjectorPose) {
+    engine::World world;
+    world.GetService<engine::PhysicsWorld>();
+    auto scope = std::make_unique<engine::World::BuildScope>(world);
+    engine::GameObject* ground = world.CreateGameObject("Ground");
+    ground->layer = 8;
+    ground->transform()->SetPosition(Vector3(0, -14, 0));
+    ground->AddComponent<engine::BoxCollider>()->size = Vector3(100, 1, 100);
+    engine::GameObject* holder = world.CreateGameObject("Holder");
+    engine::GameObject* projector = world.CreateGameObject("Projector");
+    engine::GameObject* disc = world.CreateGameObject("Disc", projector->transform());
+    disc->AddComponent<engine::MeshRenderer>(engine::Material(engine::Color(0, 0, 0, 0.45f)));
+    auto* shadow = projector->AddComponent<BlobShadow>();
+    shadow->disc = disc;
+    shadow->groundMask = 1 << 8;
+    scope.reset();
+
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        bool held;
+    };
+    const Case cases[] = {
+        {"plain", {3.3f, -3.1f, 7.7f}, Quaternion::identity(), Vector3::one(), false},
+        {"at zero", {0.0f, 0.0f, -0.0f}, Quaternion::identity(), Vector3::one(), false},
+        {"turned", {-2.6f, 1.9f, 4.1f}, Quaternion::Euler(Vector3(0, 35, 0)), Vector3::one(), false},
+        {"scaled", {1.1f, -0.3f, 9.2f}, Quaternion::identity(), Vector3(2, 1, 0.5f), false},
+        {"held", {0.7f, 2.2f, -5.9f}, Quaternion::identity(), Vector3::one(), true},
+    };
+    for (const Case& c : cases) {
+        holder->transform()->SetPosition(Vector3(1.5f, 2.5f, -0.5f));
+        projector->transform()->SetParent(c.held ? holder->transform() : nullptr);
+        projector->transform()->SetPosition(c.position);
+        projector->transform()->SetRotation(c.rotation);
+        projector->transform()->SetLocalScale(c.scale);
+        shadow->LateUpdate();
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(projector->transform()->position(), Vector3::down(), hit,
+                                             engine::Mathf::Infinity, 1 << 8));
+        const Vector3 spot = hit.point + hit.normal * 0.02f;
+        EXPECT_NEAR(spot.y, -13.48f, 1e-4f) << c.name;
+        const Vector3 expected = projector->transform()->InverseTransformPoint(spot);
+        const Vector3 local = disc->transform()->localPosition();
+        EXPECT_EQ(local.x, expected.x) << c.name;
+        EXPECT_EQ(local.y, expected.y) << c.name;
+        EXPECT_EQ(local.z, expected.z) << c.name;
+        EXPECT_EQ(std::signbit(local.x), std::signbit(expected.x)) << c.name;
+        EXPECT_EQ(std::signbit(local.z), std::signbit(expected.z)) << c.name;
     }
 }
