@@ -4,8 +4,8 @@ of `sixer simulate` (fixed tap angles and upgrade levels, one round per player, 
 every study so runs pair up), and reads the progression targets from a finished progression study
 (its summary.json). Writes targets.json and targets.md (and targets.png with matplotlib) to OUT.
 
-usage: balance_targets.py SIXER OUT [--progression DIR] [--content-dir DIR] [--players N] [--jobs J]
-                          [--states L,L,...] [--max-level L]
+usage: balance_targets.py SIXER OUT [--progression DIR] [--content-dir DIR] [--players N] [--level-players N]
+                          [--jobs J] [--states L,L,...] [--max-level L]
 """
 
 import argparse
@@ -35,12 +35,12 @@ TARGETS = {
 }
 
 
-def study(args, name, angle, levels):
+def study(args, name, angle, levels, players=None):
     out = os.path.join(args.out, "studies", name)
     # Without an angle, perfect players tap anywhere in the perfect band (player k at the same angle
     # in every study), so a level is not judged by one trajectory's luck.
     tap = ["--angle", str(angle)] if angle is not None else ["--skill", "perfect"]
-    cmd = [args.sixer, "simulate", "--players", str(args.players), "--rounds", "1", "--policy", "none",
+    cmd = [args.sixer, "simulate", "--players", str(players or args.players), "--rounds", "1", "--policy", "none",
            "--seed", str(args.seed), "--levels", ",".join(map(str, levels)), "--out", out, "--no-report"] + tap
     if args.content_dir:
         cmd += ["--content-dir", args.content_dir]
@@ -70,6 +70,16 @@ def distances(rows):
     return [int(r["distance"]) for r in rows]
 
 
+def step_error(a, b):
+    """Standard error of the relative step mean(b) / mean(a) - 1, from the paired differences (player k taps
+    at the same angle with the same seed in both studies)."""
+    d = [y - x for x, y in zip(a, b)]
+    if len(d) < 2:
+        return float("nan")
+    m = mean(d)
+    return (sum((x - m) ** 2 for x in d) / (len(d) - 1) / len(d)) ** 0.5 / mean(a)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("sixer")
@@ -77,6 +87,10 @@ def main():
     p.add_argument("--progression", help="a finished progression study (holds summary.json)")
     p.add_argument("--content-dir")
     p.add_argument("--players", type=int, default=16)
+    # A kick adds about half a shot to a third of the shots, and which shots get one changes with the
+    # trajectory: with 16 players a step's mean moves by about 6 %, three times the 2 % it is judged by.
+    p.add_argument("--level-players", type=int, default=256,
+                   help="players per study of the per-level check (default 256)")
     p.add_argument("--jobs", type=int)
     p.add_argument("--seed", type=int, default=11)
     p.add_argument("--states", default=",".join(map(str, STATES)),
@@ -117,18 +131,21 @@ def main():
           f"{wins} of {all_pairs} pairs ({100 * wins / all_pairs:.0f} %)")
 
     for upgrade in UPGRADES:
-        curve = []
+        curve, runs = [], []
         for level in range(1, args.max_level + 1):
             levels = tuple(level if u == upgrade else 1 for u in UPGRADES)
-            rows = study(args, f"{upgrade}-{level}", None, levels)
+            rows = study(args, f"{upgrade}-{level}", None, levels, args.level_players)
             lifts += [float(r["booster_lift"]) for r in rows if r.get("booster_lift")]
-            curve.append(mean(distances(rows)))
+            runs.append(distances(rows))
+            curve.append(mean(runs[-1]))
         steps = [b / a - 1 for a, b in zip(curve, curve[1:])]
-        result["upgrades"][upgrade] = {"mean_by_level": curve, "gain_by_level": steps}
+        errors = [step_error(a, b) for a, b in zip(runs, runs[1:])]
+        result["upgrades"][upgrade] = {"mean_by_level": curve, "gain_by_level": steps, "gain_error": errors}
         worst = min(range(len(steps)), key=lambda i: steps[i])
         check(f"{upgrade}: every level adds", steps[worst] >= TARGETS["gain_per_level"],
               f"{100 * mean(steps):.1f} % per level on average, least {100 * steps[worst]:.1f} % "
-              f"(level {worst + 1} to {worst + 2}); levels 1-{args.max_level}")
+              f"± {100 * errors[worst]:.1f} (level {worst + 1} to {worst + 2}); levels 1-{args.max_level}, "
+              f"{args.level_players} players a level")
 
     rising = sum(1 for v in lifts if v > 0)
     result["booster_lift"] = {"kicks": len(lifts), "rising": rising, "mean_vertical_speed": mean(lifts)}
