@@ -1,7 +1,9 @@
 #pragma once
 // Class-wide multicast callbacks. Subscribers add and remove themselves; raising without subscribers
 // does nothing; a subscriber that adds or removes during a raise is safe, because a raise calls the
-// list as it was when raised. Raising and removing do not allocate.
+// list as it was when raised. Raising and removing do not allocate, and neither does subscribing a
+// member function once the event has held that many subscriptions before: a member subscription
+// is called through the key it is stored under, and removed entries are kept for the next one.
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -29,8 +31,8 @@ class Event {
     template <typename T, typename M>
     requires std::is_member_function_pointer_v<M>
     void Add(T* owner, M method) {
-        Callback fn = [owner, method](Args... args) { (owner->*method)(args...); };
-        AddEntry(KeyOf(owner, method), std::move(fn));
+        Entry& e = AddEntry(KeyOf(owner, method));
+        e.call = &CallMember<T, M>;
     }
     template <typename T, typename M>
     requires std::is_member_function_pointer_v<M>
@@ -40,7 +42,7 @@ class Event {
     void Add(const void* owner, Callback fn) {
         SubscriberKey key;
         key.owner = owner;
-        AddEntry(key, std::move(fn));
+        AddEntry(key).fn = std::move(fn);
     }
     void Remove(const void* owner) {
         SubscriberKey key;
@@ -56,7 +58,11 @@ class Event {
         const size_t count = entries_.size();
         for (size_t i = 0; i < count; ++i) {
             const Entry& e = *entries_[i];
-            if (!e.removed || mark <= e.removedAt) e.fn(args...);
+            if (e.removed && mark > e.removedAt) continue;
+            if (e.call)
+                e.call(e.key, args...);
+            else
+                e.fn(args...);
         }
         if (--raising_ == 0 && removedWhileRaising_) Compact();
     }
@@ -71,22 +77,43 @@ class Event {
     }
     void Clear() {
         for (auto& e : entries_) Drop(*e);
-        if (raising_ == 0) entries_.clear();
+        if (raising_ == 0) Compact();
     }
 
   private:
     struct Entry {
         SubscriberKey key;
-        Callback fn;
+        void (*call)(const SubscriberKey&, Args...) = nullptr;  // a member subscription
+        Callback fn;                                            // a free one
         bool removed = false;
         unsigned removedAt = 0;  // the last raise begun before it was removed
     };
 
-    void AddEntry(const SubscriberKey& key, Callback fn) {
-        auto entry = std::make_unique<Entry>();
+    template <typename T, typename M>
+    static void CallMember(const SubscriberKey& key, Args... args) {
+        M method;
+        std::memcpy(&method, key.method, sizeof(M));
+        (static_cast<T*>(const_cast<void*>(key.owner))->*method)(args...);
+    }
+
+    Entry& AddEntry(const SubscriberKey& key) {
+        std::unique_ptr<Entry> entry;
+        if (spare_.empty()) {
+            entry = std::make_unique<Entry>();
+        } else {
+            entry = std::move(spare_.back());
+            spare_.pop_back();
+            *entry = Entry{};
+        }
         entry->key = key;
-        entry->fn = std::move(fn);
         entries_.push_back(std::move(entry));
+        return *entries_.back();
+    }
+
+    // Keeps a removed entry for the next subscription; its callable goes now.
+    void Keep(std::unique_ptr<Entry> entry) const {
+        entry->fn = nullptr;
+        spare_.push_back(std::move(entry));
     }
 
     // Removes the last matching subscription, as delegate removal does. Outside a raise nothing is
@@ -95,10 +122,12 @@ class Event {
         for (size_t i = entries_.size(); i-- > 0;) {
             Entry& e = *entries_[i];
             if (e.removed || !(e.key == key)) continue;
-            if (raising_ == 0)
+            if (raising_ == 0) {
+                Keep(std::move(entries_[i]));
                 entries_.erase(entries_.begin() + static_cast<long>(i));
-            else
+            } else {
                 Drop(e);
+            }
             return;
         }
     }
@@ -111,7 +140,9 @@ class Event {
     }
     void Compact() const {
         removedWhileRaising_ = false;
-        std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
+        for (auto& e : entries_)
+            if (e->removed) Keep(std::move(e));
+        std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return !e; });
     }
 
     template <typename T, typename M>
@@ -125,6 +156,7 @@ class Event {
 
     // Stable entries: a raise may be running inside one while others are added.
     mutable std::vector<std::unique_ptr<Entry>> entries_;
+    mutable std::vector<std::unique_ptr<Entry>> spare_;
     mutable unsigned raises_ = 0;
     mutable int raising_ = 0;
     mutable bool removedWhileRaising_ = false;

@@ -23,6 +23,8 @@ class ParticleSystemManager final : public Service {
     const std::vector<ParticleSystem*>& systems() const { return systems_.items(); }
 
   private:
+    static constexpr size_t kRoomForSystems = 64;
+
     World& world_;
     PhaseHook hook_;
     MemberList<ParticleSystem> systems_;

@@ -10,7 +10,6 @@
 #include "game/ball/BallScript.h"
 #include "game/ball/Booster.h"
 #include "game/data/GameDataManager.h"
-#include "game/round/LogText.h"
 
 using engine::Vector3;
 
@@ -20,6 +19,8 @@ constexpr int kFirstSample = 20;
 constexpr int kLandingSamples = 100;
 constexpr int kCandidateLimit = 50;
 constexpr float kBoosterSpacing = 15.0f;
+// Boosters of each kind kept ready for a flight before any flight has taken more.
+constexpr int kFirstReady = 3;
 
 GameDataScriptable& Design() {
     return *GameManager::SharedInstance()->_GameDataManager->gameDataScriptable;
@@ -88,6 +89,7 @@ void DiamondSpwaner::OnBallHit(Vector3 forceVector_, Vector3 _BallPos_) {
         }
     }
     SpwanTractoryInradius(P, F);
+    BuildReadyBoosters();
 }
 
 std::vector<Vector3> DiamondSpwaner::GetRandomPointsFromList(int requirecount,
@@ -116,7 +118,7 @@ void DiamondSpwaner::SpawanColleatable(const Vector3& pos_, const engine::Templa
 
 Vector3 DiamondSpwaner::GetNextBouncePos(const Vector3& currPos_, const Vector3& currVel_) {
     const float T = -2.0f * currVel_.y / engine::Physics::gravity().y;
-    engine::Debug::LogError("Time Require To land " + LogNumber(T));
+    engine::Debug::LogError("Time Require To land ", T);
     const float step = T / 10.0f;
     Vector3 prev = currPos_;
     for (int i = 0; i < kLandingSamples; ++i) {
@@ -143,7 +145,8 @@ void DiamondSpwaner::SpwanTractoryInradius(Vector3 currpos_, Vector3 currVel_) {
                     design.radiusPercentage / 100.0f;
     const Vector3 dir = currVel_.normalized();
     const Vector3 S = B - dir * R, E = B + dir * R;
-    std::vector<Vector3> placed;
+    std::vector<Vector3>& placed = _placed;
+    placed.clear();
     for (int attempt = 0; attempt < design.numberofBosstToBeSpawned; ++attempt) {
         const int f = engine::Random::Range(0, 100);
         if (!(design.overallChanceToBeBoostSpawned > static_cast<float>(f))) continue;
@@ -174,7 +177,7 @@ bool DiamondSpwaner::IsThisPlaceAvailable(float, const Vector3& pos_, const std:
 
 engine::GameObject* DiamondSpwaner::InstantiateBooster(const engine::Template& prefab, const Vector3& pos_) {
     if (!prefab) return nullptr;
-    engine::GameObject* go = world().Instantiate(prefab, transform());
+    engine::GameObject* go = TakeBooster(prefab);
     const Booster* booster = go->GetComponent<Booster>();
     const Vector3 offset = booster ? booster->placementoffset : Vector3::zero();
     go->transform()->SetPosition(GameManager::GetYZeroVector(pos_) + offset);
@@ -184,4 +187,45 @@ engine::GameObject* DiamondSpwaner::InstantiateBooster(const engine::Template& p
 engine::GameObject* DiamondSpwaner::InstantiateBooster_temp(const engine::Template& prefab,
                                                             const Vector3& pos_) {
     return InstantiateBooster(prefab, pos_);
+}
+
+DiamondSpwaner::ReadyBoosters& DiamondSpwaner::ReadyFor(const engine::Template& prefab) {
+    // A template is known by its name's storage: copies of one template share it.
+    for (ReadyBoosters& r : _readyBoosters)
+        if (&r.prefab.name() == &prefab.name()) return r;
+    _readyBoosters.push_back({prefab, {}, 0, kFirstReady});
+    return _readyBoosters.back();
+}
+
+engine::GameObject* DiamondSpwaner::TakeBooster(const engine::Template& prefab) {
+    ReadyBoosters& kind = ReadyFor(prefab);
+    ++kind.taken;
+    while (!kind.ready.empty()) {
+        engine::GameObject* go = kind.ready.back().get();
+        kind.ready.pop_back();
+        if (!go) continue;
+        // Under the spawner it is active: it wakes here, as a new booster would.
+        go->transform()->SetParent(transform(), false);
+        return go;
+    }
+    return world().Instantiate(prefab, transform());
+}
+
+void DiamondSpwaner::BuildReadyBoosters() {
+    if (tempTrampoline) ReadyFor(tempTrampoline);
+    for (const BoosterContainer& b : Design().boosterContainer)
+        if (b.prefab) ReadyFor(b.prefab);
+    if (!_readyHolder) {
+        engine::GameObject* holder = world().CreateGameObject("ReadyBoosters", transform());
+        holder->SetActive(false);
+        _readyHolder = holder;
+    }
+    for (ReadyBoosters& kind : _readyBoosters) {
+        kind.wanted = std::max(kind.wanted, kind.taken);
+        kind.taken = 0;
+        std::erase_if(kind.ready,
+                      [](const engine::Ref<engine::GameObject>& o) { return o.get() == nullptr; });
+        while (static_cast<int>(kind.ready.size()) < kind.wanted)
+            kind.ready.push_back(world().Instantiate(kind.prefab, _readyHolder->transform()));
+    }
 }

@@ -1,6 +1,12 @@
 #pragma once
 // Fills the ball's predicted path with coins and diamonds at the hit, and places boosters around
 // its next landing points.
+//
+// Boosters laid in flight come ready-made: at the hit, after its own pickups and boosters, the
+// spawner builds boosters of every kind under an inactive holder, and a booster laid later is one
+// of those, moved under the spawner, which wakes it as if it had just been made (Awake, OnEnable,
+// then Start at the next start point). Each booster still destroys itself when the next meter
+// starts; the ones never laid stay ready for the next flights.
 #include <vector>
 
 #include "engine/core/Vector3.h"
@@ -46,9 +52,25 @@ class DiamondSpwaner : public engine::Component {
     static engine::Vector3 Ballistic(const engine::Vector3& P, const engine::Vector3& V, float t);
 
   private:
+    // Boosters of one template built ahead, and how many a flight has taken at most.
+    struct ReadyBoosters {
+        engine::Template prefab;
+        std::vector<engine::Ref<engine::GameObject>> ready;
+        int taken = 0;  // since the last hit
+        int wanted = 0;
+    };
+
     bool LineTest(const engine::Vector3& a, const engine::Vector3& b);
+    // A booster of that template under the spawner: a ready one when there is one, else a new one.
+    engine::GameObject* TakeBooster(const engine::Template& prefab);
+    ReadyBoosters& ReadyFor(const engine::Template& prefab);
+    // Builds what the next flight may lay: as many of each kind as a flight has taken at most.
+    void BuildReadyBoosters();
 
     engine::RaycastHit _raycast;
     std::vector<engine::Vector3> availablePos;
     bool _spawnOnBouncePointDone = false;
+    std::vector<engine::Vector3> _placed;  // boosters around one landing point; kept for its room
+    std::vector<ReadyBoosters> _readyBoosters;
+    engine::Ref<engine::GameObject> _readyHolder;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "tests/support/AllocationCounter.h"
 
 using engine::Event;
 
@@ -81,4 +82,26 @@ TEST(Event, ARaiseBegunAfterARemovalLeavesTheRemovedOut) {
     // The outer raise still calls b (it was there when the raise began), after the nested one ended.
     EXPECT_EQ(calls, (std::vector<int>{-1, 201}));
     EXPECT_EQ(e.Count(), 1);
+}
+
+TEST(Event, SubscribingAgainAfterARemovalAsksTheHeapForNothing) {
+    std::vector<int> calls;
+    calls.reserve(16);
+    Event<int> e;
+    Listener a{&calls, 1}, b{&calls, 2};
+    e.Add(&a, &Listener::OnValue);
+    e.Add(&b, &Listener::OnValue);
+    e.Remove(&a, &Listener::OnValue);
+    e.Remove(&b, &Listener::OnValue);
+    const physics_test::AllocationCounter counter;
+    // What a pooled object does each time it is switched off and on again.
+    for (int round = 0; round < 3; ++round) {
+        e.Add(&b, &Listener::OnValue);
+        e.Add(&a, &Listener::OnOther);
+        e.Raise(round);
+        e.Remove(&b, &Listener::OnValue);
+        e.Remove(&a, &Listener::OnOther);
+    }
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_EQ(calls, (std::vector<int>{200, -100, 201, -101, 202, -102}));
 }

@@ -225,3 +225,52 @@ TEST_F(SpawnerFixture, OnlyTheBallCollectsAndPaysOnce) {
     EXPECT_EQ(paid.size(), 1u);
     Collectables::OnCollectable_Collect.Remove(&key);
 }
+
+TEST_F(SpawnerFixture, BoostersLaidInFlightComeReadyAndWakeAsNewOnes) {
+    ScopedLogCapture log;
+    Ground(-50, 400);
+    world.Tick(0.02f);
+    // What the next meter's state change does to every laid booster.
+    const auto nextMeter = [&] {
+        for (BoosterTrampoline* b : world.FindObjectsOfType<BoosterTrampoline>())
+            b->CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState::METERTAP);
+        world.Tick(0.02f);
+    };
+    const auto ready = [&] {
+        return world.FindObjectsOfType<BoosterTrampoline>(true).size() -
+               world.FindObjectsOfType<BoosterTrampoline>().size();
+    };
+    spawner->OnBallHit({0, 20, 30}, {0, -12, 0});
+    const size_t built = ready();
+    ASSERT_GT(built, 0u);
+
+    // One laid on a bounce is a ready one, under the spawner, and settles onto the ground at the
+    // next start point like a new one.
+    GameObject* pad = spawner->InstantiateBooster(spawner->tempTrampoline, {0, -12, 40});
+    ASSERT_TRUE(pad);
+    EXPECT_EQ(ready(), built - 1);
+    EXPECT_EQ(pad->transform()->parent(), spawner->transform());
+    EXPECT_TRUE(pad->activeInHierarchy());
+    const int settledBefore = log.Count("Collide object name Ground");
+    world.Tick(0.02f);
+    const auto* trampoline = pad->GetComponent<BoosterTrampoline>();
+    EXPECT_NEAR(pad->transform()->position().y, -13.5f + trampoline->placementoffset.y, 1e-3f);
+    EXPECT_NEAR(pad->transform()->position().z, 40.0f, 1e-4f);
+    EXPECT_EQ(log.Count("Collide object name Ground"), settledBefore + 1);
+
+    // The next meter removes every laid booster; the ready ones stay for the next flights.
+    Ref<GameObject> padRef(pad);
+    nextMeter();
+    EXPECT_FALSE(padRef);
+    EXPECT_TRUE(world.FindObjectsOfType<BoosterTrampoline>().empty());
+    EXPECT_EQ(ready(), built - 1);
+
+    // A flight that lays more than are ready makes new ones, and the next hit keeps that many ready.
+    const size_t more = built + 2;
+    for (size_t i = 0; i < more; ++i) spawner->InstantiateBooster(spawner->tempTrampoline, {0, -12, 60});
+    EXPECT_EQ(ready(), 0u);
+    EXPECT_EQ(world.FindObjectsOfType<BoosterTrampoline>().size(), more);
+    nextMeter();
+    spawner->OnBallHit({0, 20, 30}, {0, -12, 0});
+    EXPECT_GE(ready(), more);
+}
