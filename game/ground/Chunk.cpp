@@ -24,9 +24,25 @@ bool Chunk::Contains(const Vector3& centre, const Vector3& point) {
            point.z <= centre.z + hz;
 }
 
+engine::Vector3 Chunk::centre() {
+    const engine::Transform* t = transform();
+    const engine::Transform* parent = t->parent();
+    // A parent with a parent of its own is not followed: read afresh.
+    const bool same = centreKnown_ && t->version() == centreVersion_ && parent == centreParent_ &&
+                      (!parent || (!parent->parent() && parent->version() == centreParentVersion_));
+    if (!same) {
+        centre_ = t->position();
+        centreVersion_ = t->version();
+        centreParent_ = parent;
+        centreParentVersion_ = parent ? parent->version() : 0;
+        centreKnown_ = true;
+    }
+    return centre_;
+}
+
 void Chunk::FixedUpdate() {
     if (!ChunkManager::FOLLOW_PLAYER || !player) return;
-    if (Contains(transform()->position(), player->transform()->position())) {
+    if (Contains(centre(), player->transform()->position())) {
         if (_insideRegion) return;
         _insideRegion = true;
         OnInsideRegion.Raise(_x, _z);

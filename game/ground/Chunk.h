@@ -32,6 +32,15 @@ class Chunk : public engine::Component {
     static bool Contains(const engine::Vector3& centre, const engine::Vector3& point);
 
   private:
+    // The chunk's world position, kept until it or its parent changes (chunks move only when the
+    // streamer places them), since every chunk looks every physics step.
+    engine::Vector3 centre();
+    engine::Vector3 centre_;
+    const engine::Transform* centreParent_ = nullptr;
+    unsigned centreVersion_ = 0;
+    unsigned centreParentVersion_ = 0;
+    bool centreKnown_ = false;
+
     bool _insideRegion = false;
     bool _init = false;
     int _x = 0;

@@ -230,3 +230,43 @@ TEST_F(NoQueueTest, ExhaustedPoolLeavesTheCellsUnloaded) {
     manager->ExtendWorld(0, 1);
     EXPECT_TRUE(Loaded(0, 4));
 }
+
+// A chunk sees its own moves and those of the objects above it at the next step: placed from the
+// pool, carried by its parent, moved to another parent, or carried from further up.
+TEST(ChunkRegion, AChunkSeesTheObserverAfterItOrAnythingAboveItMoves) {
+    engine::World world;
+    ChunkManager::CHUNKSIZE_X = 20;
+    ChunkManager::CHUNKSIZE_Z = 20;
+    ChunkManager::FOLLOW_PLAYER = true;
+    engine::GameObject* top = world.CreateGameObject("Top");
+    engine::GameObject* holder = world.CreateGameObject("Holder");
+    engine::GameObject* other = world.CreateGameObject("Other", top->transform());
+    engine::GameObject* observer = world.CreateGameObject("Observer");
+    Chunk* chunk = world.CreateGameObject("Chunk", holder->transform())->AddComponent<Chunk>();
+    chunk->player = observer;
+    chunk->InitChunk(false, 0, 0);
+    int raised = 0;
+    Chunk::OnInsideRegion.Add(&raised, [&raised](int, int) { ++raised; });
+    const auto seesAt = [&](const Vector3& at) {
+        observer->transform()->SetPosition(at);
+        const int before = raised;
+        chunk->FixedUpdate();
+        const bool inside = raised > before;
+        observer->transform()->SetPosition(Vector3(0, 0, -1000));  // away, for the next look
+        chunk->FixedUpdate();
+        return inside;
+    };
+    EXPECT_TRUE(seesAt(Vector3(0, 0, 0)));
+    EXPECT_FALSE(seesAt(Vector3(0, 0, 50)));
+    chunk->transform()->SetPosition(Vector3(0, 0, 50));
+    EXPECT_TRUE(seesAt(Vector3(0, 0, 50)));
+    holder->transform()->SetPosition(Vector3(0, 0, 100));
+    EXPECT_FALSE(seesAt(Vector3(0, 0, 50)));
+    EXPECT_TRUE(seesAt(Vector3(0, 0, 150)));
+    chunk->transform()->SetParent(other->transform(), false);
+    EXPECT_TRUE(seesAt(Vector3(0, 0, 50)));
+    top->transform()->SetPosition(Vector3(300, 0, 0));
+    EXPECT_FALSE(seesAt(Vector3(0, 0, 50)));
+    EXPECT_TRUE(seesAt(Vector3(300, 0, 50)));
+    Chunk::OnInsideRegion.Remove(&raised);
+}
