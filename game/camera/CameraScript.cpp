@@ -1,5 +1,7 @@
 #include "game/camera/CameraScript.h"
 
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/Physics.h"
@@ -202,17 +204,33 @@ float CameraScript::GroundReachFarClip(float farClip) const {
     return engine::Mathf::Max(engine::Mathf::Min(farClip, reach / fogEnd), kLeastFarClip);
 }
 
-void CameraScript::RacycastForLastCameraRenderPoint() {
-    if (!rayPointTransform) {
-        GameObject* point = world().CreateGameObject("rayPointTransform", transform());
-        point->transform()->SetLocalPosition(Vector3::zero());
-        point->transform()->SetLocalEulerAngles(Vector3(30.0f, 0.0f, 0.0f));
-        rayPointTransform = point;
+namespace {
+// Where a point at the rig's origin lies in the world, as the rig's matrix gives it: for a root
+// (with a unit turn and a finite pose) that is its position, plus zero as the matrix adds it (a -0
+// comes out +0), with no matrix to build; otherwise the matrix.
+Vector3 OriginOf(const engine::Transform& t) {
+    if (!t.parent()) {
+        const Vector3& p = t.localPosition();
+        const Quaternion& q = t.localRotation();
+        const Vector3& s = t.localScale();
+        const auto unit = [](float v) { return std::fabs(v) <= 1.0f; };
+        const auto modest = [](float v) { return std::fabs(v) <= 1e30f; };
+        if (std::isfinite(p.x + p.y + p.z) && unit(q.x) && unit(q.y) && unit(q.z) && unit(q.w) &&
+            modest(s.x) && modest(s.y) && modest(s.z))
+            return {p.x + 0.0f, p.y + 0.0f, p.z + 0.0f};
     }
-    const engine::Transform* from = rayPointTransform->transform();
+    return t.TransformPoint(Vector3::zero());
+}
+}  // namespace
+
+void CameraScript::RacycastForLastCameraRenderPoint() {
+    // The ray leaves the rig's origin turned down from its view, as from a child at the origin with
+    // that local turn (the same products, without an object made in flight).
+    static const Quaternion kRayTurn = Quaternion::Euler(Vector3(30.0f, 0.0f, 0.0f)).normalized();
+    const engine::Transform* rig = transform();
+    const Vector3 forward = (rig->rotation() * kRayTurn).normalized() * Vector3::forward();
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(from->position(), from->forward(), hit, engine::Mathf::Infinity,
-                                 _GroundMask)) {
+    if (engine::Physics::Raycast(OriginOf(*rig), forward, hit, engine::Mathf::Infinity, _GroundMask)) {
         tempPos->transform()->SetPosition(hit.point);
     } else if (_Target) {
         tempPos->transform()->SetPosition(_Target->transform()->position());

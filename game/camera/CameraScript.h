@@ -83,7 +83,6 @@ class CameraScript : public engine::Component {
     float GroundReachFarClip(float farClip) const;
 
     engine::Quaternion mRotationVetor;
-    engine::Ref<engine::GameObject> rayPointTransform;
     engine::Vector3 mVelocity;
     engine::Vector3 cacheTargetpos;
     engine::Vector3 cacheA, cacheB, cacheC;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
@@ -212,6 +214,52 @@ TEST_F(CameraGroundTest, MarkerSitsWhereTheThirtyDegreeRayMeetsTheGround) {
     rig->transform()->SetRotation(engine::Quaternion::identity());
     rig->RacycastForLastCameraRenderPoint();
     EXPECT_EQ(rig->tempPos->transform()->position(), Vector3(0, 5, 40));
+}
+
+// The marker is where a ray from an object at the rig's origin, turned 30 degrees down, meets the
+// ground, to the bit, however the rig is held; and finding it makes no object.
+TEST_F(CameraGroundTest, MarkerMatchesARayFromAChildAtTheRigsOriginForAnyRigPose) {
+    engine::GameObject* holder = world.CreateGameObject("Holder");
+    holder->transform()->SetPositionAndRotation(Vector3(4, 2, -3), engine::Quaternion::Euler(0, 20, 0));
+    engine::GameObject* probe = world.CreateGameObject("Probe", rig->transform());
+    probe->transform()->SetLocalPosition(Vector3::zero());
+    probe->transform()->SetLocalEulerAngles(Vector3(30, 0, 0));
+    struct Case {
+        const char* name;
+        Vector3 position;
+        Vector3 euler;
+        Vector3 scale;
+        bool held;
+    };
+    const Case cases[] = {
+        {"plain", {1.3f, 12.7f, -4.9f}, {5, 17, 0}, {1, 1, 1}, false},
+        {"negative zeros", {-0.0f, 9.0f, -0.0f}, {0, 0, 0}, {1, 1, 1}, false},
+        {"rolled", {-7.1f, 22.4f, 31.9f}, {12, -140, 25}, {1, 1, 1}, false},
+        {"scaled", {2.0f, 15.0f, 3.0f}, {-10, 45, 0}, {2, 0.5f, 3}, false},
+        {"held", {0.4f, 11.0f, 8.3f}, {8, 60, 0}, {1, 1, 1}, true},
+    };
+    const int children = rig->transform()->childCount();
+    const size_t roots = world.rootObjects().size();
+    for (const Case& c : cases) {
+        engine::Transform* t = rig->transform();
+        t->SetParent(c.held ? holder->transform() : nullptr);
+        t->SetLocalPosition(c.position);
+        t->SetLocalEulerAngles(c.euler);
+        t->SetLocalScale(c.scale);
+        rig->RacycastForLastCameraRenderPoint();
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(probe->transform()->position(), probe->transform()->forward(),
+                                             hit, engine::Mathf::Infinity, 1 << 8))
+            << c.name;
+        const Vector3 marker = rig->tempPos->transform()->position();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(marker[i], hit.point[i]) << c.name << " " << i;
+            EXPECT_EQ(std::signbit(marker[i]), std::signbit(hit.point[i])) << c.name << " " << i;
+        }
+    }
+    rig->transform()->SetParent(nullptr);
+    EXPECT_EQ(rig->transform()->childCount(), children);
+    EXPECT_EQ(world.rootObjects().size(), roots);
 }
 
 TEST_F(CameraGroundTest, FarClipReachesPastTheGroundAhead) {
