@@ -19,6 +19,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Simulate.h"
+#include "app/WindowModule.h"
 #include "app/WindowRunner.h"
 #include "content/GameHost.h"
 #include "engine/analytics/Analytics.h"
@@ -153,17 +154,17 @@ int RunApp(const std::vector<std::string>& args) {
     if (!o.headless && engine::Application::inBrowserPage())
         return StartInBrowser(o, std::move(script), std::move(host));
     if (!o.headless) {
-        const WindowRun run = RunWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
+        const WindowRun run = OpenWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
         if (!run.notOpened) {
             const int exitCode = FinishWrites(run.exitCode);
             engine::Log::ClearSinks();
             return exitCode;
         }
         if (!o.scriptPath.empty() || !o.screenshotPath.empty()) {
-            std::fprintf(stderr,
-                         "sixer: %s; a script or screenshot in the window needs a display (use --headless or "
-                         "xvfb-run)\n",
-                         run.error.c_str());
+            std::fprintf(stderr, "sixer: %s%s\n", run.error.c_str(),
+                         run.noWindowCode ? "; run with --headless to play without a window"
+                                          : "; a script or screenshot in the window needs a display (use "
+                                            "--headless or xvfb-run)");
             engine::Log::ClearSinks();
             return kExitBadInput;
         }

@@ -43,6 +43,8 @@ struct WindowRun {
     int exitCode = 0;
     // The window could not be opened; `error` says why and nothing was run.
     bool notOpened = false;
+    // The window's code itself could not be loaded (a display would not help).
+    bool noWindowCode = false;
     std::string error;
 };
 

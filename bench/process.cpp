@@ -1,8 +1,11 @@
 // The game as a process, as a player or a script starts it: the time from process start to the
 // first headless frame, and the peak memory of a headless round. Each iteration starts the real
-// binary, so the figures include loading, static set-up and reading the design data.
+// binary, so the figures include loading, static set-up and reading the design data. The game is
+// started as /usr/bin/time starts it (fork, then exec), so its peak is what time's %M reads: the
+// child's maxrss, which starts from the pages a fork copies (this benchmark's few hundred kB of
+// heap). A spawn that shares the parent's memory until exec (posix_spawn) starts it from this
+// benchmark's whole peak (about 4 MB) instead.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -18,8 +21,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,40 +32,47 @@ struct Run {
     double peakRssMb = 0.0;
 };
 
-// Runs `sixer --headless` on `script` in a fresh data folder and waits for it.
+// Runs the game with `args` and waits for it, its output thrown away.
+Run RunProcess(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Only what is safe between fork and exec.
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        auto sec = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        };
+        run.cpuSeconds = sec(usage.ru_utime) + sec(usage.ru_stime);
+        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return run;
+}
+
+// Runs `sixer --headless` on `script` in a fresh data folder, as a new player's first run.
 Run RunGame(const std::string& script) {
     const fs::path dir = fs::temp_directory_path() / ("sixer-bench-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path scriptFile = dir / "script.txt";
     std::ofstream(scriptFile) << script;
-    std::vector<std::string> args = {
-        SIXER_BINARY, "--headless",       "--quiet", "--data-dir", (dir / "data").string(),
-        "--script",   scriptFile.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid) {
-            run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            run.peakRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-            auto sec = [](const timeval& t) {
-                return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-            };
-            run.cpuSeconds = sec(usage.ru_utime) + sec(usage.ru_stime);
-            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    const Run run = RunProcess(
+        {SIXER_BINARY, "--headless", "--data-dir", (dir / "data").string(), "--script", scriptFile.string()});
     fs::remove_all(dir);
     return run;
 }
@@ -92,7 +100,9 @@ void BM_StartToFirstHeadlessFrame(benchmark::State& st) {
 }
 BENCHMARK(BM_StartToFirstHeadlessFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// A round from the start to the result popup: the most memory the process held at any time.
+// A round from the start to the result popup: the most memory the process held at any time, the
+// largest of the runs. Beside it, the same binary asked for its version only: what loading it and
+// its libraries holds before any game runs.
 void BM_HeadlessRoundPeakRss(benchmark::State& st) {
     double peak = 0.0;
     for (auto _ : st) {
@@ -104,7 +114,9 @@ void BM_HeadlessRoundPeakRss(benchmark::State& st) {
         st.SetIterationTime(run.seconds);
         peak = std::max(peak, run.peakRssMb);
     }
+    const Run loaded = RunProcess({SIXER_BINARY, "--version"});
     st.counters["peak_rss_mb"] = peak;
+    st.counters["loaded_rss_mb"] = loaded.ok ? loaded.peakRssMb : 0.0;
 }
 BENCHMARK(BM_HeadlessRoundPeakRss)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

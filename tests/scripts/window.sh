@@ -42,6 +42,22 @@ for bad in "--window-size 540" "--window-size 0x960" "--window-size 540x960x2" "
   grep -q -- "${bad%% *} takes .*'${bad#* }'" <<<"$out" || fail "the message should name '$bad': $out"
 done
 
+# The window's libraries come with its module, which only a window loads: a headless run maps none.
+LD_DEBUG=files "$sixer" --headless --data-dir "$tmp/data" --script "$tmp/wait.txt" --quiet 2>"$tmp/libs.txt" ||
+  fail "a headless run should exit 0: $(grep -v "^ *[0-9]*:" "$tmp/libs.txt")"
+grep -q "file=libBulletDynamics" "$tmp/libs.txt" || fail "the loader's list should name the libraries loaded"
+loaded=$(grep -Eo "file=[^ ]*(SDL2|epoxy|libGL|sixer-window)[^ ]*" "$tmp/libs.txt" | sort -u)
+[ -z "$loaded" ] || fail "a headless run should load none of the window's libraries: $loaded"
+
+# A binary without its window module still plays headless, and refuses a window naming the file.
+mkdir "$tmp/alone" && cp "$sixer" "$tmp/alone/sixer"
+"$tmp/alone/sixer" --headless --data-dir "$tmp/alone-data" --script "$tmp/wait.txt" --quiet ||
+  fail "a binary without its window module should still run headless"
+out=$("$tmp/alone/sixer" --data-dir "$tmp/alone-data" --script "$tmp/wait.txt" 2>&1); rc=$?
+[ $rc -eq 2 ] || fail "a window script without the window module should exit 2, not $rc: $out"
+grep -q "^sixer: cannot load the window's code: $tmp/alone/sixer-window.so: .*; run with --headless" <<<"$out" ||
+  fail "the message should name the missing module: $out"
+
 if [[ -z "${DISPLAY:-}" ]]; then
   echo "window: no display, window checks skipped (run under xvfb-run)"
   exit 0
