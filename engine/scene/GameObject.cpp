@@ -28,7 +28,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
-    const Transform* p = transform_->parent();
+    Transform* p = transform_->parent();
+    if (p) p->ChildrenChanged();
     UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
 }
 

@@ -123,15 +123,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_->ChildrenChanged();
     } else {
         world.RemoveRoot(gameObject());
     }
     parent_ = newParent;
     GameObject::StructureChanged();
-    if (parent_)
+    if (parent_) {
         parent_->children_.push_back(this);
-    else
+        parent_->ChildrenChanged();
+    } else {
         world.AddRoot(gameObject());
+    }
     if (isRectTransform_) OnParentChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -192,6 +195,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    parent_->ChildrenChanged();
 }
 
 void Transform::SetAsLastSibling() {

@@ -100,6 +100,10 @@ class Transform : public Component {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     // Names from the root down, joined by '/'.
     std::string path() const;
+    // Counts changes of what lies directly below: a child added, removed or moved among its
+    // siblings, switched on or off, or (a UI element) placed anew (RectTransform::layoutStamp).
+    // Layout groups keep what they worked out while it stays the same.
+    unsigned childrenVersion() const { return childrenVersion_; }
 
     // Where drawing shows the object this frame: its world pose, carried along with the nearest
     // object at or above it that has a draw pose source.
@@ -123,6 +127,11 @@ class Transform : public Component {
     // RectTransform keeps its layout from these two; other transforms pay one flag test per change.
     virtual void OnLocalPoseChanged() {}
     virtual void OnParentChanged() {}
+    // A child of this transform changed (see childrenVersion).
+    void ChildrenChanged() { ++childrenVersion_; }
+    static void ChildChanged(Transform* parent) {
+        if (parent) parent->ChildrenChanged();
+    }
     bool isRectTransform_ = false;
 
   private:
@@ -143,6 +152,7 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned version_ = 0;
+    unsigned childrenVersion_ = 0;
     // The world matrix as last computed, and what it was computed from: this transform's version,
     // its parent and the parent's own computation (each computation gets a new stamp, 0 = none).
     const Matrix4x4& WorldMatrix() const;

@@ -34,6 +34,7 @@ GameObject* World::AddObject(std::string name, std::unique_ptr<Transform> transf
     if (parent) {
         go->transform_->parent_ = parent;
         parent->children_.push_back(go->transform_);
+        parent->ChildrenChanged();
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
         if (go->transform_->isRectTransform_) go->transform_->OnParentChanged();
     } else {
@@ -241,6 +242,7 @@ void World::DestroyNow(GameObject* go) {
     if (Transform* p = go->transform_->parent_) {
         auto& siblings = p->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), go->transform_), siblings.end());
+        p->ChildrenChanged();
         go->transform_->parent_ = nullptr;
     } else {
         RemoveRoot(go);

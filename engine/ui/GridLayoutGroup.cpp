@@ -18,9 +18,13 @@ bool TakesPart(const Transform* child) {
 }  // namespace
 
 int GridLayoutGroup::layoutChildCount() const {
+    const Transform* t = transform();
+    if (counted_ >= 0 && countedAt_ == t->childrenVersion()) return counted_;
     int n = 0;
-    for (const Transform* child : transform()->children())
+    for (const Transform* child : t->children())
         if (TakesPart(child)) ++n;
+    counted_ = n;
+    countedAt_ = t->childrenVersion();
     return n;
 }
 
@@ -101,15 +105,12 @@ void GridLayoutGroup::SetLayout() {
         rt->SetAnchoredPosition(Vector2(x + cellSize_.x * pivot.x, -(y + cellSize_.y * (1.0f - pivot.y))));
         ++index;
     }
-    // What this layout saw, so the next pass can tell whether anything moved.
+    // What this layout saw, so the next pass can tell whether anything moved (placing the children
+    // above counted as a change of them).
     settingsChanged_ = false;
     const RectTransform* own = GetRectTransform(this);
     placedWidth_ = own ? own->rect().width : 0.0f;
-    placed_.clear();
-    for (const Transform* child : transform()->children())
-        placed_.push_back(
-            {child, child->isRectTransform() ? static_cast<const RectTransform*>(child)->layoutStamp() : 0,
-             child->gameObject()->activeSelf()});
+    placedChildren_ = transform()->childrenVersion();
 }
 
 bool GridLayoutGroup::LayoutChanged() const {
@@ -118,16 +119,8 @@ bool GridLayoutGroup::LayoutChanged() const {
         const RectTransform* own = GetRectTransform(this);
         if ((own ? own->rect().width : 0.0f) != placedWidth_) return true;
     }
-    const auto& children = transform()->children();
-    if (children.size() != placed_.size()) return true;
-    for (size_t i = 0; i < children.size(); ++i) {
-        const Transform* child = children[i];
-        const Placed& p = placed_[i];
-        if (child != p.child || child->gameObject()->activeSelf() != p.active) return true;
-        if (child->isRectTransform() && static_cast<const RectTransform*>(child)->layoutStamp() != p.stamp)
-            return true;
-    }
-    return false;
+    // A child added, removed, moved among the others, switched on or off, or placed from outside.
+    return transform()->childrenVersion() != placedChildren_;
 }
 
 void GridLayoutGroup::UpdateLayout() {

@@ -9,8 +9,6 @@
 //   grid->SetSpacing({20, 30});
 //   grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
 //   grid->SetConstraintCount(4);
-#include <cstdint>
-#include <vector>
 
 #include "engine/core/Vector2.h"
 #include "engine/scene/Component.h"
@@ -57,7 +55,8 @@ class GridLayoutGroup : public Component {
         settingsChanged_ = true;
     }
 
-    // Children that take part: active, with a RectTransform.
+    // Children that take part: active, with a RectTransform. Counted again only after the
+    // children changed (Transform::childrenVersion).
     int layoutChildCount() const;
     int columnCount() const;
     int rowCount() const;
@@ -76,12 +75,6 @@ class GridLayoutGroup : public Component {
     void OnDisable() override;
 
   private:
-    // A child as the last layout left it.
-    struct Placed {
-        const Transform* child;
-        uint64_t stamp;
-        bool active;
-    };
     bool LayoutChanged() const;
     // The same as the public ones, for `n` children taking part.
     int ColumnsFor(int n) const;
@@ -95,8 +88,10 @@ class GridLayoutGroup : public Component {
     Constraint constraint_ = Constraint::FixedColumnCount;
     int constraintCount_ = 2;
     bool settingsChanged_ = true;
-    float placedWidth_ = 0.0f;  // the grid's own width then (a flexible grid's columns follow it)
-    std::vector<Placed> placed_;
+    float placedWidth_ = 0.0f;     // the grid's own width then (a flexible grid's columns follow it)
+    unsigned placedChildren_ = 0;  // the transform's childrenVersion after the last layout
+    mutable int counted_ = -1;     // layoutChildCount at childrenVersion countedAt_; -1: not yet
+    mutable unsigned countedAt_ = 0;
 };
 
 // Sizes its own rectangle to what its content needs: the grid (or text) on the same object.

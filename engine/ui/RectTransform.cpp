@@ -66,8 +66,13 @@ void RectTransform::MarkRectDirty() {
         if (child->isRectTransform()) static_cast<RectTransform*>(child)->MarkRectDirty();
 }
 
-void RectTransform::Changed() {
+void RectTransform::NewStamp() {
     layoutStamp_ = NextStamp();
+    ChildChanged(parent());
+}
+
+void RectTransform::Changed() {
+    NewStamp();
     MarkRectDirty();
 }
 
@@ -83,7 +88,7 @@ void RectTransform::QueueSync() {
 void RectTransform::OnLocalPoseChanged() {
     if (SameBits(localPosition(), syncedLocal_)) return;  // a rotation, a scale, or our own Sync
     needsSync_ = true;
-    layoutStamp_ = NextStamp();
+    NewStamp();
     QueueSync();
 }
 
@@ -91,7 +96,7 @@ void RectTransform::OnParentChanged() {
     MarkRectDirty();
     needsSync_ = true;
     needsTreeSync_ = true;
-    layoutStamp_ = NextStamp();
+    NewStamp();
     QueueSync();
 }
 
@@ -131,7 +136,7 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
     if (!needsSync_ && Identical(p, anchoredPosition_)) return;
     AdoptOutsideMove();
     anchoredPosition_ = p;
-    layoutStamp_ = NextStamp();
+    NewStamp();
     Sync();
 }
 

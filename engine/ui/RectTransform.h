@@ -91,6 +91,7 @@ class RectTransform : public Transform {
     void SyncTree();                // this element and every RectTransform below it
     void AdoptOutsideMove() const;  // localPosition changed from outside: take it as anchoredPosition
     void MarkRectDirty();           // this rectangle and every one below it are out of date
+    void NewStamp();                // a new layoutStamp, counted in the parent's childrenVersion
     void Changed();                 // a placement value changed: new stamp, cached rectangles out of date
     void QueueSync();               // the UI system's next pass brings this element in line
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,69 @@ TEST(GridLayoutTest, RelaysOutWhenACellOrASettingChanges) {
     ui.Frame();
     EXPECT_EQ(cells[3]->anchoredPosition(), Vector2(100, -75));
     EXPECT_EQ(cells[3]->rect().size(), Vector2(200, 50));
+}
+
+// A grid keeps its layout and its count of cells while its children stay the same: every way the
+// children can change must reach the layout and a size fitter at the next frame.
+TEST(GridLayoutTest, FollowsCellsThatComeGoAndChangePlaces) {
+    UIFixture ui;
+    RectTransform* content = ui.Element("Content", {}, {200, 0});
+    RectTransform* elsewhere = ui.Element("Elsewhere", {}, {100, 100});
+    auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 100});
+    grid->SetConstraintCount(2);
+    content->gameObject()->AddComponent<ContentSizeFitter>();
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 3; ++i) cells.push_back(ui.Element("Cell" + std::to_string(i), {}, {}, content));
+    RectTransform* late = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        std::function<RectTransform*()> watched;
+        Vector2 at;
+        int count;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, [&] { return cells[2]; }, {50, -150}, 3},
+        {"a cell added",
+         [&] { late = ui.Element("Late", {}, {}, content); },
+         [&] { return late; },
+         {150, -150},
+         4},
+        {"one more", [&] { ui.Element("Later", {}, {}, content); }, [&] { return late; }, {150, -150}, 5},
+        {"the first moved last",
+         [&] { cells[0]->SetAsLastSibling(); },
+         [&] { return cells[0]; },
+         {50, -250},
+         5},
+        {"a cell moved away",
+         [&] { cells[1]->SetParent(elsewhere); },
+         [&] { return cells[0]; },
+         {150, -150},
+         4},
+        {"and back", [&] { cells[1]->SetParent(content); }, [&] { return cells[1]; }, {50, -250}, 5},
+        {"a cell destroyed",
+         [&] {
+             ui.world.Destroy(cells[2]->gameObject());
+             ui.world.FlushDestroyed();
+         },
+         [&] { return cells[1]; },
+         {150, -150},
+         4},
+        {"a cell switched off",
+         [&] { late->gameObject()->SetActive(false); },
+         [&] { return cells[1]; },
+         {50, -150},
+         3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        ui.Frame();
+        EXPECT_EQ(step.watched()->anchoredPosition(), step.at);
+        EXPECT_EQ(grid->layoutChildCount(), step.count);
+        EXPECT_FLOAT_EQ(content->rect().height, static_cast<float>((step.count + 1) / 2) * 100.0f);
+    }
 }
 
 }  // namespace
