@@ -32,10 +32,12 @@ class Chunk : public engine::Component {
     static bool Contains(const engine::Vector3& centre, const engine::Vector3& point);
 
   private:
-    // The chunk's world position, kept until it or its parent changes (chunks move only when the
-    // streamer places them), since every chunk looks every physics step.
-    engine::Vector3 centre();
-    engine::Vector3 centre_;
+    // The chunk's rectangle (Contains' bounds around its world position), kept until it or its
+    // parent moves or the cell size changes (chunks move only when the streamer places them), since
+    // every chunk looks every physics step.
+    void Recentre(const engine::Transform& t);
+    float minX_ = 0.0f, maxX_ = 0.0f, minZ_ = 0.0f, maxZ_ = 0.0f;
+    int sizeX_ = 0, sizeZ_ = 0;
     const engine::Transform* centreParent_ = nullptr;
     unsigned centreVersion_ = 0;
     unsigned centreParentVersion_ = 0;

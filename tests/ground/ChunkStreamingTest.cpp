@@ -263,6 +263,11 @@ TEST(ChunkRegion, AChunkSeesTheObserverAfterItOrAnythingAboveItMoves) {
     holder->transform()->SetPosition(Vector3(0, 0, 100));
     EXPECT_FALSE(seesAt(Vector3(0, 0, 50)));
     EXPECT_TRUE(seesAt(Vector3(0, 0, 150)));
+    // A new cell size counts at once.
+    EXPECT_FALSE(seesAt(Vector3(80, 0, 150)));
+    ChunkManager::CHUNKSIZE_X = 200;
+    EXPECT_TRUE(seesAt(Vector3(80, 0, 150)));
+    ChunkManager::CHUNKSIZE_X = 20;
     chunk->transform()->SetParent(other->transform(), false);
     EXPECT_TRUE(seesAt(Vector3(0, 0, 50)));
     top->transform()->SetPosition(Vector3(300, 0, 0));
