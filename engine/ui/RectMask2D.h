@@ -5,6 +5,6 @@
 
 namespace engine {
 
-class RectMask2D : public Component {};
+class RectMask2D final : public Component {};
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -22,25 +23,26 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-// Whether the enabled groups on this object let taps through, given what the parents allow.
+// A tap asks every element from the top down: the groups and masks (final classes) are told by a
+// type test, not a cast, and the transform every object has is passed over.
 bool GroupsAllow(const GameObject& go, bool parentAllows) {
     bool allow = parentAllows;
     for (const auto& c : go.components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
-        allow = (g->ignoreParentGroups() ? true : allow) && g->catchesTaps();
+        const Component& comp = *c;
+        if (&comp == go.transform() || typeid(comp) != typeid(CanvasGroup)) continue;
+        const auto& g = static_cast<const CanvasGroup&>(comp);
+        if (!g.enabled()) continue;
+        allow = (g.ignoreParentGroups() ? true : allow) && g.catchesTaps();
     }
     return allow;
 }
 
-bool HasEnabled(const GameObject& go, bool (*test)(const Component*)) {
-    for (const auto& c : go.components())
-        if (c->enabled() && test(c.get())) return true;
+bool HasEnabledMask(const GameObject& go) {
+    for (const auto& c : go.components()) {
+        const Component& comp = *c;
+        if (&comp != go.transform() && comp.enabled() && typeid(comp) == typeid(RectMask2D)) return true;
+    }
     return false;
-}
-
-bool IsMask(const Component* c) {
-    return dynamic_cast<const RectMask2D*>(c) != nullptr;
 }
 
 // Topmost element under `point` in this subtree: later children are over earlier ones, and
@@ -49,7 +51,7 @@ GameObject* HitTest(Transform& t, const Vector2& point, bool parentAllows) {
     GameObject& go = *t.gameObject();
     if (!go.activeInHierarchy()) return nullptr;
     const bool allow = GroupsAllow(go, parentAllows);
-    if (HasEnabled(go, IsMask)) {
+    if (HasEnabledMask(go)) {
         const RectTransform* rt = GetRectTransform(&go);
         if (rt && !rt->ContainsScreenPoint(point)) return nullptr;
     }
@@ -58,6 +60,7 @@ GameObject* HitTest(Transform& t, const Vector2& point, bool parentAllows) {
         if (GameObject* hit = HitTest(*children[i], point, allow)) return hit;
     if (!allow) return nullptr;
     for (const auto& c : go.components()) {
+        if (c.get() == go.transform()) continue;
         auto* g = dynamic_cast<const Graphic*>(c.get());
         if (g && g->enabled() && g->raycastTarget() && g->Raycast(point)) return &go;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UISystem.h"
 #include "tests/ui/UIFixture.h"
 
@@ -179,6 +180,26 @@ TEST(EventSystemTest, TheTintFollowsEveryChangeMadeFromOutside) {
         ui.Frame();
         EXPECT_EQ(image->tint(), step.tint);
     }
+}
+
+// A mask lets taps reach what is under it only inside its rectangle; switched off, it clips nothing.
+TEST(EventSystemTest, AMaskTakesTheTapsOutsideItsRectangle) {
+    UIFixture ui;
+    int clicks = 0;
+    RectTransform* view = ui.Element("View", {}, {400, 200});
+    auto* mask = view->gameObject()->AddComponent<RectMask2D>();
+    // A tall button sticking out above and below the view.
+    Button* b = ui.MakeButton("Tall", {0, 0}, {300, 800}, clicks, view);
+    const Vector2 centre = GetRectTransform(b)->screenCenter();
+    const Vector2 outside = centre + Vector2(0, 300);
+    EXPECT_EQ(ui.world.GetService<UISystem>().Raycast(outside), nullptr);
+    ui.Tap(outside);
+    EXPECT_EQ(clicks, 0);
+    ui.Tap(centre);
+    EXPECT_EQ(clicks, 1);
+    mask->SetEnabled(false);
+    ui.Tap(outside);
+    EXPECT_EQ(clicks, 2);
 }
 
 // A panel slid off the screen cannot be touched there.
