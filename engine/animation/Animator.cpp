@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/animation/AnimatorSystem.h"
@@ -481,6 +482,16 @@ void Animator::RebuildSlots() {
     slotsDirty_ = false;
 }
 
+const Quaternion& Animator::EulerMemo::Of(const Vector3& degrees) {
+    // Bit for bit (a zero's sign reaches the result), so the rotation is the one Euler gives.
+    if (!known || std::memcmp(&degrees, &euler, sizeof euler) != 0) {
+        euler = degrees;
+        rotation = Quaternion::Euler(degrees);
+        known = true;
+    }
+    return rotation;
+}
+
 void Animator::ApplyPose() {
     if (slotsDirty_) RebuildSlots();
     // Nothing plays after an event handler took the controller away.
@@ -505,11 +516,11 @@ void Animator::ApplyPose() {
         }
         s.property->set(*go, blending ? Mathf::LerpUnclamped(a, b, w) : a);
     }
-    for (const RotationSlot& r : rotations_) {
+    for (RotationSlot& r : rotations_) {
         GameObject* go = r.object.get();
         if (!go) continue;
-        const Quaternion q = blending ? Quaternion::Slerp(Quaternion::Euler(r.a), Quaternion::Euler(r.b), w)
-                                      : Quaternion::Euler(r.a);
+        const Quaternion q =
+            blending ? Quaternion::Slerp(r.fromA.Of(r.a), r.fromB.Of(r.b), w) : r.fromA.Of(r.a);
         const Quaternion& now = go->transform()->localRotation();
         if (now.x != q.x || now.y != q.y || now.z != q.z || now.w != q.w)
             go->transform()->SetLocalRotation(q);

@@ -23,6 +23,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorOverrideController.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -109,11 +110,20 @@ class Animator : public Component {
         float rest = 0.0f;                  // the value before, for a side without a curve
         int rotation = -1;                  // index into rotations_ for Euler channels
     };
+    // The last rotation made from a set of angles: a held pose asks for the same one every frame.
+    struct EulerMemo {
+        Vector3 euler;
+        Quaternion rotation;
+        bool known = false;
+        const Quaternion& Of(const Vector3& degrees);
+    };
     struct RotationSlot {
         Ref<GameObject> object;
         Vector3 rest;
         Vector3 a;
         Vector3 b;
+        EulerMemo fromA;
+        EulerMemo fromB;
     };
     struct ParamValue {
         float f = 0.0f;

@@ -327,6 +327,29 @@ TEST(AnimatedPropertiesTest, ModulesRegisterTheirOwn) {
     EXPECT_EQ(AnimatedProperties::Find("Transform", "localScale.w"), nullptr);
 }
 
+// A turning clip writes the rotation its angles give at every frame, holds it after its end, and
+// writes it back over a turn made from outside while it holds.
+TEST_F(AnimatorFixture, RotationFollowsTheCurveAndIsHeldAgainstOutsideTurns) {
+    GameObject* bat = world.CreateGameObject("Bat", go->transform());
+    auto clip = std::make_shared<AnimationClip>("Swing");
+    clip->SetCurve("Bat", "Transform", "localEulerAngles.x", AnimationCurve::Constant(0.0f, 1.0f, 30.0f));
+    clip->SetCurve("Bat", "Transform", "localEulerAngles.y", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 90.0f));
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Swing", clip);
+    animator->SetController(controller);
+    const auto rotation = [&] { return bat->transform()->localRotation(); };
+    for (const float y : {22.5f, 45.0f, 67.5f, 90.0f, 90.0f}) {
+        Frames(1, 0.25f);
+        const Quaternion want = Quaternion::Euler(Vector3(30.0f, y, 0.0f));
+        EXPECT_NEAR(Quaternion::Angle(rotation(), want), 0.0f, 0.01f) << y;
+    }
+    const Quaternion held = rotation();
+    EXPECT_EQ(held, Quaternion::Euler(Vector3(30.0f, 90.0f, 0.0f)));
+    bat->transform()->SetLocalRotation(Quaternion::identity());
+    Frames(1, 0.25f);
+    EXPECT_EQ(rotation(), held);
+}
+
 TEST_F(AnimatorFixture, ClipsDriveUiAlphaAndRendererEnabled) {
     GameObject* podium = world.CreateGameObject("Podium", go->transform());
     MeshRenderer* renderer = podium->AddComponent<MeshRenderer>();
