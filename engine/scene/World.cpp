@@ -200,7 +200,9 @@ void World::MarkQueued(GameObject* go) {
 }
 
 bool World::Runs(const Component* c) {
-    return c->started_ && !c->destroyQueued_ && !c->gameObject_->destroyQueued_ && c->isActiveAndEnabled();
+    // Asked for every component of every step: isActiveAndEnabled() spelt out, without a call.
+    const GameObject* go = c->gameObject_;
+    return c->started_ && !c->destroyQueued_ && !go->destroyQueued_ && c->enabled_ && go->activeInHierarchy_;
 }
 
 void World::DestroyTree(GameObject* go) {
