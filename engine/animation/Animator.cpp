@@ -228,7 +228,10 @@ void Animator::Advance(float deltaTime) {
                 sameState = false;
             }
         }
-        CheckTransitions(prevNormalized, sameState ? length : LengthOf(current_.def));
+        // Most states wait for nothing (no transitions here, none from any state).
+        if (next_.state < 0 &&
+            (!current_.def->transitions.empty() || !controller_->layers()[0].anyStateTransitions.empty()))
+            CheckTransitions(prevNormalized, sameState ? length : LengthOf(current_.def));
     }
     if (slotsDirty_ || !slots_.empty()) ApplyPose();
 }
@@ -241,6 +244,10 @@ Animator::Step Animator::AdvanceState(Playing& p, float delta) {
     p.fresh = false;
     if (delta < 0.0f) return Step::Quiet;  // events fire forwards only
     if (!p.clip || p.clip->events().empty()) return Step::Quiet;
+    return FireEvents(p, from, fresh);
+}
+
+Animator::Step Animator::FireEvents(const Playing& p, float from, bool fresh) {
     const unsigned serial = playSerial_;
     const AnimationClipPtr clip = p.clip;  // kept alive through the handlers
     const AnimatorState* state = p.def;

@@ -146,6 +146,8 @@ class Animator : public Component {
     void Enter(Playing& p, int state, float seconds);
     void StartTransition(int state, float durationSeconds, float offsetSeconds);
     Step AdvanceState(Playing& p, float delta);
+    // The events of p's clip between `from` and its time now, handlers called.
+    Step FireEvents(const Playing& p, float from, bool fresh);
     // `length` is the current state's, as StateLength gives it now.
     void CheckTransitions(float prevNormalized, float length);
     bool ConditionsHold(const AnimatorStateTransition& t) const;

@@ -257,6 +257,29 @@ TEST_F(AnimatorFixture, AControllerThatChangesWhilePlayingIsFollowed) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().name.empty());
 }
 
+// A transition from any state fires from a state with no transitions of its own, and one that may
+// not restart its destination leaves it playing.
+TEST_F(AnimatorFixture, AnyStateTransitionsFireFromStatesWithoutTheirOwn) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddParameter("hit", AnimatorControllerParameterType::Trigger);
+    controller->AddState("Idle", HoldX("Idle", 0.0f, 1.0f), true);
+    controller->AddState("Hit", HoldX("Hit", 5.0f, 2.0f));
+    AnimatorStateTransition& any = controller->AddAnyStateTransition("Hit");
+    any.AddCondition(AnimatorConditionMode::If, "hit");
+    any.canTransitionToSelf = false;
+    animator->SetController(controller);
+    Frames(2);
+    animator->SetTrigger("hit");
+    Frames(1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Hit"));
+    EXPECT_EQ(x(), 5.0f);
+    Frames(30);
+    const float playedBefore = animator->GetCurrentAnimatorStateInfo().normalizedTime;
+    animator->SetTrigger("hit");
+    Frames(1);
+    EXPECT_GT(animator->GetCurrentAnimatorStateInfo().normalizedTime, playedBefore);  // not restarted
+}
+
 TEST_F(AnimatorFixture, BadNamesAndKindsWarnAndChangeNothing) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddParameter("flag", AnimatorControllerParameterType::Bool);
