@@ -49,6 +49,7 @@ void PhysicsWorld::Impl::RemoveDead() {
             continue;
         }
         if (c.leaf) queryTree.remove(c.leaf);
+        ++queryChanges;
         unbounded.erase(std::remove(unbounded.begin(), unbounded.end(), &c), unbounded.end());
         colliders.erase(colliders.begin() + static_cast<long>(i));
     }

@@ -136,6 +136,7 @@ PhysicsWorld::Impl::Impl() {
     dirty.reserve(256);
     followed.reserve(16);
     candidates.reserve(64);
+    for (KeptRay& k : keptRays) k.candidates.reserve(16);
     rayStack.reserve(64);
 }
 

@@ -90,6 +90,18 @@ struct PhysicsWorld::Impl : Integrator {
     std::vector<const btDbvtNode*> rayStack;
     std::vector<ColliderProxy*> unbounded;  // endless shapes, outside the tree
     std::vector<ColliderProxy*> candidates;
+    // Counts every change of the tree or the endless list (a pose or shape looked at again, a
+    // collider gone), so a ray asked again with nothing changed takes its candidates as they were.
+    unsigned queryChanges = 0;
+    struct KeptRay {
+        Vector3 origin, direction;
+        float maxDistance = 0.0f;
+        unsigned changes = 0;
+        bool used = false;
+        std::vector<ColliderProxy*> candidates;
+    };
+    std::array<KeptRay, 4> keptRays;
+    size_t nextKeptRay = 0;
 
     Impl();
     ~Impl() override;

@@ -2,7 +2,9 @@
 // shapes and the query tree of their bounds. Reads the scene only; touches no Bullet world state, so
 // queries may refresh at any time, callbacks included.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +15,14 @@ namespace {
 // Query-tree bounds are this much larger than the shape's, so rounding in the tree's ray test never
 // leaves out a collider the exact test would hit.
 constexpr float kQueryMargin = 0.05f;
+
+bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<uint32_t>(a.Mins()[i]) != std::bit_cast<uint32_t>(b.Mins()[i]) ||
+            std::bit_cast<uint32_t>(a.Maxs()[i]) != std::bit_cast<uint32_t>(b.Maxs()[i]))
+            return false;
+    return true;
+}
 }  // namespace
 
 void PhysicsWorld::Impl::Queue(ColliderProxy& p) {
@@ -119,18 +129,30 @@ void PhysicsWorld::Impl::RefreshPose(ColliderProxy& p, bool reshaped) {
         if (p.leaf) {
             queryTree.remove(p.leaf);
             p.leaf = nullptr;
+            ++queryChanges;
         }
-        if (std::find(unbounded.begin(), unbounded.end(), &p) == unbounded.end()) unbounded.push_back(&p);
+        if (std::find(unbounded.begin(), unbounded.end(), &p) == unbounded.end()) {
+            unbounded.push_back(&p);
+            ++queryChanges;
+        }
         return;
     }
-    if (!unbounded.empty())
+    if (!unbounded.empty()) {
+        const size_t before = unbounded.size();
         unbounded.erase(std::remove(unbounded.begin(), unbounded.end(), &p), unbounded.end());
+        if (unbounded.size() != before) ++queryChanges;
+    }
     const btVector3 margin(kQueryMargin, kQueryMargin, kQueryMargin);
     btDbvtVolume bounds = btDbvtVolume::FromMM(ToBt(w.aabbMin) - margin, ToBt(w.aabbMax) + margin);
-    if (p.leaf)
-        queryTree.update(p.leaf, bounds);
-    else
+    // Which leaves a ray meets depends only on the leaves' boxes: a box that stays the same, to the
+    // bit, changes no answer and needs no new place in the tree.
+    if (!p.leaf) {
         p.leaf = queryTree.insert(bounds, &p);
+        ++queryChanges;
+    } else if (!SameBox(p.leaf->volume, bounds)) {
+        queryTree.update(p.leaf, bounds);
+        ++queryChanges;
+    }
 }
 
 void PhysicsWorld::Impl::RebuildFollowed() {

@@ -1,7 +1,10 @@
 // Ray and line queries. Candidates come from the query tree of collider bounds (kept by Refresh,
 // Proxies.cpp), sorted into the order the colliders were added, and the exact test of each decides;
-// so the answer, equally near hits included, is the one a test of every collider would give.
+// so the answer, equally near hits included, is the one a test of every collider would give. The
+// last few rays keep their candidates until a box in the tree changes.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/LayerMask.h"
@@ -11,7 +14,23 @@
 
 namespace engine {
 
+namespace {
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+}  // namespace
+
 void PhysicsWorld::Impl::CollectRayCandidates(const Ray& ray, float maxDistance) {
+    // The same ray over the same tree meets the same leaves (a ball at rest, its shadow's ray).
+    for (const KeptRay& k : keptRays)
+        if (k.used && k.changes == queryChanges && SameBits(k.origin, ray.origin) &&
+            SameBits(k.direction, ray.direction) &&
+            std::bit_cast<uint32_t>(k.maxDistance) == std::bit_cast<uint32_t>(maxDistance)) {
+            candidates.assign(k.candidates.begin(), k.candidates.end());
+            return;
+        }
     candidates.assign(unbounded.begin(), unbounded.end());
     const btVector3 from = ToBt(ray.origin);
     const btVector3 direction = ToBt(ray.direction);
@@ -44,6 +63,14 @@ void PhysicsWorld::Impl::CollectRayCandidates(const Ray& ray, float maxDistance)
     // The answer for equally near hits depends on the order: keep the one of a scan of all.
     std::sort(candidates.begin(), candidates.end(),
               [](const ColliderProxy* a, const ColliderProxy* b) { return a->serial < b->serial; });
+    KeptRay& k = keptRays[nextKeptRay];
+    nextKeptRay = (nextKeptRay + 1) % keptRays.size();
+    k.origin = ray.origin;
+    k.direction = ray.direction;
+    k.maxDistance = maxDistance;
+    k.changes = queryChanges;
+    k.used = true;
+    k.candidates.assign(candidates.begin(), candidates.end());
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, int layerMask,

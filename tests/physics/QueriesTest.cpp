@@ -306,5 +306,50 @@ TEST(Queries, QueriesFollowTheCurrentWorld) {
     }
 }
 
+// The very same ray asked again and again sees every collider that comes, moves, turns or goes in
+// between, with or without steps.
+TEST(Queries, TheSameRayAskedAgainSeesWhatCameMovedAndWent) {
+    PhysicsScene s;
+    s.Box("Far", {40, 0, 40}, {1, 1, 1});
+    const auto ask = [&](const char* expected) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 5, 0}, Vector3::down(), hit);
+        return found ? hit.collider->name() == expected : expected == nullptr;
+    };
+    EXPECT_TRUE(ask(nullptr));
+    GameObject* box = s.Box("Box", {5, 0, 0}, {1, 1, 1});
+    EXPECT_TRUE(ask(nullptr));
+    box->transform()->SetPosition({0, 0, 0});
+    EXPECT_TRUE(ask("Box"));
+    box->transform()->SetPosition({5, 0, 0});
+    EXPECT_TRUE(ask(nullptr));
+    s.physics.Step(0.02f);
+    EXPECT_TRUE(ask(nullptr));
+    box->transform()->SetPosition({0, 0, 0});
+    EXPECT_TRUE(ask("Box"));
+    // A long box turned off the ray and back.
+    box->GetComponent<BoxCollider>()->size = Vector3(8, 1, 1);
+    s.physics.Step(0.02f);
+    box->transform()->SetPosition({3, 0, 0});
+    EXPECT_TRUE(ask("Box"));
+    box->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(ask(nullptr));
+    box->transform()->SetRotation(engine::Quaternion::identity());
+    s.physics.Step(0.02f);
+    EXPECT_TRUE(ask("Box"));
+    GameObject* ball = s.world.CreateGameObject("Ball");
+    ball->transform()->SetPosition({0, 2, 0});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    EXPECT_TRUE(ask("Ball"));
+    s.world.Destroy(ball);
+    s.world.FlushDestroyed();
+    EXPECT_TRUE(ask("Box"));
+    s.world.Destroy(box);
+    s.world.FlushDestroyed();
+    EXPECT_TRUE(ask(nullptr));
+    s.physics.Step(0.02f);
+    EXPECT_TRUE(ask(nullptr));
+}
+
 }  // namespace
 }  // namespace physics_test
