@@ -96,24 +96,32 @@ TEST_F(CompanionsTest, ImpactEffectOnlyOnTheChosenLayers) {
     }
 }
 
-TEST(BlobShadowTest, LiesOnTheGroundBelowAndFadesWithHeight) {
+// Ground on layer 8 whose top is at -13.5, and a shadow projector with its disc above it.
+class BlobShadowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        world.GetService<engine::PhysicsWorld>();
+        engine::World::BuildScope scope(world);
+        engine::GameObject* ground = world.CreateGameObject("Ground");
+        ground->layer = 8;
+        ground->transform()->SetPosition(Vector3(0, -14, 0));
+        ground->AddComponent<engine::BoxCollider>()->size = Vector3(100, 1, 100);
+        projector = world.CreateGameObject("Projector");
+        disc = world.CreateGameObject("Disc", projector->transform());
+        disc->AddComponent<engine::MeshFilter>(engine::Mesh::Disc(0.3f));
+        renderer = disc->AddComponent<engine::MeshRenderer>(engine::Material(engine::Color(0, 0, 0, 0.45f)));
+        shadow = projector->AddComponent<BlobShadow>();
+        shadow->disc = disc;
+        shadow->groundMask = 1 << 8;
+    }
     engine::World world;
-    world.GetService<engine::PhysicsWorld>();
-    auto scope = std::make_unique<engine::World::BuildScope>(world);
-    engine::GameObject* ground = world.CreateGameObject("Ground");
-    ground->layer = 8;
-    ground->transform()->SetPosition(Vector3(0, -14, 0));
-    ground->AddComponent<engine::BoxCollider>()->size = Vector3(100, 1, 100);
-    engine::GameObject* projector = world.CreateGameObject("Projector");
-    engine::GameObject* disc = world.CreateGameObject("Disc", projector->transform());
-    disc->AddComponent<engine::MeshFilter>(engine::Mesh::Disc(0.3f));
-    auto* renderer =
-        disc->AddComponent<engine::MeshRenderer>(engine::Material(engine::Color(0, 0, 0, 0.45f)));
-    auto* shadow = projector->AddComponent<BlobShadow>();
-    shadow->disc = disc;
-    shadow->groundMask = 1 << 8;
-    scope.reset();
+    engine::GameObject* projector = nullptr;
+    engine::GameObject* disc = nullptr;
+    engine::MeshRenderer* renderer = nullptr;
+    BlobShadow* shadow = nullptr;
+};
 
+TEST_F(BlobShadowTest, LiesOnTheGroundBelowAndFadesWithHeight) {
     struct Case {
         float ballHeight;  // above the ground
         bool shown;
@@ -132,23 +140,8 @@ TEST(BlobShadowTest, LiesOnTheGroundBelowAndFadesWithHeight) {
 
 // However the projector is held (a plain root, turned, scaled, under a parent), the disc's local
 // position is exactly what the inverse of the projector's matrix gives for the spot below.
-TEST(BlobShadowTest, DiscSitsOnTheSpotBelowUnderAnyProjectorPose) {
-    engine::World world;
-    world.GetService<engine::PhysicsWorld>();
-    auto scope = std::make_unique<engine::World::BuildScope>(world);
-    engine::GameObject* ground = world.CreateGameObject("Ground");
-    ground->layer = 8;
-    ground->transform()->SetPosition(Vector3(0, -14, 0));
-    ground->AddComponent<engine::BoxCollider>()->size = Vector3(100, 1, 100);
+TEST_F(BlobShadowTest, DiscSitsOnTheSpotBelowUnderAnyProjectorPose) {
     engine::GameObject* holder = world.CreateGameObject("Holder");
-    engine::GameObject* projector = world.CreateGameObject("Projector");
-    engine::GameObject* disc = world.CreateGameObject("Disc", projector->transform());
-    disc->AddComponent<engine::MeshRenderer>(engine::Material(engine::Color(0, 0, 0, 0.45f)));
-    auto* shadow = projector->AddComponent<BlobShadow>();
-    shadow->disc = disc;
-    shadow->groundMask = 1 << 8;
-    scope.reset();
-
     struct Case {
         const char* name;
         Vector3 position;
