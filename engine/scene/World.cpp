@@ -110,24 +110,29 @@ void World::UpdateListed(Component& c) {
 }
 
 void World::RunStep(FrameHook hook) {
-    const std::vector<Component*>& list = stepLists_[hook];
+    // One walk per hook, so the call is chosen once and not for every component.
+    switch (hook) {
+        case kFixedUpdate:
+            Walk(stepLists_[hook], [](Component& c) { c.FixedUpdate(); });
+            break;
+        case kUpdate:
+            Walk(stepLists_[hook], [](Component& c) { c.Update(); });
+            break;
+        case kLateUpdate:
+            Walk(stepLists_[hook], [](Component& c) { c.LateUpdate(); });
+            break;
+        case kFrameHookCount:
+            break;
+    }
+}
+
+template <typename Call>
+void World::Walk(const std::vector<Component*>& list, Call call) {
     walking_ = &list;
     for (walkIndex_ = 0; walkIndex_ < static_cast<long>(list.size()); ++walkIndex_) {
         Component* c = list[static_cast<size_t>(walkIndex_)];
         if (!Runs(c)) continue;  // queued for destruction: leaves the lists at the end of the frame
-        switch (hook) {
-            case kFixedUpdate:
-                c->FixedUpdate();
-                break;
-            case kUpdate:
-                c->Update();
-                break;
-            case kLateUpdate:
-                c->LateUpdate();
-                break;
-            case kFrameHookCount:
-                break;
-        }
+        call(*c);
     }
     walking_ = nullptr;
 }

@@ -170,6 +170,8 @@ class World {
     void RegisterComponent(Component& c);
     void RunPhase(FramePhase phase);
     void RunStep(FrameHook hook);
+    template <typename Call>
+    void Walk(const std::vector<Component*>& list, Call call);
     // Puts the component in, or takes it out of, the step lists its class needs, as Runs() says.
     void UpdateListed(Component& c);
     void RunPendingStarts();
