@@ -3,6 +3,9 @@
 // rest; and one frame at rest, the meter sweeping between shots. Each reports the median frame (CPU
 // time of the thread) and the heap allocations per frame: operator new and Bullet's own, counted
 // over the measured frames only (a flight's hit frame and the frame it ends in are not measured).
+// Measuring starts once the start-up is over (the first meter, the analytics client made after its
+// delay) and, for flights, after a first flight: what only the first seconds and the first flight of
+// a run do (lists and pools growing to their size) is counted apart, as warmup_allocs.
 // Log lines go to a sink that drops them, as a log file takes them without allocating.
 // With SIXER_ALLOC_TRACE set, every allocation on the game's thread prints its stack to standard
 // error, and every frame ends with "-- frame counted" or "-- frame not counted".
@@ -136,8 +139,10 @@ class Flight {
         std::filesystem::remove_all(dataDir_);
     }
 
-    // From the meter to the hit: a perfect tap, then the bowling.
+    // From the meter to the hit: a perfect tap, then the bowling. A flight that just ended is
+    // played to its result first, so the result does not come in the middle of the next shot.
     void StartShot() {
+        if (gm_->_CurrentGamePlayState == State::BALLDISTANCEUI) RunUntil(State::RESULTUI, 30.0f);
         if (gm_->_CurrentGamePlayState != State::METERTAP) gm_->SetCurrentState(State::METERTAP);
         Run(1.2f);
         gm_->SetCurrentState(State::BallCOME);
@@ -145,6 +150,13 @@ class Flight {
     }
     State state() const { return gm_->_CurrentGamePlayState; }
     void Frame() { world_.Tick(1.0f / 60.0f); }
+    // The seconds after the first meter in which the analytics client is made.
+    void SettleAfterStart() { Run(4.0f); }
+    // One whole flight, to its result.
+    void FirstFlight() {
+        StartShot();
+        RunUntil(State::RESULTUI, 30.0f);
+    }
 
   private:
     void Run(float seconds) {
@@ -201,11 +213,26 @@ class FrameStats {
     long frames_ = 0;
 };
 
+// Runs `warm` with every allocation on this thread counted (and traced), and gives the count.
+template <typename Warm>
+long CountWarmUp(Warm warm) {
+    const long before = Allocations();
+    g_counting = true;
+    warm();
+    g_counting = false;
+    if (g_trace) (void)!write(2, "-- frame not counted\n", 21);
+    return Allocations() - before;
+}
+
 void BM_FlightFrame(benchmark::State& state) {
     LogTo dropped;
     g_trace = std::getenv("SIXER_ALLOC_TRACE") != nullptr;
     Flight flight;
     FrameStats stats;
+    const long warmup = CountWarmUp([&] {
+        flight.SettleAfterStart();
+        flight.FirstFlight();
+    });
     flight.StartShot();
     for (auto _ : state) {
         stats.Measure(flight, State::BALLHIT);
@@ -216,6 +243,7 @@ void BM_FlightFrame(benchmark::State& state) {
         }
     }
     stats.Report(state);
+    state.counters["warmup_allocs"] = static_cast<double>(warmup);
 }
 BENCHMARK(BM_FlightFrame)->Unit(benchmark::kMicrosecond);
 
@@ -224,8 +252,10 @@ void BM_RestFrame(benchmark::State& state) {
     g_trace = std::getenv("SIXER_ALLOC_TRACE") != nullptr;
     Flight game;
     FrameStats stats;
+    const long warmup = CountWarmUp([&] { game.SettleAfterStart(); });
     for (auto _ : state) stats.Measure(game, State::METERTAP);
     stats.Report(state);
+    state.counters["warmup_allocs"] = static_cast<double>(warmup);
 }
 BENCHMARK(BM_RestFrame)->Unit(benchmark::kMicrosecond);
 

@@ -75,6 +75,11 @@ class Event {
         for (const auto& e : entries_) n += !e->removed;
         return n;
     }
+    // Room for `more` subscriptions beyond the current ones, so they come without the heap.
+    void Reserve(size_t more) {
+        while (spare_.size() < more) spare_.push_back(std::make_unique<Entry>());
+        entries_.reserve(entries_.size() + more);
+    }
     void Clear() {
         for (auto& e : entries_) Drop(*e);
         if (raising_ == 0) Compact();
@@ -97,14 +102,10 @@ class Event {
     }
 
     Entry& AddEntry(const SubscriberKey& key) {
-        std::unique_ptr<Entry> entry;
-        if (spare_.empty()) {
-            entry = std::make_unique<Entry>();
-        } else {
-            entry = std::move(spare_.back());
-            spare_.pop_back();
-            *entry = Entry{};
-        }
+        if (spare_.empty()) spare_.push_back(std::make_unique<Entry>());
+        std::unique_ptr<Entry> entry = std::move(spare_.back());
+        spare_.pop_back();
+        *entry = Entry{};
         entry->key = key;
         entries_.push_back(std::move(entry));
         return *entries_.back();

@@ -51,6 +51,10 @@ void PhysicsWorld::Impl::RemoveDead() {
         if (c.leaf) queryTree.remove(c.leaf);
         ++queryChanges;
         unbounded.erase(std::remove(unbounded.begin(), unbounded.end(), &c), unbounded.end());
+        // Ended as a deleted one would be (its Bullet objects freed), and made new for the next.
+        std::destroy_at(&c);
+        std::construct_at(&c);
+        spareColliders.push_back(std::move(colliders[i]));
         colliders.erase(colliders.begin() + static_cast<long>(i));
     }
     for (size_t i = 0; i < bodies.size();) {

@@ -134,6 +134,7 @@ PhysicsWorld::Impl::Impl() {
     swept.reserve(16);
     events.reserve(64);
     dirty.reserve(256);
+    spareColliders.reserve(64);
     followed.reserve(16);
     candidates.reserve(64);
     for (KeptRay& k : keptRays) k.candidates.reserve(16);
@@ -183,7 +184,13 @@ void PhysicsWorld::AddCollider(Collider& c) {
         impl_->Queue(*parked);
         return;
     }
-    auto proxy = std::make_unique<ColliderProxy>();
+    std::unique_ptr<ColliderProxy> proxy;
+    if (impl_->spareColliders.empty()) {
+        proxy = std::make_unique<ColliderProxy>();
+    } else {
+        proxy = std::move(impl_->spareColliders.back());
+        impl_->spareColliders.pop_back();
+    }
     proxy->collider = &c;
     proxy->serial = impl_->nextSerial++;
     proxy->settings = ShapeSettings::Of(c);

@@ -63,6 +63,8 @@ struct PhysicsWorld::Impl : Integrator {
     SteppedWorld world{&dispatcher, &broadphase, &solver, &configuration, *this};
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    // Proxies of removed colliders, emptied, for the next colliders added (boosters laid in flight).
+    std::vector<std::unique_ptr<ColliderProxy>> spareColliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     uint32_t nextSerial = 1;
     bool removalsPending = false;

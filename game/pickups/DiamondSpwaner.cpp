@@ -212,6 +212,7 @@ engine::GameObject* DiamondSpwaner::TakeBooster(const engine::Template& prefab) 
 }
 
 void DiamondSpwaner::BuildReadyBoosters() {
+    _placed.reserve(static_cast<size_t>(std::max(0, Design().numberofBosstToBeSpawned)));
     if (tempTrampoline) ReadyFor(tempTrampoline);
     for (const BoosterContainer& b : Design().boosterContainer)
         if (b.prefab) ReadyFor(b.prefab);
@@ -220,6 +221,7 @@ void DiamondSpwaner::BuildReadyBoosters() {
         holder->SetActive(false);
         _readyHolder = holder;
     }
+    size_t ready = 0;
     for (ReadyBoosters& kind : _readyBoosters) {
         kind.wanted = std::max(kind.wanted, kind.taken);
         kind.taken = 0;
@@ -227,5 +229,8 @@ void DiamondSpwaner::BuildReadyBoosters() {
                       [](const engine::Ref<engine::GameObject>& o) { return o.get() == nullptr; });
         while (static_cast<int>(kind.ready.size()) < kind.wanted)
             kind.ready.push_back(world().Instantiate(kind.prefab, _readyHolder->transform()));
+        ready += kind.ready.size();
     }
+    // A laid booster listens for the next meter.
+    GameManager::OnGamePlayStateSetEvent.Reserve(ready);
 }

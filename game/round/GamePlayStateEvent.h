@@ -13,6 +13,7 @@ class GamePlayStateEvent {
     void Remove(T* owner, M method) {
         event_.Remove(owner, method);
     }
+    void Reserve(size_t more) { event_.Reserve(more); }
     bool HasSubscribers() const { return event_.HasSubscribers(); }
     int Count() const { return event_.Count(); }
 

@@ -1,15 +1,15 @@
 #include "tests/support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<long> g_allocations{0};
-}
+// Per thread: what a frame asks for, not what a writer thread does meanwhile.
+thread_local long t_allocations = 0;
+}  // namespace
 
 void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -31,10 +31,10 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace physics_test {
 
-AllocationCounter::AllocationCounter() : start_(g_allocations.load()) {}
+AllocationCounter::AllocationCounter() : start_(t_allocations) {}
 AllocationCounter::~AllocationCounter() = default;
 long AllocationCounter::count() const {
-    return g_allocations.load() - start_;
+    return t_allocations - start_;
 }
 
 }  // namespace physics_test

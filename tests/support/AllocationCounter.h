@@ -1,5 +1,5 @@
 #pragma once
-// Counts heap allocations made through operator new while a counter is alive.
+// Counts heap allocations made through operator new on the counter's own thread while it is alive.
 namespace physics_test {
 
 class AllocationCounter {

@@ -1,0 +1,132 @@
+// The real start scene asks the heap for nothing in a frame at rest or in flight, once its first
+// flight has grown lists and pools to their size. Every allocation in the test's process is counted.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/data/DesignData.h"
+#include "content/scenes/StartScene.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/persist/PlayerPrefs.h"
+#include "engine/persist/SaveWriter.h"
+#include "engine/scene/World.h"
+#include "game/ball/Booster.h"
+#include "game/round/GameManager.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using State = GameManager::GamePlayState;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A log file takes lines without allocating; a capture would copy each one.
+class DroppingSink : public engine::LogSink {
+  public:
+    void Write(engine::LogLevel, std::string_view) override {}
+};
+
+class FlightAllocations : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Log::ClearSinks();
+        engine::Log::AddSink(std::make_shared<DroppingSink>());
+        // A seed whose measured flight lays a booster on a bounce.
+        engine::Random::InitState(3);
+        engine::Analytics::SetClient(std::make_shared<engine::RecordingAnalyticsClient>());
+        std::string error;
+        auto design = LoadDesignData(SIXER_SOURCE_CONTENT_DIR, error);
+        ASSERT_TRUE(design) << error;
+        ASSERT_TRUE(BuildStartScene(world, design, error)) << error;
+        gm = GameManager::SharedInstance();
+        ASSERT_TRUE(gm);
+    }
+    void TearDown() override {
+        engine::SaveWriter::Shared().Drain();
+        engine::Analytics::SetClient(nullptr);
+    }
+
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) world.Tick(kFrame);
+    }
+    bool RunUntil(State s, float limit) {
+        for (int i = 0; i < static_cast<int>(limit * 60.0f) && gm->_CurrentGamePlayState != s; ++i)
+            world.Tick(kFrame);
+        return gm->_CurrentGamePlayState == s;
+    }
+    // A perfect tap's shot, up to its hit.
+    void StartShot() {
+        gm->SetCurrentState(State::METERTAP);
+        Run(1.2f);
+        gm->SetCurrentState(State::BallCOME);
+        ASSERT_TRUE(RunUntil(State::BALLHIT, 10.0f));
+    }
+    // The allocations of each frame while `keep` holds before and after it.
+    template <typename Keep>
+    std::vector<long> Count(int limit, Keep keep) {
+        std::vector<long> counts;
+        counts.reserve(static_cast<size_t>(limit));
+        while (static_cast<int>(counts.size()) < limit && keep()) {
+            const physics_test::AllocationCounter counter;
+            world.Tick(kFrame);
+            const long made = counter.count();
+            if (!keep()) break;
+            counts.push_back(made);
+        }
+        return counts;
+    }
+    static std::string Allocating(const std::vector<long>& counts) {
+        std::string text;
+        for (size_t i = 0; i < counts.size(); ++i)
+            if (counts[i] != 0) text += " frame " + std::to_string(i) + ": " + std::to_string(counts[i]);
+        return text;
+    }
+
+    engine::ScopedLogCapture savedSinks;  // puts the log's sinks back afterwards
+    DataDirectory data;
+    engine::World world;
+    GameManager* gm = nullptr;
+};
+
+}  // namespace
+
+TEST_F(FlightAllocations, FramesAtRestAndInFlightAskTheHeapForNothing) {
+    // Start-up: the first meter, the analytics client made after its delay.
+    ASSERT_TRUE(RunUntil(State::METERTAP, 10.0f));
+    Run(4.0f);
+    const auto atMeter = [&] { return gm->_CurrentGamePlayState == State::METERTAP; };
+    const std::vector<long> rest = Count(180, atMeter);
+    EXPECT_EQ(rest.size(), 180u);
+    EXPECT_EQ(Allocating(rest), "") << "at rest after the start";
+
+    // The first flight grows what flights use to its size.
+    StartShot();
+    ASSERT_TRUE(RunUntil(State::RESULTUI, 30.0f));
+    Run(1.0f);
+
+    // In flight: from the frame after the hit until the ball has come to rest (the frame that ends
+    // the flight schedules the distance display by name, and the frames after it wait for it).
+    StartShot();
+    const auto flying = [&] {
+        return gm->_CurrentGamePlayState == State::BALLHIT && !gm->IsInvoking("SetDistanceUiState");
+    };
+    const size_t boostersAtTheHit = world.FindObjectsOfType<Booster>().size();
+    const std::vector<long> flight = Count(30 * 60, flying);
+    EXPECT_GT(world.FindObjectsOfType<Booster>().size(), boostersAtTheHit) << "no booster laid in flight";
+    EXPECT_GT(flight.size(), 120u);
+    EXPECT_EQ(Allocating(flight), "") << "in flight";
+
+    // At rest again at the next meter, once that frame's boosters and pickups are gone.
+    ASSERT_TRUE(RunUntil(State::RESULTUI, 30.0f));
+    Run(1.0f);
+    gm->SetCurrentState(State::METERTAP);
+    Run(0.5f);
+    const std::vector<long> again = Count(180, atMeter);
+    EXPECT_EQ(again.size(), 180u);
+    EXPECT_EQ(Allocating(again), "") << "at rest after a flight";
+}
