@@ -28,8 +28,11 @@ std::atomic<void* (*)(size_t)> g_bulletHeap{nullptr};
 // Bullet's small blocks (broadphase proxies and tree nodes, pairs, collision objects and shapes)
 // are kept when freed and handed out again for the same size: a collider that leaves the world and
 // comes back (pooled ground) then takes no heap memory. Each block starts with a 16-byte header
-// holding its size class; Bullet aligns within the block itself.
+// holding its size class; Bullet aligns within the block itself. A class that runs out takes a
+// page's worth of blocks from the heap at once, so the few objects a flight adds beyond what ever
+// lived before (ground further out, one more booster) find blocks waiting.
 constexpr size_t kHeader = 16;
+constexpr size_t kBatchBytes = 4096;
 constexpr size_t kClassStep = 16;
 constexpr size_t kClasses = 64;  // blocks up to 1 KB are kept
 constexpr size_t kUnpooled = ~size_t{0};
@@ -58,7 +61,18 @@ void* PooledAlloc(size_t size) {
                 block = reinterpret_cast<unsigned char*>(f);
             }
         }
-        if (!block) block = static_cast<unsigned char*>(TakeFromHeap(kHeader + (cls + 1) * kClassStep));
+        if (!block) {
+            const size_t blockSize = kHeader + (cls + 1) * kClassStep;
+            const size_t batch = std::max<size_t>(1, kBatchBytes / blockSize);
+            block = static_cast<unsigned char*>(TakeFromHeap(blockSize * batch));
+            if (!block) return nullptr;
+            std::lock_guard<std::mutex> lock(g_poolLock);
+            for (size_t i = batch - 1; i > 0; --i) {
+                auto* f = reinterpret_cast<FreeBlock*>(block + i * blockSize);
+                f->next = g_free[cls];
+                g_free[cls] = f;
+            }
+        }
     } else {
         block = static_cast<unsigned char*>(TakeFromHeap(kHeader + size));
     }

@@ -121,11 +121,10 @@ TEST_F(FlightAllocations, FramesAtRestAndInFlightAskTheHeapForNothing) {
     EXPECT_GT(flight.size(), 120u);
     EXPECT_EQ(Allocating(flight), "") << "in flight";
 
-    // At rest again at the next meter, once that frame's boosters and pickups are gone.
+    // At rest again from the first frame of the next meter (which removes the flight's boosters).
     ASSERT_TRUE(RunUntil(State::RESULTUI, 30.0f));
     Run(1.0f);
     gm->SetCurrentState(State::METERTAP);
-    Run(0.5f);
     const std::vector<long> again = Count(180, atMeter);
     EXPECT_EQ(again.size(), 180u);
     EXPECT_EQ(Allocating(again), "") << "at rest after a flight";
