@@ -62,10 +62,10 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::Invoke(std::string_view method, float delaySeconds) {
-    world().Invoke(*this, std::string(method), delaySeconds, -1.0f);
+    world().Invoke(*this, method, delaySeconds, -1.0f);
 }
 void Component::InvokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds) {
-    world().Invoke(*this, std::string(method), delaySeconds, repeatSeconds);
+    world().Invoke(*this, method, delaySeconds, repeatSeconds);
 }
 void Component::CancelInvoke() {
     world().CancelInvoke(*this);

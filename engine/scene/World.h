@@ -136,7 +136,7 @@ class World {
     void StopSequence(const SequenceHandle& handle);
     void StopSequences(const Component& owner, std::string_view name = {});
     int runningSequenceCount() const;
-    void Invoke(Component& owner, std::string method, float delay, float repeat);
+    void Invoke(Component& owner, std::string_view method, float delay, float repeat);
     void CancelInvoke(const Component& owner, std::string_view method = {});
     bool IsInvoking(const Component& owner, std::string_view method = {}) const;
 
@@ -204,7 +204,10 @@ class World {
     int buildDepth_ = 0;
 
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
+    // Ended and cancelled calls stay as free records: a new call takes one and its name reuses the
+    // record's string room, so a delayed call asks the heap for nothing once the list has grown.
     std::vector<DelayedCall> delayed_;
+    std::string callingMethod_;  // the name of the call being made, kept apart from its record
     long nextDelayedOrder_ = 0;
     Component* currentSequenceOwner_ = nullptr;
 

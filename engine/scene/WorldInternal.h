@@ -35,7 +35,7 @@ struct World::DelayedCall {
     double due = 0.0;
     float repeat = -1.0f;
     long order = 0;
-    bool cancelled = false;
+    bool cancelled = false;  // ended or cancelled: a free record for the next call
 };
 
 }  // namespace engine

@@ -146,19 +146,31 @@ int World::runningSequenceCount() const {
                       [](const std::unique_ptr<RunningSequence>& s) { return !s->state->done; }));
 }
 
-void World::Invoke(Component& owner, std::string method, float delay, float repeat) {
+void World::Invoke(Component& owner, std::string_view method, float delay, float repeat) {
     if (!owner.HasMethod(method)) {
-        Debug::LogError("Trying to Invoke method: " + owner.name() + "." + method + " couldn't be called.");
+        Debug::LogError("Trying to Invoke method: " + owner.name() + "." + std::string(method) +
+                        " couldn't be called.");
         return;
     }
-    DelayedCall call;
-    call.owner = Ref<Component>(&owner);
-    call.ownerKey = &owner;
-    call.method = std::move(method);
-    call.due = time_.time + std::max(0.0f, delay);
-    call.repeat = repeat;
-    call.order = nextDelayedOrder_++;
-    delayed_.push_back(std::move(call));
+    // A free record whose string has room for the name, else any free one, else a new one. Which
+    // record a call takes does not matter: calls run by due time and then by order.
+    DelayedCall* call = nullptr;
+    for (auto& c : delayed_) {
+        if (!c.cancelled) continue;
+        if (c.method.capacity() >= method.size()) {
+            call = &c;
+            break;
+        }
+        if (!call) call = &c;
+    }
+    if (!call) call = &delayed_.emplace_back();
+    call->owner = Ref<Component>(&owner);
+    call->ownerKey = &owner;
+    call->method.assign(method);
+    call->due = time_.time + std::max(0.0f, delay);
+    call->repeat = repeat;
+    call->order = nextDelayedOrder_++;
+    call->cancelled = false;
 }
 
 void World::RunDelayedCalls() {
@@ -175,16 +187,20 @@ void World::RunDelayedCalls() {
             next->cancelled = true;
             continue;
         }
-        const std::string method = next->method;
+        // The call may add calls, which can take this record or move the list.
+        callingMethod_.assign(next->method);
         if (next->repeat > 0.0f)
             next->due += std::max(next->repeat, 0.001f);
         else
             next->cancelled = true;
-        owner->CallMethod(method);
+        owner->CallMethod(callingMethod_);
     }
-    delayed_.erase(
-        std::remove_if(delayed_.begin(), delayed_.end(), [](const DelayedCall& c) { return c.cancelled; }),
-        delayed_.end());
+    // Free records let go of their owners; their strings keep their room.
+    for (auto& c : delayed_)
+        if (c.cancelled) {
+            c.owner.reset();
+            c.ownerKey = nullptr;
+        }
 }
 
 void World::CancelInvoke(const Component& owner, std::string_view method) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace engine;
 
@@ -302,6 +303,34 @@ TEST_F(WorldFixture, DelayedCallsByNameInGameTime) {
     ScopedLogCapture capture;
     p->Invoke("Missing", 0.1f);
     EXPECT_TRUE(capture.Contains("Missing"));
+}
+
+TEST_F(WorldFixture, DelayedCallsRunByTimeAndOrderWhateverRecordTheyTake) {
+    struct Caller : Component {};
+    Caller* p = world.CreateGameObject("p")->AddComponent<Caller>();
+    std::vector<std::string> calls;
+    // A's call ends before B's, so C, made by A, takes A's record, ahead of B's in the list.
+    p->RegisterMethod("A", [&] {
+        calls.push_back("A");
+        p->Invoke("C", 0.0f);
+    });
+    p->RegisterMethod("B", [&] { calls.push_back("B"); });
+    p->RegisterMethod("C", [&] { calls.push_back("C"); });
+    p->RegisterMethod("ANameLongerThanAStringKeepsInline", [&] { calls.push_back("long"); });
+    p->Invoke("A", 0.1f);
+    p->Invoke("B", 0.1f);
+    Frames(10);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A", "B", "C"}));
+
+    // Once a record has held a long name, calling by that name again asks the heap for nothing.
+    p->Invoke("ANameLongerThanAStringKeepsInline", 0.1f);
+    Frames(10);
+    calls.reserve(16);
+    const physics_test::AllocationCounter counter;
+    p->Invoke("ANameLongerThanAStringKeepsInline", 0.1f);
+    Frames(10);
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_EQ(calls.size(), 5u);
 }
 
 TEST_F(WorldFixture, FixedStepsFollowScaledTime) {

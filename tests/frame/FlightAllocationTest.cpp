@@ -109,16 +109,16 @@ TEST_F(FlightAllocations, FramesAtRestAndInFlightAskTheHeapForNothing) {
     ASSERT_TRUE(RunUntil(State::RESULTUI, 30.0f));
     Run(1.0f);
 
-    // In flight: from the frame after the hit until the ball has come to rest (the frame that ends
-    // the flight schedules the distance display by name, and the frames after it wait for it).
+    // In flight: from the frame after the hit until the distance display, with the frame that ends
+    // the flight and schedules that display by name (the first flight's call left its record free).
     StartShot();
-    const auto flying = [&] {
-        return gm->_CurrentGamePlayState == State::BALLHIT && !gm->IsInvoking("SetDistanceUiState");
-    };
+    const auto flying = [&] { return gm->_CurrentGamePlayState == State::BALLHIT; };
     const size_t boostersAtTheHit = world.FindObjectsOfType<Booster>().size();
     const std::vector<long> flight = Count(30 * 60, flying);
     EXPECT_GT(world.FindObjectsOfType<Booster>().size(), boostersAtTheHit) << "no booster laid in flight";
     EXPECT_GT(flight.size(), 120u);
+    EXPECT_EQ(gm->_CurrentGamePlayState, State::BALLDISTANCEUI)
+        << "the flight did not end in the counted frames";
     EXPECT_EQ(Allocating(flight), "") << "in flight";
 
     // At rest again from the first frame of the next meter (which removes the flight's boosters).
