@@ -48,11 +48,11 @@ fuzz: deps
 soak: build
 	@scripts/run-soak build/release/sixer $(SOAK_KILLS)
 
-# A default balancing study (16 players x 400 rounds per skill) and the checks of docs/balance.md's
+# A default balancing study (64 players x 400 rounds per skill) and the checks of docs/balance.md's
 # targets; prints where the report and the checks are. Not part of make test (it takes a while).
 # Debian's python3 first: python3-matplotlib is installed for it.
 BALANCE_PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
-BALANCE_ARGS ?= --players 16 --rounds 400 --skill perfect,good,casual,random --policy balanced --seed 1
+BALANCE_ARGS ?= --players 64 --rounds 400 --skill perfect,good,casual,random --policy balanced --seed 1
 balance: build
 	@scripts/install-deps balance
 	@./build/release/sixer simulate $(BALANCE_ARGS) --out build/balance
