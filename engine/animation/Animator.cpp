@@ -51,6 +51,7 @@ void Animator::Bind(AnimatorControllerPtr controller, std::shared_ptr<AnimatorOv
     if (controller_) controller_->Validate();
     controllerVersion_ = controller_ ? controller_->version() : 0;
     overridesVersion_ = overrides_ ? overrides_->version() : 0;
+    ReserveSlots();
     ResetToDefault();
 }
 
@@ -123,6 +124,7 @@ void Animator::KeepStates() {
     current_.def = StateAt(current_.state);
     next_.def = StateAt(next_.state);
     KeepParameters();
+    ReserveSlots();
 }
 
 void Animator::KeepParameters() const {
@@ -200,6 +202,7 @@ void Animator::Advance(float deltaTime) {
         overridesVersion_ = overrides_->version();
         current_.clip = ResolveClip(current_.state);
         if (next_.state >= 0) next_.clip = ResolveClip(next_.state);
+        ReserveSlots();
         slotsDirty_ = true;
     }
     const float delta = deltaTime * speed_;
@@ -479,6 +482,26 @@ void Animator::AddSlots(const AnimationClip& clip, bool sideB) {
         }
         (sideB ? slot->b : slot->a) = &c.curve;
     }
+}
+
+void Animator::ReserveSlots() {
+    // Room for the most a cross-fade between any two states can drive, so that playing a state
+    // with more curves than any before does not grow the lists in the middle of a round.
+    size_t most = 0, second = 0;
+    if (controller_ && !controller_->layers().empty())
+        for (const AnimatorState& state : controller_->layers()[0].states) {
+            const AnimationClip* motion = state.motion.get();
+            const AnimationClip* clip = overrides_ ? overrides_->ResolveRaw(motion) : motion;
+            const size_t curves = clip ? clip->curves().size() : 0;
+            if (curves > most) {
+                second = most;
+                most = curves;
+            } else if (curves > second) {
+                second = curves;
+            }
+        }
+    slots_.reserve(most + second);
+    rotations_.reserve(most + second);
 }
 
 void Animator::RebuildSlots() {

@@ -154,6 +154,8 @@ class Animator : public Component {
     void ConsumeTriggers(const AnimatorStateTransition& t);
     bool ExitTimeReached(const AnimatorStateTransition& t, float prevNormalized, float normalized) const;
     int ParamIndex(std::string_view name, AnimatorControllerParameterType type, const char* operation) const;
+    // Room in the pose lists for the two states with the most curves (controller and overrides).
+    void ReserveSlots();
     void RebuildSlots();
     void AddSlots(const AnimationClip& clip, bool sideB);
     // Most states drive nothing (no clip, or no curve this object answers to): Advance calls it

@@ -79,6 +79,7 @@ class Event {
     void Reserve(size_t more) {
         while (spare_.size() < more) spare_.push_back(std::make_unique<Entry>());
         entries_.reserve(entries_.size() + more);
+        KeepRoomForAll();
     }
     void Clear() {
         for (auto& e : entries_) Drop(*e);
@@ -102,13 +103,23 @@ class Event {
     }
 
     Entry& AddEntry(const SubscriberKey& key) {
-        if (spare_.empty()) spare_.push_back(std::make_unique<Entry>());
+        if (spare_.empty()) {
+            spare_.push_back(std::make_unique<Entry>());
+            KeepRoomForAll();
+        }
         std::unique_ptr<Entry> entry = std::move(spare_.back());
         spare_.pop_back();
         *entry = Entry{};
         entry->key = key;
         entries_.push_back(std::move(entry));
         return *entries_.back();
+    }
+
+    // The spare list has room for every entry there is, so removing many at once (a round's
+    // pickups destroyed together) does not grow it.
+    void KeepRoomForAll() {
+        const size_t all = entries_.size() + spare_.size();
+        if (spare_.capacity() < all) spare_.reserve(2 * all);
     }
 
     // Keeps a removed entry for the next subscription; its callable goes now.

@@ -91,6 +91,8 @@ class Transform : public Component {
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_[static_cast<size_t>(index)]; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for that many children, for an object that takes and lets go of many while it moves.
+    void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count)); }
     // A child by name, or a path of names separated by '/'; nullptr when absent.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;

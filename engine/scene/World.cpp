@@ -13,6 +13,10 @@ World* g_current = nullptr;
 
 World::World() {
     g_current = this;
+    // Room for what a busy frame holds at once, so the lists do not grow in the middle of a round.
+    pendingStart_.reserve(64);
+    sequences_.reserve(64);
+    delayed_.reserve(16);
 }
 
 World::~World() {

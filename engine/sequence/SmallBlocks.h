@@ -1,8 +1,9 @@
 #pragma once
 // Recycled memory for what sequences make and drop all the time: coroutine frames, the scheduler's
-// entries and their shared state. Blocks come in 64-byte size classes up to 2 KiB; a freed block
-// waits on its thread's list for the next request of its class, so starting a sequence asks the heap
-// for nothing once a few like it have run. Bigger requests go to the heap as usual.
+// entries and their shared state. Blocks come in 64-byte size classes up to 2 KiB, taken from the
+// heap 4 KiB (at least four blocks) at a time; a freed block waits on its thread's list for the next
+// request of its class, so starting a sequence asks the heap for nothing once a few like it have
+// run. Bigger requests go to the heap as usual.
 #include <cstddef>
 #include <memory>
 

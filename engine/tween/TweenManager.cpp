@@ -59,6 +59,9 @@ TweenHandle TweenManager::Create(TweenProperty property, const Object* target, c
     } else {
         slot = static_cast<unsigned>(records_.size());
         records_.emplace_back();
+        // Every record may end or run at once: the lists of them grow only when the records do.
+        if (freeSlots_.capacity() < records_.size()) freeSlots_.reserve(2 * records_.size());
+        if (active_.capacity() < records_.size()) active_.reserve(2 * records_.size());
     }
     TweenRecord& r = records_[slot];
     const unsigned generation = r.generation + 1;

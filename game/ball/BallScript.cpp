@@ -38,6 +38,8 @@ void BallScript::Awake() {
     rb = GetComponent<engine::Rigidbody>();
     coll = GetComponent<engine::Collider>();
     TakeDesignData();
+    // Collected pickups ride on the ball for a second each: room for a long row of them.
+    transform()->ReserveChildren(transform()->childCount() + 64);
     RegisterMethod("EnableColl", [this] { EnableColl(); });
     RegisterMethod("DisableDistanceText", [this] { DisableDistanceText(); });
 }

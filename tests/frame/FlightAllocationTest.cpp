@@ -31,13 +31,20 @@ class DroppingSink : public engine::LogSink {
     void Write(engine::LogLevel, std::string_view) override {}
 };
 
-class FlightAllocations : public ::testing::Test {
+// A seed, and whether its measured flight lays a booster on a bounce (which the test then checks,
+// so it keeps covering that path). The others play animator states with more curves than the
+// first flight did.
+struct FlightCase {
+    unsigned seed;
+    bool laysBooster;
+};
+
+class FlightAllocations : public ::testing::TestWithParam<FlightCase> {
   protected:
     void SetUp() override {
         engine::Log::ClearSinks();
         engine::Log::AddSink(std::make_shared<DroppingSink>());
-        // A seed whose measured flight lays a booster on a bounce.
-        engine::Random::InitState(3);
+        engine::Random::InitState(GetParam().seed);
         engine::Analytics::SetClient(std::make_shared<engine::RecordingAnalyticsClient>());
         std::string error;
         auto design = LoadDesignData(SIXER_SOURCE_CONTENT_DIR, error);
@@ -95,7 +102,7 @@ class FlightAllocations : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(FlightAllocations, FramesAtRestAndInFlightAskTheHeapForNothing) {
+TEST_P(FlightAllocations, FramesAtRestAndInFlightAskTheHeapForNothing) {
     // Start-up: the first meter, the analytics client made after its delay.
     ASSERT_TRUE(RunUntil(State::METERTAP, 10.0f));
     Run(4.0f);
@@ -115,7 +122,9 @@ TEST_F(FlightAllocations, FramesAtRestAndInFlightAskTheHeapForNothing) {
     const auto flying = [&] { return gm->_CurrentGamePlayState == State::BALLHIT; };
     const size_t boostersAtTheHit = world.FindObjectsOfType<Booster>().size();
     const std::vector<long> flight = Count(30 * 60, flying);
-    EXPECT_GT(world.FindObjectsOfType<Booster>().size(), boostersAtTheHit) << "no booster laid in flight";
+    if (GetParam().laysBooster) {
+        EXPECT_GT(world.FindObjectsOfType<Booster>().size(), boostersAtTheHit) << "no booster laid in flight";
+    }
     EXPECT_GT(flight.size(), 120u);
     EXPECT_EQ(gm->_CurrentGamePlayState, State::BALLDISTANCEUI)
         << "the flight did not end in the counted frames";
@@ -129,3 +138,9 @@ TEST_F(FlightAllocations, FramesAtRestAndInFlightAskTheHeapForNothing) {
     EXPECT_EQ(again.size(), 180u);
     EXPECT_EQ(Allocating(again), "") << "at rest after a flight";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FlightAllocations,
+                         ::testing::Values(FlightCase{3, true}, FlightCase{10, false}, FlightCase{12, false}),
+                         [](const ::testing::TestParamInfo<FlightCase>& c) {
+                             return "seed" + std::to_string(c.param.seed);
+                         });
