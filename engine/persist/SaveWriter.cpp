@@ -95,7 +95,12 @@ void SaveWriter::Exchange(const std::string& path, std::string& bytes, std::stri
     ReportFailures();
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        File& file = files_[path];
+        const auto [it, fresh] = files_.try_emplace(path);
+        File& file = it->second;
+        // The caller, the pending write and the one being written each hold a buffer: with both
+        // spares made at the first write, a change while the writer is busy still gets one back.
+        if (fresh)
+            for (std::string& spare : file.spares) spare.reserve(bytes.capacity());
         // Bytes not yet written are superseded: their buffer comes back, else the last write's.
         file.pending.swap(bytes);
         if (!file.hasPending)
