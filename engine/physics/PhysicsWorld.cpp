@@ -198,13 +198,16 @@ void PhysicsWorld::AddCollider(Collider& c) {
         impl_->Queue(*parked);
         return;
     }
-    std::unique_ptr<ColliderProxy> proxy;
     if (impl_->spareColliders.empty()) {
-        proxy = std::make_unique<ColliderProxy>();
-    } else {
-        proxy = std::move(impl_->spareColliders.back());
-        impl_->spareColliders.pop_back();
+        // More colliders than ever before: make room for half as many again in one go, so a
+        // flight that lays a few more than any before finds proxies waiting.
+        const size_t batch = std::max<size_t>(16, impl_->colliders.size() / 2);
+        impl_->colliders.reserve(impl_->colliders.size() + batch);
+        impl_->spareColliders.reserve(batch);
+        for (size_t i = 0; i < batch; ++i) impl_->spareColliders.push_back(std::make_unique<ColliderProxy>());
     }
+    std::unique_ptr<ColliderProxy> proxy = std::move(impl_->spareColliders.back());
+    impl_->spareColliders.pop_back();
     proxy->collider = &c;
     proxy->serial = impl_->nextSerial++;
     proxy->settings = ShapeSettings::Of(c);

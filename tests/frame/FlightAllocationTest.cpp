@@ -32,8 +32,8 @@ class DroppingSink : public engine::LogSink {
 };
 
 // A seed, and whether its measured flight lays a booster on a bounce (which the test then checks,
-// so it keeps covering that path). The others play animator states with more curves than the
-// first flight did.
+// so it keeps covering that path). Seeds 2 and 4 have more colliders live at once than the first
+// flight had; 10 and 12 play animator states with more curves than it did.
 struct FlightCase {
     unsigned seed;
     bool laysBooster;
@@ -140,7 +140,8 @@ TEST_P(FlightAllocations, FramesAtRestAndInFlightAskTheHeapForNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FlightAllocations,
-                         ::testing::Values(FlightCase{3, true}, FlightCase{10, false}, FlightCase{12, false}),
+                         ::testing::Values(FlightCase{2, false}, FlightCase{3, true}, FlightCase{4, false},
+                                           FlightCase{10, false}, FlightCase{12, false}),
                          [](const ::testing::TestParamInfo<FlightCase>& c) {
                              return "seed" + std::to_string(c.param.seed);
                          });
