@@ -2,10 +2,10 @@
 // shapes and the query tree of their bounds. Reads the scene only; touches no Bullet world state, so
 // queries may refresh at any time, callbacks included.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/FloatBits.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/scene/Transform.h"
 
@@ -18,8 +18,8 @@ constexpr float kQueryMargin = 0.05f;
 
 bool SameBox(const btDbvtVolume& a, const btDbvtVolume& b) {
     for (int i = 0; i < 3; ++i)
-        if (std::bit_cast<uint32_t>(a.Mins()[i]) != std::bit_cast<uint32_t>(b.Mins()[i]) ||
-            std::bit_cast<uint32_t>(a.Maxs()[i]) != std::bit_cast<uint32_t>(b.Maxs()[i]))
+        if (FloatBits(a.Mins()[i]) != FloatBits(b.Mins()[i]) ||
+            FloatBits(a.Maxs()[i]) != FloatBits(b.Maxs()[i]))
             return false;
     return true;
 }

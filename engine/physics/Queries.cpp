@@ -3,10 +3,10 @@
 // so the answer, equally near hits included, is the one a test of every collider would give. The
 // last few rays keep their candidates until a box in the tree changes.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/FloatBits.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/ShapeQueries.h"
@@ -16,9 +16,8 @@ namespace engine {
 
 namespace {
 bool SameBits(const Vector3& a, const Vector3& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+    return FloatBits(a.x) == FloatBits(b.x) && FloatBits(a.y) == FloatBits(b.y) &&
+           FloatBits(a.z) == FloatBits(b.z);
 }
 }  // namespace
 
@@ -26,8 +25,7 @@ void PhysicsWorld::Impl::CollectRayCandidates(const Ray& ray, float maxDistance)
     // The same ray over the same tree meets the same leaves (a ball at rest, its shadow's ray).
     for (const KeptRay& k : keptRays)
         if (k.used && k.changes == queryChanges && SameBits(k.origin, ray.origin) &&
-            SameBits(k.direction, ray.direction) &&
-            std::bit_cast<uint32_t>(k.maxDistance) == std::bit_cast<uint32_t>(maxDistance)) {
+            SameBits(k.direction, ray.direction) && FloatBits(k.maxDistance) == FloatBits(maxDistance)) {
             candidates.assign(k.candidates.begin(), k.candidates.end());
             return;
         }

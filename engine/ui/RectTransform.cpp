@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "engine/core/FloatBits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
@@ -14,15 +14,9 @@ namespace {
 bool SameBits(const Vector3& a, const Vector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
-// A float's bits (memcpy: the web build's standard library has no std::bit_cast).
-uint32_t Bits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
 // Bit for bit, so a setter that changes nothing (not even the sign of a zero) costs nothing.
 bool Identical(const Vector2& a, const Vector2& b) {
-    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y);
+    return FloatBits(a.x) == FloatBits(b.x) && FloatBits(a.y) == FloatBits(b.y);
 }
 uint64_t NextStamp() {
     static uint64_t next = 0;
