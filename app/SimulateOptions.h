@@ -1,0 +1,43 @@
+#pragma once
+// What `sixer simulate` is asked to do: the study's options, read from its command line and
+// checked against the design data before anything runs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/SimulatedPlayerPolicies.h"
+#include "app/SimulatedPlayerSkills.h"
+
+class GameDataScriptable;
+
+namespace app {
+
+struct SimulateOptions {
+    int players = 4;  // per skill and policy
+    int rounds = 20;
+    std::vector<Skill> skills{Skill::Good};
+    std::vector<Policy> policies{Policy::Balanced};
+    uint32_t seed = 1;
+    std::string contentDir;  // resolved default when not given
+    std::string outDir = "simulation";
+    int jobs = 0;  // 0: every core
+    std::optional<float> angle;
+    int startStrength = 0, startSpeed = 0, startBounce = 0;
+    bool report = true;
+    bool help = false;
+};
+
+struct SimulateParse {
+    SimulateOptions options;
+    std::string error;
+};
+
+// `args` are the words after "simulate".
+SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args);
+std::string SimulateUsageText();
+// --levels names levels the design tables have (a level past a table would play with its values
+// missing). False with `error` set when one does not.
+bool CheckStartLevels(const SimulateOptions& o, const GameDataScriptable& design, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// How a simulated player spends its coins between rounds: the policies and the upgrade each buys.
+#include <optional>
+#include <string>
+
+#include "game/data/GameDataScriptable.h"
+#include "game/data/ParameterType.h"
+#include "game/data/UserModel.h"
+
+class GameDataManager;
+class HudScreen;
+
+namespace app {
+
+enum class Policy { Cheapest, StrengthFirst, Balanced, None };
+
+const char* PolicyName(Policy p);
+std::optional<Policy> ParsePolicy(const std::string& text);
+
+// The save's level of an upgrade.
+int LevelOf(const UserModel& m, ParameterType t);
+// The upgrade the policy buys next, when it wants one and can pay for it.
+std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m,
+                                          const GameDataScriptable& design);
+// Buys what the policy wants through the HUD's upgrade panel, as a player's taps would, until it
+// wants nothing more or cannot pay. False when there is no HUD or design data to buy through.
+bool SpendByPolicy(Policy policy, GameDataManager& data, HudScreen* hud);
+
+}  // namespace app
