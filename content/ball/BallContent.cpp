@@ -125,6 +125,8 @@ BallScript* BuildBall(engine::World& world, const BallSceneParts& parts) {
     script->_PerfectPartiacle = PerfectEffect(world, ball->transform());
     // A ball more than half a metre off the grass counts as airborne for the record line.
     script->_BallGrpondPos = kGroundHeight + kBallRadius + 0.5f;
+    // The slabs name the surface; the floor under them is only there to catch the ball.
+    script->surfaceLayers = 1 << kGroundLayer;
     script->_ShdoeProjector = ShadowProjector(world);
     ball->AddComponent<BallRotater>();
     auto* vfx = ball->AddComponent<BallHitVFX>();

@@ -259,11 +259,40 @@ bool BallScript::IsSurface(std::string_view tag) {
     return tag == GroundTag || tag == RoadTag;
 }
 
+bool BallScript::OnSurfaceLayer(const GameObject& go) const {
+    return go.layer >= 0 && go.layer < 32 && ((surfaceLayers >> go.layer) & 1) != 0;
+}
+
+std::string_view BallScript::SurfaceTagUnderBall(std::string_view contactTag) const {
+    // From well above the ball: a fast ball is inside the slab when its contact begins, and a ray
+    // that starts inside a collider does not see it.
+    constexpr float kAbove = 1.5f, kBelow = 2.0f;
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(transform()->position() + Vector3(0.0f, kAbove, 0.0f), Vector3::down(), hit,
+                                 kAbove + kBelow, surfaceLayers) &&
+        hit.collider && IsSurface(hit.collider->gameObject()->tag))
+        return hit.collider->gameObject()->tag;
+    return contactTag;
+}
+
+void BallScript::LandOnBooster() {
+    const Vector3 v = rb->velocity();
+    if (v.y >= 0.0f) return;
+    const GameManager* gm = GameManager::SharedInstance();
+    const PhysicsValueContainer& surface = SurfaceValues(SurfaceTagUnderBall(GroundTag));
+    const BounceOutcome out = ApplyBounceRule(v, Vector3::up(), gm ? gm->_CurrBallBounce : 0.35f,
+                                              surface.bounce, surface.energyLoss);
+    rb->SetVelocity(out.reflected);
+}
+
 void BallScript::OnCollisionEnter(const engine::Collision& collision) {
     if (_ignoreOncolldioncount > 0 || !rb) return;
     const GameManager* gm = GameManager::SharedInstance();
-    const std::string& tag = collision.gameObject->tag;
-    if (IsSurface(tag) && collision.contactCount > 0) {
+    const std::string& contactTag = collision.gameObject->tag;
+    if (IsSurface(contactTag) && collision.contactCount > 0) {
+        // The slab under the ball decides the surface, not the floor a fast ball also reaches.
+        const std::string_view tag = OnSurfaceLayer(*collision.gameObject) ? std::string_view(contactTag)
+                                                                           : SurfaceTagUnderBall(contactTag);
         const Vector3 v = rb->velocity();
         const Vector3 n = collision.GetContact(0).normal;
         const float B = gm ? gm->_CurrBallBounce : 0.35f;
@@ -289,6 +318,8 @@ void BallScript::OnCollisionStay(const engine::Collision& collision) {
     if (!rb) return;
     const std::string& tag = collision.gameObject->tag;
     if (!IsSurface(tag)) return;
+    // The floor under the slabs adds no second friction where a slab is under the ball.
+    if (!OnSurfaceLayer(*collision.gameObject) && SurfaceTagUnderBall({}).size() > 0) return;
     const float f = SurfaceValues(tag).friction;
     rb->SetVelocity(ApplyRollingFriction(rb->velocity(), f, engine::Time::fixedDeltaTime()));
 }
@@ -297,6 +328,10 @@ void BallScript::OnTriggerEnter(engine::Collider* other) {
     if (!other || !rb) return;
     for (const auto& c : other->gameObject()->components()) {
         if (auto* booster = dynamic_cast<BoosterInterface*>(c.get())) {
+            // The kick adds to the bounce the ball was about to make instead of spending itself
+            // against the fall: the landing just after would come inside the debounce below and
+            // lose the upgraded bounce.
+            LandOnBooster();
             IgnoreContactsFor(10);
             booster->OnTriggerEnterBall(*rb);
             return;

@@ -63,6 +63,10 @@ class BallScript : public engine::Component {
     float _BallGrpondPos = 0.0f;
     // Length of the downward ground probe.
     float rayDistance = 0.6f;
+    // Layers of the colliders whose tag names the surface under the ball (the ground's slabs); a
+    // contact with anything else tagged as a surface (the floor under the slabs) takes the surface
+    // found under the ball on these layers.
+    int surfaceLayers = ~0;
     engine::Ref<engine::GameObject> _PerfectPartiacle;
 
     // Contact-begin events are ignored while above 0; counts physics steps.
@@ -118,6 +122,11 @@ class BallScript : public engine::Component {
     const GameDataScriptable* TakeDesignData();
     const PhysicsValueContainer& SurfaceValues(std::string_view tag);
     static bool IsSurface(std::string_view tag);
+    // The tag of the surface under the ball on `surfaceLayers`; `contactTag` when none is found.
+    std::string_view SurfaceTagUnderBall(std::string_view contactTag) const;
+    bool OnSurfaceLayer(const engine::GameObject& go) const;
+    // A ball falling into a booster lands on it first, as it would on the ground under it.
+    void LandOnBooster();
     // Ignores the contacts of the next `steps` physics steps.
     void IgnoreContactsFor(int steps);
     // The ball's place on the screen in canvas units, centred on the canvas.

@@ -6,7 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "game/ball/BallScript.h"
 #include "game/ball/Booster.h"
 #include "game/data/GameDataManager.h"
@@ -45,8 +47,15 @@ void DiamondSpwaner::CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlay
     _spawnOnBouncePointDone = false;
 }
 
-Vector3 DiamondSpwaner::Ballistic(const Vector3& P, const Vector3& V, float t) {
-    return P + V * t + engine::Physics::gravity() * (0.5f * t * t);
+FlightPrediction DiamondSpwaner::PredictFlight(const Vector3& P, const Vector3& V) {
+    const GameManager* gm = GameManager::SharedInstance();
+    const engine::Rigidbody* ball = gm && gm->_ballScript ? gm->_ballScript->rb.get() : nullptr;
+    return FlightPrediction(P, V, engine::Physics::gravity(), ball ? ball->drag() : 0.0f,
+                            engine::Time::fixedDeltaTime());
+}
+
+int DiamondSpwaner::StepsAt(float seconds, float step) {
+    return std::max(0, static_cast<int>(std::lround(seconds / step)));
 }
 
 bool DiamondSpwaner::LineTest(const Vector3& a, const Vector3& b) {
@@ -55,12 +64,16 @@ bool DiamondSpwaner::LineTest(const Vector3& a, const Vector3& b) {
 
 void DiamondSpwaner::OnBallHit(Vector3 forceVector_, Vector3 _BallPos_) {
     const Vector3 F = forceVector_, P = _BallPos_;
+    // The samples are the ball's own places at whole physics steps, spread over the drag-free time
+    // of flight as before.
     const float T = -2.0f * F.y / engine::Physics::gravity().y;
     const float step = T / static_cast<float>(kPathSamples);
     availablePos.clear();
+    FlightPrediction flight = PredictFlight(P, F);
     Vector3 prev = P, end = P;
     for (int i = kFirstSample; i < kFirstSample + kPathSamples; ++i) {
-        const Vector3 q = Ballistic(P, F, static_cast<float>(i) * step);
+        flight.StepTo(StepsAt(static_cast<float>(i) * step, flight.step()));
+        const Vector3 q = flight.position();
         if (LineTest(prev, q)) {
             availablePos.push_back(_raycast.point);
             end = _raycast.point;
@@ -120,9 +133,13 @@ Vector3 DiamondSpwaner::GetNextBouncePos(const Vector3& currPos_, const Vector3&
     const float T = -2.0f * currVel_.y / engine::Physics::gravity().y;
     engine::Debug::LogError("Time Require To land ", T);
     const float step = T / 10.0f;
+    FlightPrediction flight = PredictFlight(currPos_, currVel_);
     Vector3 prev = currPos_;
     for (int i = 0; i < kLandingSamples; ++i) {
-        const Vector3 q = Ballistic(currPos_, currVel_, static_cast<float>(i) * step);
+        // At least a step further each time, so a short hop still walks on.
+        flight.StepTo(
+            std::max(flight.steps() + (i > 0 ? 1 : 0), StepsAt(static_cast<float>(i) * step, flight.step())));
+        const Vector3 q = flight.position();
         if (LineTest(prev, q)) return _raycast.point;
         prev = q;
     }

@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Template.h"
+#include "game/ball/FlightPrediction.h"
 #include "game/round/GameManager.h"
 
 class DiamondSpwaner : public engine::Component {
@@ -48,10 +49,12 @@ class DiamondSpwaner : public engine::Component {
 
     // The sampled path of the last hit.
     const std::vector<engine::Vector3>& sampledPath() const { return availablePos; }
-    // Drag-free flight from P with velocity V after t seconds, under the world's gravity.
-    static engine::Vector3 Ballistic(const engine::Vector3& P, const engine::Vector3& V, float t);
+    // The ball's stepped flight from P with velocity V (its drag, the world's gravity and step).
+    static FlightPrediction PredictFlight(const engine::Vector3& P, const engine::Vector3& V);
 
   private:
+    // Whole physics steps nearest to that time.
+    static int StepsAt(float seconds, float step);
     // Boosters of one template built ahead, and how many a flight has taken at most.
     struct ReadyBoosters {
         engine::Template prefab;

@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "content/level/LevelScene.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PlaneCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "game/ball/BallScript.h"
@@ -95,6 +97,28 @@ TEST_F(BallPhysicsTest, BounceOnGroundAndRoadFollowsTheSurfaceTable) {
         EXPECT_NEAR(rb->velocity().z, 30 * row.energyLoss, 0.01f);
         // The next physics steps ignore new contacts.
         EXPECT_GT(ball->_ignoreOncolldioncount, 0);
+    }
+}
+
+// The floor a few centimetres under the slabs catches a fast ball too, and its contact may come
+// first; the slab under the ball still decides the surface, so a road bounce keeps the road's values.
+TEST_F(BallPhysicsTest, AFastBounceOnTheRoadTakesTheRoadsValuesNotTheFloors) {
+    // Made before the road, as in the level: its contact is reported first.
+    slab->SetActive(false);
+    engine::GameObject* floor = world.CreateGameObject("GroundFloor");
+    floor->tag = "Ground";
+    floor->layer = kFloorLayer;
+    floor->transform()->SetPosition(Vector3(0, -kFloorDrop, 0));
+    floor->AddComponent<engine::PlaneCollider>();
+    Slab("Road")->layer = kGroundLayer;
+    ball->surfaceLayers = 1 << kGroundLayer;
+    const PhysicsValueContainer& road = Row(ObjectType::ROAD);
+    for (const float fall : {12.0f, 25.0f, 40.0f, 60.0f}) {
+        SCOPED_TRACE(fall);
+        Launch(0.2f + fall * kStep, Vector3(0, -fall, 30));
+        for (int i = 0; i < 4 && rb->velocity().y < 0; ++i) Steps(1);
+        EXPECT_NEAR(rb->velocity().y, fall * 0.35f * road.bounce, 0.05f);
+        EXPECT_NEAR(rb->velocity().z, 30 * road.energyLoss, 0.05f);
     }
 }
 

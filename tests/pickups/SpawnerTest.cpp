@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/World.h"
 #include "game/ball/BoosterTrampoline.h"
+#include "game/ball/FlightPrediction.h"
 #include "game/data/GameDataManager.h"
 #include "game/pickups/Collectables.h"
 #include "game/pickups/DiamondSpwaner.h"
@@ -68,8 +70,9 @@ TEST_F(SpawnerFixture, ThePathHasEightySamplesOrEndsAtTheGround) {
     spawner->OnBallHit({0, 20, 30}, {0, -12, 0});
     EXPECT_EQ(spawner->sampledPath().size(), 80u);
     const float T = -2.0f * 20.0f / Physics::gravity().y;
-    const Vector3 first = DiamondSpwaner::Ballistic({0, -12, 0}, {0, 20, 30}, 20 * T / 80);
-    EXPECT_EQ(spawner->sampledPath().front(), first);
+    FlightPrediction first({0, -12, 0}, {0, 20, 30}, Physics::gravity(), 0.0f, 0.02f);
+    first.StepTo(static_cast<int>(std::lround(20 * T / 80 / 0.02f)));
+    EXPECT_EQ(spawner->sampledPath().front(), first.position());
 
     Ground(-50, 400);
     world.Tick(0.02f);
@@ -80,6 +83,30 @@ TEST_F(SpawnerFixture, ThePathHasEightySamplesOrEndsAtTheGround) {
     // The last point is where the arc meets the ground; the ones before are in the air.
     EXPECT_NEAR(path.back().y, -13.5f, 1e-3f);
     for (size_t i = 0; i + 1 < path.size(); ++i) EXPECT_GT(path[i].y, -13.5f);
+}
+
+// The prediction is the physics world's own flight, bit for bit, however fast and long: a pickup on
+// the predicted path is where the ball will be.
+TEST(FlightPredictionTest, MatchesTheSteppedBallExactly) {
+    for (const float drag : {0.0f, 0.3f}) {
+        World world;
+        GameObject* ball = world.CreateGameObject("Ball");
+        ball->transform()->SetPosition({0.5f, 2.0f, -3.0f});
+        auto* rb = ball->AddComponent<Rigidbody>();
+        rb->SetMass(0.16f);
+        rb->SetDrag(drag);
+        ball->AddComponent<SphereCollider>()->radius = 0.2f;
+        const Vector3 launch(1.5f, 140.0f, 260.0f);  // three times a strong shot
+        rb->SetVelocity(launch);
+        FlightPrediction flight({0.5f, 2.0f, -3.0f}, launch, Physics::gravity(), drag, 0.02f);
+        for (int step = 1; step <= 1400; ++step) {
+            world.Tick(0.02f);
+            flight.Step();
+            ASSERT_EQ(ball->transform()->position(), flight.position())
+                << "step " << step << ", drag " << drag;
+        }
+        EXPECT_EQ(rb->velocity(), flight.velocity());
+    }
 }
 
 TEST(Spawner, PicksSpreadOverEqualStretches) {
@@ -140,10 +167,11 @@ TEST_F(SpawnerFixture, TheLandingPointSearch) {
     Ground(-50, 400);
     world.Tick(0.02f);
     const Vector3 p = spawner->GetNextBouncePos({0, -12, 0}, {0, 10, 20});
-    // Where the drag-free arc from 1.5 m above the ground comes down.
-    const float g = -Physics::gravity().y;
-    const float t = (10.0f + std::sqrt(100.0f + 2 * g * 1.5f)) / g;
-    EXPECT_NEAR(p.y, -13.5f, 1e-3f);
+    // Where the ball's stepped flight from 1.5 m above the ground comes down: after n steps of dt its
+    // height is 10 n dt - g dt^2 n (n + 1) / 2, a little under the drag-free arc.
+    const float g = -Physics::gravity().y, dt = 0.02f;
+    const float a = g * dt * dt / 2, b = 10.0f * dt - a;
+    const float t = (b + std::sqrt(b * b + 4 * a * 1.5f)) / (2 * a) * dt;
     EXPECT_NEAR(p.z, 20.0f * t, 0.2f);  // the search walks chords of a tenth of the flight
 }
 

@@ -28,8 +28,10 @@ SCRIPT
 import json, sys
 d = json.load(open(sys.argv[1]))
 y, v = d["ball"]["position"][1], d["ball"]["velocity"]
-# The grass and road tops are at -13.5; the ball's radius is 0.3; the floor is 5 cm lower.
-if d["state"] != "RESULTUI" or abs(y + 13.2) > 0.01 or any(v) or d["lastShotDistance"] <= 0:
+# The grass and road tops are at -13.5; the ball's radius is 0.3; the floor is 5 cm lower. A ball
+# slower than 5 m/s is stopped once the ground is within its 0.6 m probe, so the last small hop may
+# end a little above its resting height, never below it.
+if d["state"] != "RESULTUI" or not -13.21 <= y <= -13.5 + 0.6 or any(v) or d["lastShotDistance"] <= 0:
     print(f"{sys.argv[2]}: {d['state']}, ball at height {y} moving {v}, {d['lastShotDistance']} m")
     sys.exit(1)
 print(f"{sys.argv[2]}: {d['lastShotDistance']} m")
