@@ -50,7 +50,7 @@ std::string UsageText() {
            "      [--window-size WxH] [--fullscreen] [--msaa N] [--render-scale F] [--fps-log] [--version]\n"
            "script lines (one per line, # starts a comment):\n"
            "  wait S | wait-frames N | wait-state NAME [TIMEOUT] | tap | click PATH | key NAME\n"
-           "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | quit\n"
+           "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | reload-design [FILE] | quit\n"
            "sixer simulate [...]: a balancing study; see 'sixer simulate --help'\n";
 }
 

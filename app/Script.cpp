@@ -64,6 +64,8 @@ const char* CommandName(ScriptCommand::Kind kind) {
             return "screenshot";
         case ScriptCommand::Kind::Dump:
             return "dump";
+        case ScriptCommand::Kind::ReloadDesign:
+            return "reload-design";
         case ScriptCommand::Kind::Quit:
             return "quit";
     }
@@ -157,6 +159,10 @@ bool ParseLine(const std::string& raw, int lineNo, const std::string& source, Sc
         } else if (cmd == "tap" || cmd == "quit") {
             if (!args(0, 0, "nothing")) return false;
             c.kind = cmd == "tap" ? ScriptCommand::Kind::Tap : ScriptCommand::Kind::Quit;
+        } else if (cmd == "reload-design") {
+            if (!args(0, 1, "nothing, or a design file")) return false;
+            c.kind = ScriptCommand::Kind::ReloadDesign;
+            if (w.size() == 2) c.text = w[1];
         } else if (cmd == "click" || cmd == "key" || cmd == "screenshot" || cmd == "dump") {
             if (!args(1, 1, cmd == "click" ? "a UI path" : (cmd == "key" ? "a key name" : "a file name")))
                 return false;

@@ -10,12 +10,24 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitFrames, WaitState, Tap, Click, Key, WaitMarker, Screenshot, Dump, Quit };
+    enum class Kind {
+        Wait,
+        WaitFrames,
+        WaitState,
+        Tap,
+        Click,
+        Key,
+        WaitMarker,
+        Screenshot,
+        Dump,
+        ReloadDesign,
+        Quit
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0.0;  // wait
     long frames = 0;       // wait-frames
-    std::string text;      // state name, path, key name or file
+    std::string text;      // state name, path, key name or file (reload-design: empty for the file in use)
     float lo = 0.0f, hi = 0.0f;
     double timeout = -1.0;  // < 0: the runner's default
 };

@@ -110,6 +110,17 @@ int ScriptRunner::Advance(const ScriptCommand& c) {
             return kNext;
         case Kind::Quit:
             return kExitOk;
+        case Kind::ReloadDesign: {
+            // A refused file is the designer's to fix, not the script's end: the game keeps its data
+            // and says why (in the log and on the banner), and the script goes on.
+            std::string error;
+            if (host_.ReloadDesign(world_, c.text, error) == content::HostResult::NotAvailable) {
+                engine::Debug::LogError(Where(c) +
+                                        "reload-design is not available yet: the game has no round");
+                return kExitBadInput;
+            }
+            return kNext;
+        }
         case Kind::WaitState:
         case Kind::WaitMarker: {
             const bool isState = c.kind == Kind::WaitState;

@@ -16,6 +16,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/FileWatcher.h"
 #include "engine/scene/World.h"
 #include "engine/window/FramePainter.h"
 #include "engine/window/PngFile.h"
@@ -141,6 +142,8 @@ struct WindowSession::State {
     std::unique_ptr<ScreenshotHost> host;
     std::unique_ptr<engine::World> world;
     std::unique_ptr<ScriptRunner> runner;
+    // The design file, read again when it changes (applied at the next meter).
+    std::unique_ptr<engine::FileWatcher> designWatcher;
     Clock::time_point last, next;
     bool first = true;
     double busyMs = 0.0;
@@ -175,6 +178,11 @@ struct WindowSession::State {
             now = Clock::now();
         }
         next = NextFrameStart(next, now, budget);
+        if (designWatcher &&
+            designWatcher->Changed(std::chrono::duration<double>(now.time_since_epoch()).count())) {
+            std::string error;  // a refused file is shown on the banner and logged by the game
+            host->ReloadDesign(*world, {}, error);
+        }
         const float dt =
             first ? 1.0f / static_cast<float>(fps) : std::chrono::duration<float>(now - last).count();
         if (first)
@@ -277,6 +285,9 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
                       HeapMegabytes());
         engine::Debug::Log(line);
     }
+
+    if (const std::string design = s.host->DesignFile(); !design.empty())
+        s.designWatcher = std::make_unique<engine::FileWatcher>(design);
 
     RunnerConfig config;
     config.script = script;

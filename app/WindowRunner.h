@@ -33,6 +33,10 @@ class ScreenshotHost : public content::GameHost {
     }
     std::optional<long long> Coins(engine::World& w) override { return inner_.Coins(w); }
     std::optional<int> ShotDistance(engine::World& w) override { return inner_.ShotDistance(w); }
+    std::string DesignFile() const override { return inner_.DesignFile(); }
+    content::HostResult ReloadDesign(engine::World& w, const std::string& file, std::string& error) override {
+        return inner_.ReloadDesign(w, file, error);
+    }
 
   private:
     content::GameHost& inner_;

@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ball/BallScript.h"
 #include "game/ball/Booster.h"
+#include "game/data/DesignReload.h"
 #include "game/data/EnumNames.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/PlayerPrefKey.h"
@@ -78,6 +79,7 @@ class SixerHost : public content::GameHost {
 
     bool Boot(engine::World& world, const std::string& contentDir, std::string& error) override {
         // A broken design file stops the game here rather than on an empty row mid-round.
+        designFile_ = GameDataFilePath(contentDir);
         std::shared_ptr<GameDataScriptable> design = LoadDesignData(contentDir, error, FindContentTemplate);
         if (!design || !BuildStartScene(world, std::move(design), error)) return false;
         // A saved record that exists but cannot be read stops the start, before anything is played.
@@ -124,6 +126,17 @@ class SixerHost : public content::GameHost {
         return gm->currDistanceMeter();
     }
 
+    std::string DesignFile() const override { return designFile_; }
+
+    content::HostResult ReloadDesign(engine::World& world, const std::string& file,
+                                     std::string& error) override {
+        if (!Find(world)) return content::HostResult::NotAvailable;
+        const std::string& path = file.empty() ? designFile_ : file;
+        return DesignReload::In(world).Request(path, FindContentTemplate, error)
+                   ? content::HostResult::Ok
+                   : content::HostResult::Failed;
+    }
+
     content::HostResult Dump(engine::World& world, const std::string& file, std::string& error) override {
         const GameManager* gm = Find(world);
         if (!gm || !gm->_GameDataManager) {
@@ -157,6 +170,9 @@ class SixerHost : public content::GameHost {
         o["isPerfectShot"] = gm->_IsPerfectShot;
         o["finalrot"] = Number(gm->finalrot);
         const BallScript* ball = gm->_ballScript;
+        // Only once a reload was asked for, so the dumps of runs without one stay as they were.
+        if (const auto* reload = world.FindObjectOfType<DesignReload>(true))
+            o["designBanner"] = reload->bannerText();
         o["ball"] = {{"position", ball ? VectorJson(ball->transform()->position()) : Json(nullptr)},
                      {"velocity", ball && ball->rb ? VectorJson(ball->rb->velocity()) : Json(nullptr)}};
         std::ofstream out(file, std::ios::trunc);
@@ -168,6 +184,7 @@ class SixerHost : public content::GameHost {
     }
 
   private:
+    std::string designFile_;
     int coinsCollected_ = 0;
     int diamondsCollected_ = 0;
 

@@ -42,6 +42,14 @@ class GameHost {
     // automatic round a machine without a display plays.
     virtual std::optional<long long> Coins(engine::World&) { return std::nullopt; }
     virtual std::optional<int> ShotDistance(engine::World&) { return std::nullopt; }
+    // The design file the game was started with (empty: none).
+    virtual std::string DesignFile() const { return {}; }
+    // Reads `file` (empty: the design file in use) as the new design data: applied at the next meter
+    // when it is good, refused with its message on screen and in the log when it is not. Failed
+    // (with the message in `error`) for a refused file; the game goes on either way.
+    virtual HostResult ReloadDesign(engine::World&, const std::string& /*file*/, std::string& /*error*/) {
+        return HostResult::NotAvailable;
+    }
 };
 
 // The game's host.
