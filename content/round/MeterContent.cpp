@@ -6,6 +6,7 @@
 #include "content/round/Shapes.h"
 #include "engine/core/Mathf.h"
 #include "game/round/GameManager.h"
+#include "game/round/MeterArming.h"
 
 using content::Node;
 using content::Shape;
@@ -61,8 +62,14 @@ void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm
             }
         }
     engine::GameObject* marker = Node(world, "Marker", meter->transform());
-    Shape(world, "Needle", marker->transform(), Mesh::Box({0.025f, 0.02f, kRadius + 0.08f}), Color::white(),
-          {0, 0.01f, (kRadius + 0.08f) * 0.5f}, {0, 0, 0}, true);
+    engine::GameObject* needle =
+        Shape(world, "Needle", marker->transform(), Mesh::Box({0.025f, 0.02f, kRadius + 0.08f}),
+              Color::white(), {0, 0.01f, (kRadius + 0.08f) * 0.5f}, {0, 0, 0}, true);
+    // Grey while the meter arms, white once a tap counts.
+    auto* arming = marker->AddComponent<MeterArming>();
+    arming->_Needle = needle->GetComponent<engine::MeshRenderer>();
+    arming->armedColor = Color::white();
+    arming->armingColor = Color(0.42f, 0.42f, 0.45f, 1.0f);
     Shape(world, "Hub", marker->transform(), Mesh::Cylinder(0.05f, 0.03f, 16), Color::FromBytes(30, 30, 30),
           {0, 0.01f, 0}, {0, 0, 0}, true);
     meter->SetActive(false);

@@ -30,6 +30,7 @@
 #include "game/round/GameManager.h"
 #include "game/round/PlayerScript.h"
 #include "game/round/PowerLogicScript.h"
+#include "game/round/WaitSkipper.h"
 #include "game/toolkit/FPSScript.h"
 #include "game/ui/UiLvelUpgrade.h"
 #include "game/ui/UiResultPopup.h"
@@ -86,6 +87,7 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
     gmObject->SetActive(false);
     GameManager* gm = gmObject->AddComponent<GameManager>();
     GameManager::SetSharedInstance(gm);
+    gmObject->AddComponent<WaitSkipper>();
     {
         engine::World::BuildScope scope(world);
 

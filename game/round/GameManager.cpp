@@ -104,7 +104,7 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
             SetMaxDistance(mCurrDistanceMeter);
             _PlayerScript->DeActivateParicle();
             _ballScript->ShowDistanceUi(mCurrDistanceMeter);
-            StartCoroutine(ShowResultUICoroutine());
+            mResultDelay = StartCoroutine(ShowResultUICoroutine());
             ChunkManager::FOLLOW_PLAYER = false;
             break;
         case State::RESULTUI:
@@ -189,6 +189,20 @@ void GameManager::EndFlight() {
 
 void GameManager::SetDistanceUiState() {
     SetCurrentState(State::BALLDISTANCEUI);
+}
+
+bool GameManager::SkipWait() {
+    if (flightEnded()) {
+        CancelInvoke("SetDistanceUiState");
+        SetDistanceUiState();
+        return true;
+    }
+    if (_CurrentGamePlayState == State::BALLDISTANCEUI) {
+        StopCoroutine(mResultDelay);
+        SetCurrentState(State::RESULTUI);
+        return true;
+    }
+    return false;
 }
 
 float GameManager::BatsmanDistance() const {

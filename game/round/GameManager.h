@@ -148,6 +148,10 @@ class GameManager : public engine::Component {
     bool CheckForOnBoarding();
     void SetDistanceUiState();
     void InitCharacterProp();
+    // A tap cuts short a wait whose outcome is on screen already: the still ball (the distance
+    // shows at once) and the shown distance (the result popup opens at once). True when it did;
+    // untouched, both waits run their full time.
+    bool SkipWait();
 
     // Tap meter and grading.
     void StartMeter();
@@ -181,6 +185,13 @@ class GameManager : public engine::Component {
     // Working state, read-only for tools and tests.
     int32_t currDistanceMeter() const { return mCurrDistanceMeter; }
     float tapMeterDelay() const { return mTapMeterDelay; }
+    // The meter takes a tap only after its first second.
+    static constexpr float kTapArmingDelay = 1.0f;
+    bool meterArmed() const {
+        return _CurrentGamePlayState == GamePlayState::METERTAP && mTapMeterDelay > kTapArmingDelay;
+    }
+    // The ball has been stopped; the distance shows when the flight's 2 s are up.
+    bool flightEnded() const { return _CurrentGamePlayState == GamePlayState::BALLHIT && _distanceUiCalled; }
     float idleTime() const { return idleTimer; }
     bool hasUpdateDelegate() const { return _UpdateDelegate != nullptr; }
 
@@ -206,6 +217,7 @@ class GameManager : public engine::Component {
     float mTapMeterDelay = 0.2f;
     float mBallreachTime = 0.0f;
     float mBallComeCounter = 0.0f;
+    engine::SequenceHandle mResultDelay;
 };
 
 const char* GamePlayStateName(GameManager::GamePlayState state);

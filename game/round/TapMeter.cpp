@@ -16,8 +16,6 @@
 #include "game/round/LogText.h"
 
 namespace {
-// A press in the first second of the meter is ignored.
-constexpr float kTapArmingDelay = 1.0f;
 constexpr int kSweepLoops = 5000;
 }  // namespace
 
@@ -38,8 +36,8 @@ void GameManager::StopMeter() {
 
 void GameManager::UpdateDelegate_TapMeterUpdate() {
     mTapMeterDelay += engine::Time::deltaTime();
-    if (mTapMeterDelay > kTapArmingDelay && engine::Input::GetMouseButtonDown(0) &&
-        !IsPointerOverGameObject() && !_CameraScript->mIsTweening)
+    if (meterArmed() && engine::Input::GetMouseButtonDown(0) && !IsPointerOverGameObject() &&
+        !_CameraScript->mIsTweening)
         SetCurrentState(GamePlayState::BallCOME);
 }
 

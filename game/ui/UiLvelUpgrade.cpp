@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -25,6 +26,10 @@ void UiLvelUpgrade::ShowLelelUpgrade(int32_t prevLevel_, int32_t Nextlevel_) {
     nextLevel = Nextlevel_ + 1;
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->UnlockLevel(nextLevel);
     _CanvasGroupparent->SetAlpha(0.0f);
+    mOpen = true;
+    mUnlockRaised = false;
+    mSkipped = false;
+    mOpenedAt = engine::Time::time();
     gameObject()->SetActive(true);
     manim->Play("LevelUp", 0, 0.0f);
     StartCoroutine(AniamateCoroutine());
@@ -50,8 +55,39 @@ engine::Sequence UiLvelUpgrade::AniamateNumberCoroutine() {
     co_await engine::WaitForSeconds(1.0f);
     manim->SetSpeed(1.0f);
     co_await engine::WaitForSeconds(1.5f);
-    if (PlayLevelUpAnimation.HasSubscribers()) PlayLevelUpAnimation.Raise();
+    RaiseUnlock();
     co_await engine::WaitForSeconds(5.0f);
+    HandBack();
+}
+
+void UiLvelUpgrade::RaiseUnlock() {
+    mUnlockRaised = true;
+    mUnlockedAt = engine::Time::time();
+    if (PlayLevelUpAnimation.HasSubscribers()) PlayLevelUpAnimation.Raise();
+}
+
+bool UiLvelUpgrade::SkipCeremony() {
+    if (!mOpen || mSkipped || engine::Time::time() - mOpenedAt < kSkippableAfter) return false;
+    mSkipped = true;
+    StopAllCoroutines();
+    // Where the untouched ceremony would stand once the number has changed.
+    _CanvasGroupparent->SetAlpha(1.0f);
+    engine::Tween::Kill(*_NumberText->transform(), false);
+    _NumberText->transform()->SetLocalScale(engine::Vector3::one());
+    _NumberText->SetText(std::to_string(nextLevel));
+    manim->SetSpeed(1.0f);
+    if (!mUnlockRaised) RaiseUnlock();
+    StartCoroutine(FinishAfter(mUnlockedAt + kUnlockGlimpse - engine::Time::time()));
+    return true;
+}
+
+engine::Sequence UiLvelUpgrade::FinishAfter(float seconds) {
+    if (seconds > 0.0f) co_await engine::WaitForSeconds(seconds);
+    HandBack();
+}
+
+void UiLvelUpgrade::HandBack() {
+    mOpen = false;
     GameManager* gm = GameManager::SharedInstance();
     // An unlock that never played leaves no bat looking locked: the level is saved already.
     if (GameDataManager* data = gm->_GameDataManager; data && data->levelUnlockToShow >= 0) {

@@ -30,6 +30,12 @@ class UiLvelUpgrade : public engine::Component {
     void ShowLelelUpgrade(int32_t prevLevel_, int32_t Nextlevel_);
     // Called by the event of the "LevelUp" animation.
     void AnimateLevelNumber();
+    // A tap after the first kSkippableAfter seconds: the new number shows, the new bat unlocks if it
+    // has not yet, and the popup hands back kUnlockGlimpse seconds after the unlock began. True
+    // when it shortened the ceremony.
+    bool SkipCeremony();
+    static constexpr float kSkippableAfter = 1.5f;
+    static constexpr float kUnlockGlimpse = 1.2f;
 
     engine::Animator* animator() const { return manim.get(); }
 
@@ -38,6 +44,14 @@ class UiLvelUpgrade : public engine::Component {
   private:
     engine::Sequence AniamateCoroutine();
     engine::Sequence AniamateNumberCoroutine();
+    engine::Sequence FinishAfter(float seconds);
+    void RaiseUnlock();
+    void HandBack();
 
     engine::Ref<engine::Animator> manim;
+    bool mOpen = false;
+    bool mUnlockRaised = false;
+    bool mSkipped = false;
+    float mOpenedAt = 0.0f;    // game time
+    float mUnlockedAt = 0.0f;  // game time of PlayLevelUpAnimation
 };

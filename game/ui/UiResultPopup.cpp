@@ -40,14 +40,34 @@ void UiResultPopup::ShowResultUi() {
     gameObject()->SetActive(true);
     engine::Transform& panel = *_Parent->transform();
     panel.SetLocalScale(engine::Vector3::zero());
-    engine::Tween::Scale(panel, engine::Vector3::one(), 0.5f).SetEase(engine::Ease::OutBounce);
-    StartCoroutine(ShowResultUiCorotie());
+    mOpening = true;
+    mShown = false;
+    mCollecting = false;
+    engine::Tween::Scale(panel, engine::Vector3::one(), 0.5f)
+        .SetEase(engine::Ease::OutBounce)
+        .OnComplete([this] { mOpening = false; });
+    mShowing = StartCoroutine(ShowResultUiCorotie());
 }
 
 engine::Sequence UiResultPopup::ShowResultUiCorotie() {
     co_await engine::WaitForSeconds(0.1f);
+    mShown = true;
     PlaySfx(SFXSoundNames::POPUP);
     if (canvasGroup) canvasGroup->SetAlpha(1.0f);
+}
+
+bool UiResultPopup::SkipOpening() {
+    if (!mOpening) return false;
+    engine::Tween::Kill(*_Parent->transform(), true);
+    mOpening = false;
+    if (!mShown) {
+        StopCoroutine(mShowing);
+        mShown = true;
+        // A collect in the same tap has its own sound; the popup's would cut it off.
+        if (!mCollecting) PlaySfx(SFXSoundNames::POPUP);
+        if (canvasGroup) canvasGroup->SetAlpha(1.0f);
+    }
+    return true;
 }
 
 void UiResultPopup::UpdateCoinText(int32_t currcoin) {
@@ -66,6 +86,7 @@ void UiResultPopup::CbonCollectButton_Cliked() {
     GameManager* gm = GameManager::SharedInstance();
     // Paid and saved before anything animates, so closing the game now loses nothing.
     gm->_GameDataManager->AddCoinsInModel(currEarnedCoin);
+    mCollecting = true;
     if (gm->_EventSystem) gm->_EventSystem->SetEnabled(false);
     StartCoroutine(ResultCoroutine());
 }

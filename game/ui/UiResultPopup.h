@@ -26,6 +26,9 @@ class UiResultPopup : public engine::Component {
     void UpdateCoinText(int32_t currcoin);
     // Bound to the collect button.
     void CbonCollectButton_Cliked();
+    // A tap while the panel bounces in shows it whole at once. True when it was bouncing.
+    bool SkipOpening();
+    bool isOpening() const { return mOpening; }
 
     void Awake() override;
 
@@ -34,4 +37,8 @@ class UiResultPopup : public engine::Component {
     engine::Sequence ResultCoroutine();
 
     engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::SequenceHandle mShowing;
+    bool mOpening = false;     // the panel is still growing
+    bool mShown = false;       // its content is visible and the popup sound has played
+    bool mCollecting = false;  // the collect tap came
 };
