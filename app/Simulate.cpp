@@ -77,7 +77,6 @@ int RunSimulate(const std::vector<std::string>& args) {
     std::vector<std::vector<std::string>> rows(plan.size());
     const Clock::time_point start = Clock::now();
     const bool ok = RunPlayers(o, plan, rows);
-    RemovePlayerFolders(o.outDir, plan.size());
     if (const int signal = QuitSignal(); signal != 0) {
         std::fprintf(stderr, "\nsixer simulate: stopped by %s; nothing was written\n",
                      QuitSignalName(signal));
@@ -91,8 +90,8 @@ int RunSimulate(const std::vector<std::string>& args) {
     const fs::path csv = fs::path(o.outDir) / "rounds.csv";
     if (!WriteRounds(csv, rows)) return 1;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("simulate: %zu players x %d rounds in %s; rounds in %s\n", plan.size(), o.rounds,
-                DurationText(seconds).c_str(), csv.c_str());
+    std::printf("simulate: %zu players x %d rounds in %s (%d at a time); rounds in %s\n", plan.size(),
+                o.rounds, DurationText(seconds).c_str(), o.jobs, csv.c_str());
     std::fflush(stdout);
     if (!o.report) return kExitOk;
     if (!RunReportTool(o.outDir)) return 1;

@@ -6,10 +6,6 @@ namespace app {
 
 namespace fs = std::filesystem;
 
-fs::path PlayerDataDir(const fs::path& outDir, int index) {
-    return outDir / ".players" / std::to_string(index);
-}
-
 fs::path PlayerLogFile(const fs::path& outDir, int index) {
     return outDir / "logs" / ("player-" + std::to_string(index) + ".log");
 }
@@ -29,12 +25,6 @@ void RemoveOldPlayerLogs(const fs::path& outDir) {
         std::error_code removeError;
         if (playerLog && it->is_regular_file(removeError)) fs::remove(it->path(), removeError);
     }
-}
-
-void RemovePlayerFolders(const fs::path& outDir, size_t count) {
-    std::error_code ec;
-    for (size_t i = 0; i < count; ++i) fs::remove_all(PlayerDataDir(outDir, static_cast<int>(i)), ec);
-    fs::remove(outDir / ".players", ec);
 }
 
 }  // namespace app

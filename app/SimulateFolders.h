@@ -1,7 +1,6 @@
 #pragma once
-// Where a study keeps its players while they play: each player's data folder (DIR/.players/N) and
-// log (DIR/logs/player-N.log). The output folder may be one the user keeps other things in, so only
-// what a study writes is removed.
+// Where a study keeps its players' logs (DIR/logs/player-N.log). The output folder may be one the user
+// keeps other things in, so only what a study writes is removed.
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -10,7 +9,6 @@
 
 namespace app {
 
-std::filesystem::path PlayerDataDir(const std::filesystem::path& outDir, int index);
 std::filesystem::path PlayerLogFile(const std::filesystem::path& outDir, int index);
 
 // A player's warnings and errors go to its own file (the game logs some diagnostics as errors; on
@@ -26,8 +24,5 @@ class PlayerLogSink : public engine::LogSink {
 
 // The last study's player logs (DIR/logs/player-N.log), not the folder or anything else in it.
 void RemoveOldPlayerLogs(const std::filesystem::path& outDir);
-// The players' data folders (a player that stopped early leaves its own), then DIR/.players when
-// nothing else is in it.
-void RemovePlayerFolders(const std::filesystem::path& outDir, size_t count);
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/SimulateOptions.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -71,12 +73,21 @@ std::string ReadLevels(const std::string& v, SimulateOptions& o) {
 
 }  // namespace
 
+int UsableCores() {
+    // The cores this process may run on (taskset, a container's cpuset), not every core the machine has.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::string SimulateUsageText() {
     return "usage:\n"
            "sixer simulate [--players N] [--rounds R] [--skill perfect|good|casual|random[,...]]\n"
            "               [--policy cheapest|strength-first|balanced|none[,...]] [--seed S]\n"
            "               [--content-dir DIR] [--out DIR] [--jobs J] [--angle A] [--levels S,P,B]\n"
            "               [--no-report] [--help]\n"
+           "  --jobs J plays J players at a time (default: one per core this process may use).\n"
            "  N players for every skill and policy named play R rounds each of the real game headless.\n"
            "  --angle A taps at the marker angle A (degrees, 0 the centre) instead of the skill's draws;\n"
            "  --levels sets the strength, speed and bounce levels before the first round (0 keeps one).\n"
@@ -102,7 +113,7 @@ SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
     flags.Value("--levels", [&](const std::string& v) { return ReadLevels(v, o); });
     r.error = flags.Parse(args);
     if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
-    if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (o.jobs == 0) o.jobs = UsableCores();
     return r;
 }
 

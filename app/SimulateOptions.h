@@ -21,7 +21,7 @@ struct SimulateOptions {
     uint32_t seed = 1;
     std::string contentDir;  // resolved default when not given
     std::string outDir = "simulation";
-    int jobs = 0;  // 0: every core
+    int jobs = 0;  // 0: one per core the affinity mask allows
     std::optional<float> angle;
     int startStrength = 0, startSpeed = 0, startBounce = 0;
     bool report = true;
@@ -36,6 +36,8 @@ struct SimulateParse {
 // `args` are the words after "simulate".
 SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args);
 std::string SimulateUsageText();
+// The cores the process may run on (its affinity mask), at least 1.
+int UsableCores();
 // --levels names levels the design tables have (a level past a table would play with its values
 // missing). False with `error` set when one does not.
 bool CheckStartLevels(const SimulateOptions& o, const GameDataScriptable& design, std::string& error);

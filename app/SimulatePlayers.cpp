@@ -16,11 +16,9 @@
 #include "app/QuitSignal.h"
 #include "app/SimulateFolders.h"
 #include "app/SimulatedPlayer.h"
-#include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/persist/PlayerPrefs.h"
-#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 
 namespace app {
@@ -41,8 +39,7 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-PlayerSetup SetupFor(const SimulateOptions& o, const PlannedPlayer& planned, int index,
-                     const fs::path& dataDir) {
+PlayerSetup SetupFor(const SimulateOptions& o, const PlannedPlayer& planned, int index) {
     PlayerSetup setup;
     setup.player = index;
     setup.seed = PlayerSeed(o.seed, planned.k);
@@ -54,37 +51,30 @@ PlayerSetup SetupFor(const SimulateOptions& o, const PlannedPlayer& planned, int
     setup.startSpeed = o.startSpeed;
     setup.startBounce = o.startBounce;
     setup.game.headless = true;
-    setup.game.dataDir = dataDir.string();
     setup.game.contentDir = o.contentDir;
     setup.game.seed = setup.seed;
     return setup;
 }
 
-// The child's whole life: one player, its rows written to `fd` one line per round.
+// The child's whole life: one player, its rows written to `fd` one line per round. Its save,
+// preferences and analytics stay in memory (no data folder): a new player each time, and nothing a
+// study would delete afterwards is written or synced to the disk.
 [[noreturn]] void RunChild(const SimulateOptions& o, const PlannedPlayer& planned, int index, int fd) {
-    const fs::path dataDir = PlayerDataDir(o.outDir, index);
     std::error_code ec;
-    fs::remove_all(dataDir, ec);
-    fs::create_directories(dataDir, ec);
     engine::Log::ClearSinks();
     fs::create_directories(fs::path(o.outDir) / "logs", ec);
     engine::Log::AddSink(std::make_shared<PlayerLogSink>(PlayerLogFile(o.outDir, index)));
-    engine::Application::SetPersistentDataPath(dataDir.string());
+    engine::Application::SetPersistentDataPath("");
     engine::PlayerPrefs::store();
 
     std::string error;
     bool written = true;
     const bool ok = PlaySimulatedPlayer(
-        SetupFor(o, planned, index, dataDir),
+        SetupFor(o, planned, index),
         [&](const RoundRow& row) { written = written && WriteAll(fd, RoundCsvLine(row) + "\n"); }, error);
-    // Everything the player's game handed over reaches its folder before the folder goes.
-    engine::PlayerPrefs::Save();
-    engine::SaveWriter::Shared().Drain();
-    engine::Analytics::Flush();
     if (!ok) std::fprintf(stderr, "sixer simulate: player %d stopped: %s\n", index, error.c_str());
     close(fd);
     engine::Log::ClearSinks();  // closes the player's log file, which _exit would not flush
-    fs::remove_all(dataDir, ec);
     // Skip the parent's static state and buffered output, which the fork copied.
     _exit(ok && written ? 0 : 1);
 }
@@ -106,8 +96,9 @@ class PlayerPool {
           rows_(rows),
           total_(static_cast<int>(plan.size())),
           totalRounds_(static_cast<long long>(total_) * o.rounds),
-          showProgress_(isatty(STDERR_FILENO) != 0),
-          start_(Clock::now()) {}
+          terminal_(isatty(STDERR_FILENO) != 0),
+          start_(Clock::now()),
+          lastShown_(terminal_ ? Clock::time_point{} : start_) {}
 
     bool Run() {
         std::fflush(stdout);
@@ -119,7 +110,7 @@ class PlayerPool {
             ShowProgress(false);
         }
         ShowProgress(true);
-        if (showProgress_) std::fputc('\n', stderr);
+        if (terminal_) std::fputc('\n', stderr);
         return !failed_;
     }
 
@@ -209,18 +200,21 @@ class PlayerPool {
         ++finished_;
     }
 
+    // On a terminal one line redrawn four times a second; elsewhere (a log, a batch job) a line
+    // every few seconds.
     void ShowProgress(bool force) {
-        if (!showProgress_) return;
         const Clock::time_point now = Clock::now();
-        if (!force && now - lastShown_ < std::chrono::milliseconds(250)) return;
+        const auto every = terminal_ ? std::chrono::milliseconds(250) : std::chrono::milliseconds(5000);
+        if (!force && now - lastShown_ < every) return;
+        if (!terminal_ && force) return;
         lastShown_ = now;
         const double elapsed = std::chrono::duration<double>(now - start_).count();
         const double rate = elapsed > 0 ? static_cast<double>(roundsDone_) / elapsed : 0.0;
         const std::string left =
             rate > 0 ? DurationText(static_cast<double>(totalRounds_ - roundsDone_) / rate) : "?";
-        std::fprintf(stderr,
-                     "\r\033[Ksimulate: players %d/%d, rounds %lld/%lld, %.1f rounds/s, about %s left",
-                     finished_, total_, roundsDone_, totalRounds_, rate, left.c_str());
+        std::fprintf(stderr, "%ssimulate: players %d/%d, rounds %lld/%lld, %.1f rounds/s, about %s left%s",
+                     terminal_ ? "\r\033[K" : "", finished_, total_, roundsDone_, totalRounds_, rate,
+                     left.c_str(), terminal_ ? "" : "\n");
         std::fflush(stderr);
     }
 
@@ -229,9 +223,9 @@ class PlayerPool {
     std::vector<std::vector<std::string>>& rows_;
     const int total_;
     const long long totalRounds_;
-    const bool showProgress_;
+    const bool terminal_;
     const Clock::time_point start_;
-    Clock::time_point lastShown_{};
+    Clock::time_point lastShown_;
     std::vector<Child> running_;
     int next_ = 0, finished_ = 0;
     long long roundsDone_ = 0;

@@ -11,8 +11,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$sixer" simulate --players 2 --rounds 3 --seed 5 --policy cheapest --jobs 2 --out "$tmp/a" >"$tmp/out.txt" 2>&1 ||
     { cat "$tmp/out.txt"; fail "the tiny study should run (exit $?)"; }
 grep -q "report in $tmp/a/report.html" "$tmp/out.txt" || { cat "$tmp/out.txt"; fail "the study should say where the report is"; }
-"$sixer" simulate --players 2 --rounds 3 --seed 5 --policy cheapest --jobs 1 --out "$tmp/b" --no-report >/dev/null 2>&1 ||
+taskset -c 0 "$sixer" simulate --players 2 --rounds 3 --seed 5 --policy cheapest --out "$tmp/b" --no-report >"$tmp/one.txt" 2>&1 ||
     fail "the study on one core should run"
+grep -q "(1 at a time)" "$tmp/one.txt" || fail "on one core the default is one player at a time: $(cat "$tmp/one.txt")"
 cmp -s "$tmp/a/rounds.csv" "$tmp/b/rounds.csv" || fail "the same seed should give the same rounds on one core and on two"
 
 python3 - "$tmp/a" <<'PY' || exit 1
@@ -71,19 +72,20 @@ grep -q "expert" "$tmp/err.txt" || fail "the message should name the bad value"
 mkdir -p "$tmp/home/logs" && echo mine >"$tmp/home/logs/notes.txt" && echo old >"$tmp/home/logs/player-7.log"
 "$sixer" simulate --players 1 --rounds 1 --jobs 1 --no-report --out "$tmp/home" >/dev/null 2>&1 || fail "a study in a used folder should run"
 [[ -f "$tmp/home/logs/notes.txt" && ! -e "$tmp/home/logs/player-7.log" && ! -e "$tmp/home/.players" ]] ||
-  fail "only the last study's player logs and the players' folders should go: $(ls -a "$tmp/home" "$tmp/home/logs")"
+  fail "only the last study's player logs should go: $(ls -a "$tmp/home" "$tmp/home/logs")"
 
-# SIGTERM stops a study: the players are ended, their folders removed, nothing written, exit 143.
+# A study whose standard error is not a terminal says how far it is every few seconds; SIGTERM
+# stops it: the players are ended, nothing written, exit 143.
 set -m
 "$sixer" simulate --players 4 --rounds 1000 --jobs 2 --no-report --out "$tmp/sig" >/dev/null 2>"$tmp/sig.err" &
 pid=$!
-for _ in $(seq 1200); do [[ -d "$tmp/sig/.players" ]] && break; sleep 0.05; done
-sleep 0.5
+for _ in $(seq 600); do grep -q "rounds [0-9]*/4000, [0-9.]* rounds/s, about .* left" "$tmp/sig.err" && break; sleep 0.1; done
+grep -q "rounds/s" "$tmp/sig.err" || fail "no progress line on standard error: $(cat "$tmp/sig.err")"
 kill -TERM $pid; wait $pid; rc=$?
 set +m
 [[ $rc -eq 143 ]] && grep -q "stopped by SIGTERM; nothing was written" "$tmp/sig.err" ||
   fail "SIGTERM should stop the study with 143 ($rc): $(cat "$tmp/sig.err")"
-[[ ! -e "$tmp/sig/.players" && ! -e "$tmp/sig/rounds.csv" ]] || fail "a stopped study should leave nothing: $(ls -a "$tmp/sig")"
+[[ ! -e "$tmp/sig/rounds.csv" ]] || fail "a stopped study should leave nothing: $(ls -a "$tmp/sig")"
 grep -q "ended by signal" "$tmp/sig.err" && fail "the players ended on purpose need no message: $(cat "$tmp/sig.err")"
 
 # Bad flags are refused before anything runs, each naming what is wrong.
