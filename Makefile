@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CTEST_ARGS ?=
 
-.PHONY: deps build debug asan clang play test test-asan test-clang bench balance format format-check clean web serve-web test-web
+.PHONY: deps build debug asan clang play test test-asan test-clang bench balance format format-check clean web serve-web test-web screenshots
 
 deps:
 	@scripts/install-deps
@@ -37,6 +37,11 @@ test-clang: clang
 
 bench: build
 	@scripts/run-benchmarks build/release
+
+# docs/screenshots/ and the contact sheet in docs/hud.md, taken anew from the screen tour in the
+# window (under Xvfb without a display).
+screenshots: build
+	@scripts/make-screenshots build/release
 
 # libFuzzer (clang, ASan and UBSan) on the record decoder, the preference and design-data loaders
 # and the script and command-line parser, FUZZ_SECONDS each.

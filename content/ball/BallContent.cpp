@@ -118,7 +118,9 @@ BallScript* BuildBall(engine::World& world, const BallSceneParts& parts) {
     // Drawn between physics steps, so it glides at any frame rate.
     ball->AddComponent<engine::Interpolator>();
     ball->AddComponent<engine::MeshFilter>(engine::Mesh::Sphere(kBallRadius, 20, 14));
-    ball->AddComponent<engine::MeshRenderer>(engine::Material(Color::FromBytes(178, 28, 36)));
+    // The blob shadow under it is its one shadow.
+    ball->AddComponent<engine::MeshRenderer>(engine::Material(Color::FromBytes(178, 28, 36)))
+        ->shadowCastingMode = engine::ShadowCastingMode::Off;
 
     auto* script = ball->AddComponent<BallScript>();
     script->_BallComeBezierCurve = ComeCurve(world);
@@ -138,6 +140,8 @@ BallScript* BuildBall(engine::World& world, const BallSceneParts& parts) {
         script->distanceMtrText = ui.milestoneText;
         script->_SixImageParent = ui.sixImageParent;
         script->distanceMarker = ui.distanceMarker;
+        // The marker's near edge stands clear of the ball at rest (about 50 px across at 1080 x 1920).
+        script->_XOffset = 260.0f;
         script->_LineObject = ui.line;
     }
     return script;

@@ -61,7 +61,7 @@ engine::AnimatorControllerPtr MilestoneController() {
     show->SetCurve("", "CanvasGroup", "alpha",
                    Keys({{0.0f, 0.0f}, {0.12f, 1.0f}, {1.2f, 1.0f}, {1.6f, 0.0f}}));
     show->SetCurve("", "Transform", "localPosition.y",
-                   Keys({{0.0f, 560.0f}, {1.2f, 560.0f}, {1.6f, 620.0f}}));
+                   Keys({{0.0f, 400.0f}, {1.2f, 400.0f}, {1.6f, 460.0f}}));
     show->SetCurve("", "GameObject", "active", Keys({{0.0f, 1.0f}, {1.59f, 1.0f}, {1.6f, 0.0f}}));
     auto c = std::make_shared<engine::AnimatorController>("Milestone");
     c->AddState("Appear", show);
@@ -106,15 +106,17 @@ BallUi BuildBallUi(engine::World& world, RectTransform& canvas) {
     RectTransform* root = Element(world, "BallUI", &canvas, {0.5f, 0.5f}, {0, 0});
     root->Stretch();
 
-    // Milestone label, high on the screen.
-    RectTransform* milestone = Element(world, "DistanceMilestone", root, {0.5f, 0.5f}, {600, 160}, {0, 560});
+    // Milestone label, high on the screen but under the "Reach N meters" banner, even as it floats up.
+    RectTransform* milestone = Element(world, "DistanceMilestone", root, {0.5f, 0.5f}, {600, 160}, {0, 400});
     milestone->gameObject()->AddComponent<engine::CanvasGroup>();
     ui.milestoneText = Label(world, "DistanceMtrText", milestone, 110.0f, Color::white());
     milestone->gameObject()->AddComponent<engine::Animator>()->SetController(MilestoneController());
     milestone->gameObject()->SetActive(false);
 
-    // The record line through the ball's screen point.
-    ui.line = Element(world, "MaxDistanceLine", root, {0.5f, 0.5f}, {10, 2400});
+    // The record line: a short post standing on the ball's screen point, starting just over the ball
+    // and ending well under the score strip.
+    ui.line = Element(world, "MaxDistanceLine", root, {0.5f, 0.5f}, {10, 380});
+    ui.line->SetPivot({0.5f, -0.18f});
     ui.line->gameObject()->AddComponent<engine::Image>()->SetColor(Color::FromBytes(255, 208, 64));
     // It marks where the last shot ended on the screen, which means nothing once the next round starts.
     ui.line->gameObject()->AddComponent<HideOnMeterTap>();
@@ -122,9 +124,9 @@ BallUi BuildBallUi(engine::World& world, RectTransform& canvas) {
 
     // The distance marker beside the ball.
     ui.sixImageParent = Element(world, "SixImageParent", root, {0.5f, 0.5f}, {0, 0});
-    RectTransform* marker = Element(world, "DistanceMarker", ui.sixImageParent, {0.5f, 0.5f}, {360, 150});
+    RectTransform* marker = Element(world, "DistanceMarker", ui.sixImageParent, {0.5f, 0.5f}, {300, 130});
     marker->gameObject()->AddComponent<engine::Image>()->SetColor(Color(0.05f, 0.1f, 0.2f, 0.75f));
-    engine::Text* text = Label(world, "Text", marker, 84.0f, Color::white());
+    engine::Text* text = Label(world, "Text", marker, 76.0f, Color::white());
     RectTransform* badge = Element(world, "Badge", marker, {1.0f, 1.0f}, {170, 64}, {-20, 10});
     badge->gameObject()->AddComponent<engine::Image>()->SetColor(Color::FromBytes(255, 196, 40));
     Label(world, "BadgeText", badge, 40.0f, Color::FromBytes(60, 30, 0))->SetText("BEST");

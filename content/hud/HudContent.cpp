@@ -318,9 +318,10 @@ ScoreHud* BuildScoreHud(World& world, RectTransform& canvas) {
     Picture(Rect(world, "Icon", coins, {0.0f, 0.5f}, {55.0f, 0.0f}, {80.0f, 80.0f}), hudart::Coin(),
             Color::white());
     engine::Text* coinText =
-        Label(world, "CoinText", coins, {0.0f, 0.5f}, {230.0f, 0.0f}, {260.0f, 90.0f}, "0000", 60.0f, kGold);
+        Label(world, "CoinText", coins, {0.0f, 0.5f}, {230.0f, 0.0f}, {260.0f, 90.0f}, "0", 60.0f, kGold);
     auto* counter = coinText->gameObject()->AddComponent<NumberValueUpdate>();
-    counter->isFourDigitFormat = true;
+    // The wallet as a number, not zero-padded like a slot machine's.
+    counter->isFourDigitFormat = false;
     counter->interval = 0.08f;
     score->scoreText = counter;
 
@@ -346,7 +347,9 @@ ScoreHud* BuildScoreHud(World& world, RectTransform& canvas) {
     score->currentDistance =
         Label(world, "CurrentText", bar, {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 40.0f}, "0m", 32.0f);
     score->targetDistanceText =
-        Label(world, "TargetText", bar, {1.0f, 0.5f}, {80.0f, 0.0f}, {150.0f, 50.0f}, "45m", 40.0f, kGold);
+        Label(world, "TargetText", bar, {1.0f, 0.5f}, {75.0f, 0.0f}, {130.0f, 50.0f}, "45m", 40.0f, kGold);
+    // "1800m" is a line of its own, never two; the strip's 40-unit margin keeps it on the screen.
+    score->targetDistanceText->SetWrapping(false);
 
     // The best distance: a flag on a handle over the same scale.
     RectTransform* best = Rect(world, "BestMarker", strip, {0.5f, 1.0f}, {-40.0f, -200.0f}, {820.0f, 36.0f});

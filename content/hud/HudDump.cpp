@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "content/ball/BallContent.h"
 #include "engine/persist/JsonText.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,9 +16,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ball/BallScript.h"
 #include "game/data/EnumNames.h"
 #include "game/round/GameManager.h"
 #include "game/ui/BatSelectionHUD.h"
+#include "game/ui/DistanceMarker.h"
 #include "game/ui/HudScreen.h"
 #include "game/ui/NumberValueUpdate.h"
 #include "game/ui/ScoreHud.h"
@@ -106,8 +111,12 @@ Json TextsJson(engine::World& world) {
     for (const engine::Text* text : world.FindObjectsOfType<engine::Text>(false)) {
         const Box b = VisibleTextBox(*text);
         if (b.empty()) continue;
-        out.push_back(
-            {{"name", Shown(text->gameObject()->name)}, {"text", Shown(text->text())}, {"box", BoxJson(b)}});
+        // Broken onto more lines than its own line breaks make: the layout wrapped it.
+        const int breaks = static_cast<int>(std::count(text->text().begin(), text->text().end(), '\n'));
+        out.push_back({{"name", Shown(text->gameObject()->name)},
+                       {"text", Shown(text->text())},
+                       {"box", BoxJson(b)},
+                       {"wrapped", text->layout().lineCount > breaks + 1}});
     }
     return out;
 }
@@ -152,6 +161,36 @@ Json PopupsJson(engine::World& world) {
             {"meterShown", gm && gm->_MeterParent && gm->_MeterParent->activeInHierarchy()}};
 }
 
+// The ball as the camera sees it: its centre and radius in screen pixels, null when it is not on
+// the screen.
+Json BallOnScreenJson(engine::World& world) {
+    const engine::GameObject* ball = world.FindWithTag("BALL");
+    const engine::Camera* camera = engine::Camera::main();
+    if (!ball || !camera || !ball->activeInHierarchy()) return nullptr;
+    const engine::Vector3 at = ball->transform()->position();
+    const engine::Vector3 c = camera->WorldToScreenPoint(at);
+    const engine::Vector3 edge = camera->WorldToScreenPoint(at + camera->transform()->right() * kBallRadius);
+    const float r = std::hypot(edge.x - c.x, edge.y - c.y);
+    const float w = static_cast<float>(world.input().screenWidth());
+    const float h = static_cast<float>(world.input().screenHeight());
+    if (c.z <= 0.0f || c.x + r < 0.0f || c.y + r < 0.0f || c.x - r > w || c.y - r > h) return nullptr;
+    return Json::array({Pixels(c.x), Pixels(c.y), Pixels(r)});
+}
+
+// The ball's own labels at the end of a shot: the distance marker beside it and the record line
+// over it; null when not shown.
+Json BallLabelsJson(engine::World& world) {
+    auto box = [](const engine::RectTransform* rt) -> Json {
+        if (!rt || !rt->gameObject()->activeInHierarchy()) return nullptr;
+        const Box b = ScreenBox(*rt);
+        return b.empty() ? Json(nullptr) : BoxJson(b);
+    };
+    const DistanceMarker* marker = world.FindObjectOfType<DistanceMarker>(true);
+    const BallScript* ball = world.FindObjectOfType<BallScript>(true);
+    return {{"marker", box(marker ? engine::GetRectTransform(marker->gameObject()) : nullptr)},
+            {"line", box(ball ? ball->_LineObject.get() : nullptr)}};
+}
+
 }  // namespace
 
 nlohmann::ordered_json HudStateJson(engine::World& world) {
@@ -188,6 +227,9 @@ nlohmann::ordered_json HudStateJson(engine::World& world) {
         {"best", TextOf(score->maxDistance)},
         {"bestShown", score->maxDistanceSlider && score->maxDistanceSlider->gameObject()->activeSelf()},
         {"bestFaded", score->markerFaded()}};
+    o["screen"] = {world.input().screenWidth(), world.input().screenHeight()};
+    o["ballOnScreen"] = BallOnScreenJson(world);
+    o["ballLabels"] = BallLabelsJson(world);
     o["popups"] = PopupsJson(world);
     o["grids"] = GridsJson(world);
     o["texts"] = TextsJson(world);

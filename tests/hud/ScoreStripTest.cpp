@@ -71,14 +71,14 @@ TEST_F(ScoreStrip, AtTheLastLevelTheStripShowsTheTopLevel) {
 
 TEST_F(ScoreStrip, TheWalletShowsDiamondsAtOnceAndCountsCoins) {
     Build();
-    EXPECT_EQ(score().scoreText->Text()->text(), "0500");
+    EXPECT_EQ(score().scoreText->Text()->text(), "500");
     EXPECT_EQ(score().textDiamond->text(), "25");
     data->AdddimondsnModel(5);
     EXPECT_EQ(score().textDiamond->text(), "30");
     data->AddCoinsInModel(150);
-    EXPECT_EQ(score().scoreText->Text()->text(), "0515");
+    EXPECT_EQ(score().scoreText->Text()->text(), "515");
     Seconds(1.0f);
-    EXPECT_EQ(score().scoreText->Text()->text(), "0650");
+    EXPECT_EQ(score().scoreText->Text()->text(), "650");
 }
 
 }  // namespace

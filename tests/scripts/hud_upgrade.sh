@@ -26,7 +26,7 @@ coins=$(json "$tmp/before.json" progress.currCoin)
 [ "$(json "$tmp/after.json" progress.currCoin)" = $((coins - price)) ] ||
   fail "the upgrade should cost the $price shown, leaving $((coins - price))"
 [ "$(json "$tmp/after.json" hud.upgrade.level)" = 2 ] || fail "the panel should show level 2"
-printf -v shown '%04d' $((coins - price))
+shown=$((coins - price))
 [ "$(json "$tmp/after.json" hud.score.coins)" = "$shown" ] || fail "the coin counter should have counted to $shown"
 grep -q '"Strength 2"' "$tmp/d1/analytics.jsonl" || fail "analytics should get the new strength level"
 
