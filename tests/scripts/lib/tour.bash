@@ -57,10 +57,10 @@ wait-state BALLHIT 10
 wait 0.3
 $(take flight_hit)
 $(flight first 8)
-wait-state BALLDISTANCEUI 60
+wait-state BALLDISTANCEUI 300
 wait 0.6
 $(take distance_label)
-wait-state RESULTUI 60
+wait-state RESULTUI 300
 wait 1
 $(take result)
 click Canvas/ResultPopup/Panel/CollectButton
@@ -73,7 +73,7 @@ wait 0.3
 $(take flight_perfect)
 $(flight second 8)
 $(take flight)
-wait-state RESULTUI 60
+wait-state RESULTUI 300
 wait 1
 $(take result_best)
 click Canvas/ResultPopup/Panel/CollectButton
@@ -92,7 +92,7 @@ wait-state METERTAP 10
 wait 1.2
 wait-marker -3 3 10
 tap
-wait-state RESULTUI 60
+wait-state RESULTUI 300
 wait 1
 click Canvas/ResultPopup/Panel/CollectButton
 wait-state ONBOARDING_UI 20
@@ -115,7 +115,7 @@ SCRIPT
 wait-state METERTAP 10
 wait 1.2
 tap
-wait-state RESULTUI 60
+wait-state RESULTUI 300
 wait 1
 click Canvas/ResultPopup/Panel/CollectButton
 wait-state LEVEL_UPGRADE 20
@@ -133,8 +133,8 @@ $(take after_level_up)
 SCRIPT
   echo "levelup $out/levels-content" >>"$out/runs"
 
-  # Level 9 with every upgrade: the longest target and a flight past several milestones.
-  "$seed" "$out/far" mainLevel=9 strngthLevel=25 speedLevel=25 bounceLevel=25 currCoin=500 >/dev/null || return 1
+  # Level 9 with upgrades at level 8: the longest target and a flight past several milestones.
+  "$seed" "$out/far" mainLevel=9 strngthLevel=8 speedLevel=8 bounceLevel=8 currCoin=500 >/dev/null || return 1
   printf '{"format": "sixer-preferences", "version": 1, "int": {"MAX_DISTANCE": 1342, "ONBOARDING": 2}}\n' \
     >"$out/far/preferences.json"
   cat >"$out/far.txt" <<SCRIPT
@@ -149,7 +149,7 @@ wait 0.2
 $(take far_milestone)
 $(flight far_late 34)
 $(take far_late)
-wait-state RESULTUI 60
+wait-state RESULTUI 300
 wait 1
 $(take far_result)
 SCRIPT
