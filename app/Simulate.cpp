@@ -11,6 +11,7 @@
 #include "app/SimulateFolders.h"
 #include "app/SimulateOptions.h"
 #include "app/SimulatePlayers.h"
+#include "app/SimulateProvenance.h"
 #include "app/SimulateReport.h"
 #include "app/SimulatedPlayerCsv.h"
 #include "content/ContentTemplates.h"
@@ -45,6 +46,14 @@ bool CheckStudy(const SimulateOptions& o) {
     return true;
 }
 
+bool WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::trunc | std::ios::binary);
+    out << text;
+    if (out.flush()) return true;
+    std::fprintf(stderr, "sixer simulate: cannot write %s\n", file.c_str());
+    return false;
+}
+
 bool WriteRounds(const fs::path& csv, const std::vector<std::vector<std::string>>& rows) {
     std::ofstream out(csv, std::ios::trunc);
     out << RoundCsvHeader() << "\n";
@@ -70,6 +79,12 @@ int RunSimulate(const std::vector<std::string>& args) {
         return kExitOk;
     }
     if (!CheckStudy(o)) return kExitBadInput;
+    // Hashed before the players start: the content they load.
+    std::string study, error;
+    if (!StudyJson(o, study, error)) {
+        std::fprintf(stderr, "sixer simulate: cannot record where the study comes from: %s\n", error.c_str());
+        return 1;
+    }
 
     RemoveOldPlayerLogs(o.outDir);
     CatchQuitSignals();
@@ -88,10 +103,11 @@ int RunSimulate(const std::vector<std::string>& args) {
     }
 
     const fs::path csv = fs::path(o.outDir) / "rounds.csv";
-    if (!WriteRounds(csv, rows)) return 1;
+    if (!WriteRounds(csv, rows) || !WriteText(fs::path(o.outDir) / "study.json", study)) return 1;
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("simulate: %zu players x %d rounds in %s (%d at a time); rounds in %s\n", plan.size(),
-                o.rounds, DurationText(seconds).c_str(), o.jobs, csv.c_str());
+    std::printf("simulate: %d players x %d rounds in %s (%d at a time); rounds in %s\n",
+                o.part ? o.part->count : static_cast<int>(plan.size()), o.rounds,
+                DurationText(seconds).c_str(), o.jobs, csv.c_str());
     std::fflush(stdout);
     if (!o.report) return kExitOk;
     if (!RunReportTool(o.outDir)) return 1;

@@ -71,6 +71,17 @@ std::string ReadLevels(const std::string& v, SimulateOptions& o) {
     return "";
 }
 
+std::string ReadPart(const std::string& v, std::optional<PlayerPart>& part) {
+    const std::vector<std::string> parts = SplitList(v);
+    long long first = 0, count = 0;
+    if (parts.size() != 2 || !ParseWhole(parts[0], 0, 100000000, first) ||
+        !ParseWhole(parts[1], 1, 100000000, count))
+        return "--part takes FIRST,COUNT (the first player of the plan, from 0, and how many), not " +
+               Quoted(v);
+    part = PlayerPart{static_cast<int>(first), static_cast<int>(count)};
+    return "";
+}
+
 }  // namespace
 
 int UsableCores() {
@@ -86,13 +97,15 @@ std::string SimulateUsageText() {
            "sixer simulate [--players N] [--rounds R] [--skill perfect|good|casual|random[,...]]\n"
            "               [--policy cheapest|strength-first|balanced|none[,...]] [--seed S]\n"
            "               [--content-dir DIR] [--out DIR] [--jobs J] [--angle A] [--levels S,P,B]\n"
-           "               [--no-report] [--help]\n"
+           "               [--part FIRST,COUNT] [--no-report] [--help]\n"
            "  --jobs J plays J players at a time (default: one per core this process may use).\n"
            "  N players for every skill and policy named play R rounds each of the real game headless.\n"
            "  --angle A taps at the marker angle A (degrees, 0 the centre) instead of the skill's draws;\n"
            "  --levels sets the strength, speed and bounce levels before the first round (0 keeps one).\n"
-           "  Writes DIR/rounds.csv, then DIR/summary.json, plots and DIR/report.html (default DIR: "
-           "simulation).\n";
+           "  --part F,C plays only the players F to F+C-1 of the plan (skills, then policies, then\n"
+           "  players), numbered as in the whole study: a shard of a study run on many machines.\n"
+           "  Writes DIR/rounds.csv and DIR/study.json (where the rows came from), then DIR/summary.json,\n"
+           "  plots and DIR/report.html (default DIR: simulation).\n";
 }
 
 SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
@@ -111,7 +124,13 @@ SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
     flags.Path("--out", "a directory", o.outDir);
     flags.Value("--angle", [&](const std::string& v) { return ReadAngle(v, o.angle); });
     flags.Value("--levels", [&](const std::string& v) { return ReadLevels(v, o); });
+    flags.Value("--part", [&](const std::string& v) { return ReadPart(v, o.part); });
     r.error = flags.Parse(args);
+    const long long planned = static_cast<long long>(o.players) * static_cast<long long>(o.skills.size()) *
+                              static_cast<long long>(o.policies.size());
+    if (r.error.empty() && o.part && o.part->first + static_cast<long long>(o.part->count) > planned)
+        r.error = "--part " + std::to_string(o.part->first) + "," + std::to_string(o.part->count) +
+                  " goes past the study's " + std::to_string(planned) + " players";
     if (o.contentDir.empty()) o.contentDir = DefaultContentDir();
     if (o.jobs == 0) o.jobs = UsableCores();
     return r;

@@ -13,6 +13,12 @@ class GameDataScriptable;
 
 namespace app {
 
+// A run of the study's players by their place in the plan (a cluster's shard).
+struct PlayerPart {
+    int first = 0;
+    int count = 0;
+};
+
 struct SimulateOptions {
     int players = 4;  // per skill and policy
     int rounds = 20;
@@ -24,6 +30,7 @@ struct SimulateOptions {
     int jobs = 0;  // 0: one per core the affinity mask allows
     std::optional<float> angle;
     int startStrength = 0, startSpeed = 0, startBounce = 0;
+    std::optional<PlayerPart> part;  // only these players of the plan
     bool report = true;
     bool help = false;
 };

@@ -42,6 +42,7 @@ bool WriteAll(int fd, const std::string& text) {
 PlayerSetup SetupFor(const SimulateOptions& o, const PlannedPlayer& planned, int index) {
     PlayerSetup setup;
     setup.player = index;
+    setup.playerId = std::string(SkillName(planned.skill)) + "-" + std::to_string(planned.k);
     setup.seed = PlayerSeed(o.seed, planned.k);
     setup.skill = planned.skill;
     setup.policy = planned.policy;
@@ -94,7 +95,9 @@ class PlayerPool {
         : o_(o),
           plan_(plan),
           rows_(rows),
-          total_(static_cast<int>(plan.size())),
+          first_(o.part ? o.part->first : 0),
+          end_(o.part ? o.part->first + o.part->count : static_cast<int>(plan.size())),
+          total_(end_ - first_),
           totalRounds_(static_cast<long long>(total_) * o.rounds),
           terminal_(isatty(STDERR_FILENO) != 0),
           start_(Clock::now()),
@@ -103,7 +106,8 @@ class PlayerPool {
     bool Run() {
         std::fflush(stdout);
         std::fflush(stderr);
-        while ((next_ < total_ && !failed_) || !running_.empty()) {
+        next_ = first_;
+        while ((next_ < end_ && !failed_) || !running_.empty()) {
             StartPlayers();
             StopOnQuitSignal();
             ReadPlayers();
@@ -117,7 +121,7 @@ class PlayerPool {
   private:
     // New players up to the job count.
     void StartPlayers() {
-        while (!failed_ && next_ < total_ && static_cast<int>(running_.size()) < o_.jobs) {
+        while (!failed_ && next_ < end_ && static_cast<int>(running_.size()) < o_.jobs) {
             if (!StartPlayer(next_)) {
                 failed_ = true;
                 return;
@@ -221,6 +225,7 @@ class PlayerPool {
     const SimulateOptions& o_;
     const std::vector<PlannedPlayer>& plan_;
     std::vector<std::vector<std::string>>& rows_;
+    const int first_, end_;  // the plan's players this run plays
     const int total_;
     const long long totalRounds_;
     const bool terminal_;

@@ -21,7 +21,8 @@ std::vector<PlannedPlayer> Plan(const SimulateOptions& o);
 // The seed of the k-th player of every skill and policy, so that the same k shares the game's draws.
 uint32_t PlayerSeed(uint32_t studySeed, int k);
 
-// Runs the players; rows[i] receives player i's lines in round order. False when one failed or a
+// Runs the players (those of --part only, when given); rows[i] receives player i's lines in round
+// order. False when one failed or a
 // quit signal stopped the study (the running players are then ended).
 bool RunPlayers(const SimulateOptions& o, const std::vector<PlannedPlayer>& plan,
                 std::vector<std::vector<std::string>>& rows);

@@ -124,6 +124,8 @@ bool PlayerRun::PlayRound(int round, RoundRow& row, std::string& error) {
 
 void PlayerRun::StartRow(int round, RoundRow& row) const {
     row.player = setup_.player;
+    row.playerId = setup_.playerId;
+    row.seed = setup_.seed;
     row.round = round;
     row.skill = SkillName(setup_.skill);
     row.policy = PolicyName(setup_.policy);

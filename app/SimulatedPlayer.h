@@ -15,8 +15,9 @@
 namespace app {
 
 struct PlayerSetup {
-    int player = 0;     // index in the study, for the rows
-    uint32_t seed = 1;  // the game's random stream and the player's own draws
+    int player = 0;        // index in the study, for the rows
+    std::string playerId;  // skill and index within its skill and policy
+    uint32_t seed = 1;     // the game's random stream and the player's own draws
     Skill skill = Skill::Good;
     Policy policy = Policy::Balanced;
     int rounds = 1;

@@ -1,12 +1,15 @@
 #pragma once
 // One round of a simulated player as a row of the study's rounds.csv.
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace app {
 
 struct RoundRow {
-    int player = 0;
+    int player = 0;        // place in the study's plan
+    std::string playerId;  // skill and index within its skill and policy ("good-3"): the same in every study
+    uint32_t seed = 0;     // the player's seed
     int round = 0;
     std::string skill, policy;
     int strength = 0, speed = 0, bounce = 0, offline = 0, mainLevel = 0;

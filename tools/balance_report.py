@@ -3,7 +3,6 @@
 report.html in the same directory. The plots need matplotlib (Debian's python3-matplotlib); without
 it the summary and a report of tables are still written, and the message says how to install it."""
 
-import csv
 import html
 import json
 import math
@@ -11,24 +10,15 @@ import os
 import sys
 from collections import defaultdict
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import study as study_files  # noqa: E402
+
 GRADES = ["perfect", "green", "yellow"]
 UPGRADES = [("strength", "STRENGTH"), ("speed", "SPEED"), ("bounce", "BOUNCE")]
-INT_COLUMNS = ["player", "round", "strength", "speed", "bounce", "offline", "main_level", "distance", "bounces",
-               "boosters", "coins_before", "diamonds_before", "spent_coins", "pickup_coins", "pickup_diamonds",
-               "reward", "coins_after", "diamonds_after", "level_up"]
-FLOAT_COLUMNS = ["marker_angle", "launch_speed"]
 
 
 def read_rounds(path):
-    with open(path, newline="") as f:
-        rows = list(csv.DictReader(f))
-    for r in rows:
-        r["booster_lift"] = float(r["booster_lift"]) if r.get("booster_lift") else None
-        for c in INT_COLUMNS:
-            r[c] = int(r[c])
-        for c in FLOAT_COLUMNS:
-            r[c] = float(r[c])
-    return rows
+    return study_files.read_rounds(path)
 
 
 def mean(xs):
@@ -114,11 +104,11 @@ def rounds_to_levels(players_rows):
     return reached
 
 
-def summarise(rows):
+def summarise(rows, study=None):
     groups = defaultdict(list)
     for r in rows:
         groups[(r["skill"], r["policy"])].append(r)
-    summary = {"rounds": len(rows), "groups": []}
+    summary = {"study": study, "rounds": len(rows), "groups": []}
     for (skill, policy), grows in sorted(groups.items()):
         players = defaultdict(list)
         for r in grows:
@@ -241,6 +231,28 @@ def cell(x):
     return "–" if x is None else html.escape(str(x))
 
 
+def provenance_table(study):
+    """Where the rows came from, at the top of a report."""
+    if not study:
+        return "<p><b>No study.json:</b> this study's seed, build and content are not recorded.</p>"
+    levels = study.get("levels") or [0, 0, 0]
+    rows = [("command", f"<code>{html.escape(study.get('command', ''))}</code>"),
+            ("seed", study.get("seed")), ("players per skill and policy", study.get("players")),
+            ("rounds per player", study.get("rounds")), ("skills", ", ".join(study.get("skills", []))),
+            ("policies", ", ".join(study.get("policies", []))),
+            ("tap angle", "the skill's draws" if study.get("angle") is None else f"{study['angle']}°"),
+            ("start levels (strength, speed, bounce)", "the save's" if not any(levels) else
+             ", ".join(str(x) for x in levels)),
+            ("build", f"{study.get('build', {}).get('version')} (sixer SHA-256 <code>"
+                      f"{study.get('build', {}).get('sha256', '')[:16]}</code>)"),
+            ("content folder", f"{html.escape(study.get('content_dir', ''))} (SHA-256 <code>"
+                               f"{study.get('content_sha256', '')[:16]}</code>)"),
+            ("design data SHA-256", f"<code>{study.get('design_data_sha256', '')[:16]}</code>")]
+    return ("<table class='provenance'>" + "".join(
+        f"<tr><th style='text-align:left'>{html.escape(k)}</th><td style='text-align:left'>"
+        f"{v if isinstance(v, str) else cell(v)}</td></tr>" for k, v in rows) + "</table>")
+
+
 def report(summary, files, out_dir):
     parts = ["<!doctype html><html><head><meta charset='utf-8'><title>Sixer balance report</title>",
              "<style>body{font-family:sans-serif;max-width:1100px;margin:2em auto}"
@@ -248,6 +260,7 @@ def report(summary, files, out_dir):
              "text-align:right}th{background:#eee}img{max-width:100%}</style></head><body>",
              f"<h1>Sixer balance report</h1><p>{summary['rounds']} rounds from rounds.csv; "
              "the numbers are in summary.json.</p>"]
+    parts.append(provenance_table(summary.get("study")))
     if files is None:
         parts.append("<p><b>No plots:</b> python3-matplotlib is missing (install it with "
                      "<code>scripts/install-deps balance</code>).</p>")
@@ -293,7 +306,7 @@ def main(argv):
     if not rows:
         print(f"balance_report: {path} has no rounds", file=sys.stderr)
         return 1
-    summary = summarise(rows)
+    summary = summarise(rows, study_files.read_study(out_dir))
     with open(os.path.join(out_dir, "summary.json"), "w") as f:
         json.dump(summary, f, indent=1)
         f.write("\n")

@@ -15,12 +15,24 @@ taskset -c 0 "$sixer" simulate --players 2 --rounds 3 --seed 5 --policy cheapest
     fail "the study on one core should run"
 grep -q "(1 at a time)" "$tmp/one.txt" || fail "on one core the default is one player at a time: $(cat "$tmp/one.txt")"
 cmp -s "$tmp/a/rounds.csv" "$tmp/b/rounds.csv" || fail "the same seed should give the same rounds on one core and on two"
+# The content hash is the one tools/study.py makes of the same folder.
+python3 - "$tmp/a/study.json" "$(dirname "$0")/../../tools" <<'PY' || fail "the content hashes differ"
+import json, sys
+sys.path.insert(0, sys.argv[2])
+import study
+s = json.load(open(sys.argv[1]))
+sys.exit(0 if study.sha256_folder(s["content_dir"]) == s["content_sha256"] else 1)
+PY
+# A shard (--part) plays the same rows as the whole study's players at those places.
+"$sixer" simulate --players 2 --rounds 3 --seed 5 --policy cheapest --part 1,1 --out "$tmp/part" --no-report >/dev/null 2>&1 ||
+    fail "a part of the study should run"
+diff <(grep -v "^0," "$tmp/a/rounds.csv") "$tmp/part/rounds.csv" >/dev/null || fail "the part's rows should be the whole study's"
 
 python3 - "$tmp/a" <<'PY' || exit 1
 import csv, json, os, sys
 d = sys.argv[1]
 rows = list(csv.DictReader(open(f"{d}/rounds.csv")))
-want = ["player", "round", "skill", "policy", "strength", "speed", "bounce", "offline", "main_level", "marker_angle",
+want = ["player", "player_id", "seed", "round", "skill", "policy", "strength", "speed", "bounce", "offline", "main_level", "marker_angle",
         "grade", "launch_speed", "distance", "bounces", "boosters", "booster_lift", "coins_before", "diamonds_before", "spent_coins",
         "pickup_coins", "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up"]
 if list(rows[0].keys()) != want:
@@ -29,7 +41,7 @@ if [(r["player"], r["round"]) for r in rows] != [(p, n) for p in "01" for n in "
     sys.exit("FAIL: want rounds 1-3 of players 0 and 1 in order")
 prev = {}
 for r in rows:
-    n = {k: int(r[k]) for k in want if k not in ("skill", "policy", "grade", "marker_angle", "launch_speed", "booster_lift")}
+    n = {k: int(r[k]) for k in want if k not in ("player_id", "skill", "policy", "grade", "marker_angle", "launch_speed", "booster_lift")}
     where = f"player {r['player']} round {r['round']}"
     if n["player"] in prev and n["coins_before"] != prev[n["player"]]["coins_after"]:
         sys.exit(f"FAIL: {where} starts with {n['coins_before']} coins, the round before ended with {prev[n['player']]['coins_after']}")
@@ -41,11 +53,22 @@ for r in rows:
         sys.exit(f"FAIL: {where}: a shot without distance, reward or launch: {r}")
     if r["grade"] not in ("perfect", "green", "yellow") or (r["skill"], r["policy"]) != ("good", "cheapest"):
         sys.exit(f"FAIL: {where}: {r}")
+    if r["player_id"] != f"good-{r['player']}":
+        sys.exit(f"FAIL: {where}: player id {r['player_id']}")
     prev[n["player"]] = n
+if rows[0]["seed"] == rows[3]["seed"]:
+    sys.exit("FAIL: two players with one seed")
+study = json.load(open(f"{d}/study.json"))
+if (study["seed"], study["players"], study["rounds"], study["skills"], study["policies"]) != (5, 2, 3, ["good"], ["cheapest"]):
+    sys.exit(f"FAIL: study.json {study}")
+if "--seed 5 " not in study["command"] or len(study["design_data_sha256"]) != 64 or len(study["build"]["sha256"]) != 64:
+    sys.exit(f"FAIL: study.json {study}")
 if rows[0]["coins_before"] != "500" or not any(int(r["spent_coins"]) > 0 for r in rows):
     sys.exit("FAIL: a new player starts with 500 coins and the cheapest policy spends them")
 s = json.load(open(f"{d}/summary.json"))
 g = s["groups"][0]
+if s["study"] != study or study["command"][:40] not in open(f"{d}/report.html").read():
+    sys.exit("FAIL: the summary and the report should carry study.json")
 if s["rounds"] != 6 or (g["skill"], g["policy"], g["players"]) != ("good", "cheapest", 2):
     sys.exit(f"FAIL: summary {s['rounds']} rounds, group {g['skill']}/{g['policy']}/{g['players']}")
 for key in ("distance_by_round", "rounds_to_level", "coins_per_player", "pickup_share_of_income",
@@ -91,7 +114,8 @@ grep -q "ended by signal" "$tmp/sig.err" && fail "the players ended on purpose n
 # Bad flags are refused before anything runs, each naming what is wrong.
 for case in "--bogus|unknown option '--bogus'" "--bogus 3|unknown option '--bogus'" "--rounds|--rounds needs a value" \
   "--levels 999,999,999|has [0-9]* strength levels, so it cannot start at 999" "--levels 1,1,999|bounce levels" \
-  "--angle 0x10|--angle takes a marker angle" "--players 0|--players takes a whole number from 1 to 10000"; do
+  "--angle 0x10|--angle takes a marker angle" "--players 0|--players takes a whole number from 1 to 10000" \
+  "--part 3,2|goes past the study's 4 players" "--part 1|--part takes FIRST,COUNT"; do
   args=${case%%|*} want=${case#*|}
   out=$("$sixer" simulate --out "$tmp/bad" $args 2>&1); rc=$?
   [[ $rc -eq 2 ]] && grep -q -- "$want" <<<"$out" || fail "'simulate $args' should be refused naming '$want' ($rc): $out"

@@ -1,0 +1,69 @@
+"""What the study tools share: reading a study folder (rounds.csv and its sidecar study.json, as
+`sixer simulate` writes them) and hashing files and folders the way `sixer simulate` does, so a
+study's provenance can be checked against a machine's build and content."""
+
+import csv
+import hashlib
+import json
+import os
+
+INT_COLUMNS = ["player", "seed", "round", "strength", "speed", "bounce", "offline", "main_level", "distance",
+               "bounces", "boosters", "coins_before", "diamonds_before", "spent_coins", "pickup_coins",
+               "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up"]
+FLOAT_COLUMNS = ["marker_angle", "launch_speed"]
+
+
+def read_rounds(path):
+    """rounds.csv as dicts, numbers as numbers; an empty booster_lift (no kick) as None. Columns a
+    newer or older simulator adds or lacks are kept as they are."""
+    with open(path, newline="") as f:
+        rows = list(csv.DictReader(f))
+    for r in rows:
+        r["booster_lift"] = float(r["booster_lift"]) if r.get("booster_lift") else None
+        for c in INT_COLUMNS:
+            if c in r:
+                r[c] = int(r[c])
+        for c in FLOAT_COLUMNS:
+            if c in r:
+                r[c] = float(r[c])
+    return rows
+
+
+def read_study(study_dir):
+    """The study's sidecar (study.json), or None when the folder has none (an older study)."""
+    path = os.path.join(study_dir, "study.json")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return json.load(f)
+
+
+def dump_study(study):
+    """study.json's text as `sixer simulate` writes it (sorted keys, one space of indent)."""
+    return json.dumps(study, indent=1, sort_keys=True, ensure_ascii=False) + "\n"
+
+
+def sha256_file(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 16), b""):
+            h.update(block)
+    return h.hexdigest()
+
+
+def sha256_folder(folder):
+    """The folder's regular files in the byte order of their relative paths, each as the path, a
+    NUL, its size in decimal, a NUL and its bytes (as `sixer simulate` hashes the content folder)."""
+    files = []
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            if os.path.isfile(path):
+                files.append((os.path.relpath(path, folder).replace(os.sep, "/").encode(), path))
+    h = hashlib.sha256()
+    for rel, path in sorted(files):
+        h.update(rel + b"\0" + str(os.path.getsize(path)).encode() + b"\0")
+        with open(path, "rb") as f:
+            for block in iter(lambda: f.read(1 << 16), b""):
+                h.update(block)
+    return h.hexdigest()
