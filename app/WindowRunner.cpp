@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -102,6 +105,69 @@ class FrameTimeLog {
     double total_ = 0.0, busy_ = 0.0, worst_ = 0.0;
     Clock::time_point since_;
 };
+// Over the whole run, per screen the game names (the meter, a list, the flight, the result...):
+// how many frames, and how long they took start to start and how long they were busy, as histograms
+// of 0.1 ms steps up to 100 ms, so the 90th percentile is known and a frame allocates nothing.
+class ScreenTimes {
+  public:
+    void Add(std::string_view screen, double frameMs, double busyMs) {
+        Screen* s = Find(screen);
+        if (!s) return;
+        ++s->frames;
+        ++s->frame[Bin(frameMs)];
+        ++s->busy[Bin(busyMs)];
+        s->busyTotal += busyMs;
+        s->busyWorst = std::max(s->busyWorst, busyMs);
+    }
+    // One line per screen, in the order they were first seen.
+    void Write() const {
+        for (const Screen& s : screens_) {
+            if (s.frames == 0) continue;
+            char line[240];
+            std::snprintf(line, sizeof line,
+                          "screen %s: %d frames, frame median %.1f ms, p90 %.1f ms; busy mean %.1f ms, "
+                          "median %.1f ms, p90 %.1f ms, worst %.1f ms",
+                          s.name.c_str(), s.frames, Percentile(s.frame, s.frames, 0.5),
+                          Percentile(s.frame, s.frames, 0.9), s.busyTotal / s.frames,
+                          Percentile(s.busy, s.frames, 0.5), Percentile(s.busy, s.frames, 0.9), s.busyWorst);
+            engine::Debug::Log(line);
+        }
+    }
+
+  private:
+    static constexpr int kBins = 1000;
+    static constexpr double kStepMs = 0.1;
+    static constexpr int kMostScreens = 16;
+    struct Screen {
+        std::string name;
+        int frames = 0;
+        std::array<int, kBins + 1> frame{}, busy{};  // the last bin holds everything longer
+        double busyTotal = 0.0, busyWorst = 0.0;
+    };
+    static size_t Bin(double ms) {
+        return static_cast<size_t>(std::clamp(ms / kStepMs, 0.0, static_cast<double>(kBins)));
+    }
+    // The upper edge of the bin where the share p of the frames is reached.
+    static double Percentile(const std::array<int, kBins + 1>& bins, int frames, double p) {
+        const double wanted = p * frames;
+        int seen = 0;
+        for (size_t i = 0; i < bins.size(); ++i) {
+            seen += bins[i];
+            if (seen >= wanted) return static_cast<double>(i + 1) * kStepMs;
+        }
+        return kBins * kStepMs;
+    }
+    Screen* Find(std::string_view name) {
+        for (Screen& s : screens_)
+            if (s.name == name) return &s;
+        if (screens_.size() >= kMostScreens) return nullptr;
+        if (screens_.empty()) screens_.reserve(kMostScreens);
+        screens_.emplace_back().name = name;
+        return &screens_.back();
+    }
+    std::vector<Screen> screens_;
+};
+
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowserPaced = true;
 #else
@@ -148,6 +214,8 @@ struct WindowSession::State {
     bool first = true;
     double busyMs = 0.0;
     FrameTimeLog fpsLog;
+    ScreenTimes screenTimes;
+    std::optional<std::string_view> screen;  // what the last frame showed
 
     void Fit() {
         const engine::Rect r = window.gameRect();
@@ -189,6 +257,8 @@ struct WindowSession::State {
             fpsLog.Start(now);
         else
             fpsLog.Add(Milliseconds(now - last), busyMs);
+        // The last frame's times go to the screen it showed.
+        if (!first && screen && options->fpsLog) screenTimes.Add(*screen, Milliseconds(now - last), busyMs);
         const bool wasFirst = first;
         first = false;
         last = now;
@@ -196,6 +266,7 @@ struct WindowSession::State {
         window.SwapBuffers();
         busyMs = Milliseconds(Clock::now() - now);
         if (options->fpsLog) {
+            screen = host->ScreenName(*world);
             if (wasFirst) {
                 char line[80];
                 std::snprintf(line, sizeof line, "first frame drawn %.0f ms after the process started",
@@ -324,6 +395,7 @@ WindowRun WindowSession::Finish() {
             if (result.exitCode == kExitOk) result.exitCode = kExitBadInput;
         }
     }
+    if (o.fpsLog) s.screenTimes.Write();
     s.host->Shutdown(*s.world);
     return result;
 }

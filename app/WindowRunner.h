@@ -24,6 +24,7 @@ class ScreenshotHost : public content::GameHost {
     }
     void Shutdown(engine::World& w) override { inner_.Shutdown(w); }
     std::optional<std::string> StateName(engine::World& w) override { return inner_.StateName(w); }
+    std::optional<std::string_view> ScreenName(engine::World& w) override { return inner_.ScreenName(w); }
     std::optional<float> MarkerAngle(engine::World& w) override { return inner_.MarkerAngle(w); }
     content::HostResult Dump(engine::World& w, const std::string& file, std::string& error) override {
         return inner_.Dump(w, file, error);

@@ -1,17 +1,20 @@
 // The cost of one hit's spawning: the 80 line tests of the path, the landing-point search, and the
-// coins, diamonds and boosters it creates (destroyed again outside the timing).
+// coins, diamonds and boosters it creates. Outside the timing the round ends as the game's does: the
+// result clears the pickups, the next meter clears the boosters (the spawner keeps its ready ones),
+// and a frame runs, so every hit starts from the same world however long the run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "content/ContentTemplates.h"
 #include "content/data/DesignData.h"
 #include "content/level/LevelScene.h"
-#include "content/pickups/PickupContent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/World.h"
+#include "game/ball/Booster.h"
 #include "game/data/GameDataManager.h"
 #include "game/pickups/Collectables.h"
 #include "game/pickups/DiamondSpwaner.h"
@@ -28,7 +31,7 @@ void BM_OneHitsSpawning(benchmark::State& st) {
     engine::Log::ClearSinks();
     engine::Log::AddSink(std::make_shared<NullSink>());
     std::string error;
-    auto design = LoadDesignData(app::DefaultContentDir(), error, FindPickupTemplate);
+    auto design = LoadDesignData(app::DefaultContentDir(), error, FindContentTemplate);
     if (!design) {
         st.SkipWithError(error.c_str());
         return;
@@ -55,12 +58,13 @@ void BM_OneHitsSpawning(benchmark::State& st) {
     for (auto _ : st) {
         spawner->OnBallHit({2, 22, 30}, {0, -12, 0});
         st.PauseTiming();
+        world.Tick(0.02f);  // what the hit made wakes, as in a flight
+        // The result: each coin and diamond destroys itself. The next meter: each laid booster does,
+        // and the spawner starts its round again; the boosters it keeps ready stay.
         for (Collectables* c : world.FindObjectsOfType<Collectables>()) world.Destroy(c->gameObject());
+        for (Booster* b : world.FindObjectsOfType<Booster>()) world.Destroy(b->gameObject());
         spawner->CbGameManager_OnGamePlayStateSetEvent(GameManager::GamePlayState::METERTAP);
-        world.FlushDestroyed();
-        for (engine::Transform* t : std::vector<engine::Transform*>(spawner->transform()->children()))
-            world.Destroy(t->gameObject());
-        world.FlushDestroyed();
+        world.Tick(0.02f);
         st.ResumeTiming();
     }
     GameManager::SetSharedInstance(nullptr);

@@ -23,6 +23,9 @@
 #include "game/pickups/Collectables.h"
 #include "game/pickups/DiamondSpwaner.h"
 #include "game/round/GameManager.h"
+#include "game/ui/BatSelectionHUD.h"
+#include "game/ui/HudScreen.h"
+#include "game/ui/UiButtonSelection.h"
 
 namespace {
 
@@ -102,6 +105,41 @@ class SixerHost : public content::GameHost {
         for (int s = 0; s <= static_cast<int>(GameManager::GamePlayState::ONBOARDING); ++s)
             names.emplace_back(GamePlayStateName(static_cast<GameManager::GamePlayState>(s)));
         return names;
+    }
+
+    std::optional<std::string_view> ScreenName(engine::World& world) override {
+        using S = GameManager::GamePlayState;
+        const GameManager* gm = Find(world);
+        if (!gm) return std::nullopt;
+        switch (gm->_CurrentGamePlayState) {
+            case S::START:
+                return "loading";
+            case S::METERTAP:
+                if (!hud_) hud_ = world.FindObjectOfType<HudScreen>(true);
+                if (const HudScreen* hud = hud_.get(); hud && hud->isBatselectionOpen) {
+                    if (const UiButtonSelection* bar = hud->_UiButtonSelection)
+                        for (const UiButtonObjectContainer& entry : bar->_UiButtonObjectContainerList)
+                            if (entry.slotType == SlotType::SETTING && entry._ParentObject &&
+                                entry._ParentObject->gameObject()->activeSelf())
+                                return "settings";
+                    return "lists";
+                }
+                return "meter";
+            case S::BallCOME:
+                return "bowl";
+            case S::BALLHIT:
+                return "flight";
+            case S::BALLDISTANCEUI:
+                return "distance";
+            case S::RESULTUI:
+                return "result";
+            case S::LEVEL_UPGRADE:
+                return "level-up";
+            case S::ONBOARDING_UI:
+            case S::ONBOARDING:
+                return "onboarding";
+        }
+        return std::nullopt;
     }
 
     std::optional<float> MarkerAngle(engine::World& world) override {
@@ -187,6 +225,8 @@ class SixerHost : public content::GameHost {
     std::string designFile_;
     int coinsCollected_ = 0;
     int diamondsCollected_ = 0;
+
+    engine::Ref<HudScreen> hud_;  // found once: ScreenName is asked every frame
 
     static GameManager* Find(engine::World& world) {
         world.MakeCurrent();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ class GameHost {
     // Every name StateName can answer, so a script's wait-state is checked before it runs (empty:
     // not checked).
     virtual std::vector<std::string> StateNames() const { return {}; }
+    // What the player is looking at ("meter", "lists", "flight", "result", ...), so the window can
+    // report its frame times per screen. The names are the game's own and live as long as it.
+    virtual std::optional<std::string_view> ScreenName(engine::World&) { return std::nullopt; }
     // The meter marker's signed angle as the grading reads it, for wait-marker.
     virtual std::optional<float> MarkerAngle(engine::World&) { return std::nullopt; }
     // The lowest and highest angle MarkerAngle answers, so a script's wait-marker is checked before
