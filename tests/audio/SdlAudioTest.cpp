@@ -17,9 +17,29 @@ namespace {
 TEST(SdlAudio, WithoutASoundDeviceTheNullBackendTakesOver) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     engine::ScopedLogCapture log;
-    auto backend = engine::CreateSdlAudioBackend();
+    auto backend = engine::CreateSdlAudioBackend(engine::SdlAudioOpen::Now);
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(backend->name(), std::string("null"));
+    ASSERT_EQ(log.sink().lines.size(), 1u);
+    EXPECT_NE(log.sink().lines[0].text.find("No sound device"), std::string::npos);
+}
+
+// Opened in the background: frames go on while it opens, and when it fails the next frame says so
+// once and the backend plays nothing from then on.
+TEST(SdlAudio, ADeviceThatFailsInTheBackgroundIsReportedOnce) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::ScopedLogCapture log;
+    {
+        auto backend = engine::CreateSdlAudioBackend();
+        for (int i = 0; i < 500 && std::string(backend->name()) != "null"; ++i) {
+            backend->Submit({});
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(backend->name(), std::string("null"));
+        EXPECT_FALSE(backend->audible());
+        for (int i = 0; i < 3; ++i) backend->Submit({});
+    }
+    unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(log.sink().lines.size(), 1u);
     EXPECT_NE(log.sink().lines[0].text.find("No sound device"), std::string::npos);
 }
@@ -32,13 +52,19 @@ TEST(SdlAudio, PlaysVoicesToTheDevice) {
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     {
+        // Opened in the background, as the window does: what is submitted once it is open plays.
         auto backend = engine::CreateSdlAudioBackend();
-        if (std::string(backend->name()) != "sdl") GTEST_SKIP() << "SDL has no disk audio driver here";
         engine::VoiceState v;
         v.id = 7;
         v.clip = engine::Synth::Tone("t", 440.0f, 5.0f, engine::Synth::Wave::Sine, 0.5f);
         v.generation = 1;
         v.playing = true;
+        for (int i = 0; i < 500 && backend->framesPlayed() == 0 && std::string(backend->name()) == "sdl";
+             ++i) {
+            backend->Submit({&v, 1});
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (std::string(backend->name()) != "sdl") GTEST_SKIP() << "SDL has no disk audio driver here";
         backend->Submit({&v, 1});
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }

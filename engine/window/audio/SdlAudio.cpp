@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 
 #include "engine/audio/VoiceMixer.h"
 #include "engine/core/Log.h"
@@ -47,22 +48,29 @@ class QuietAlsa {
 struct QuietAlsa {};
 #endif
 
+// Opening the device can take a while (SDL tries each sound system in turn; on a machine with
+// none, about 85 ms), and the first frames need no sound, so on the desktop the device is opened
+// on a thread of its own while the game starts. Until it is open the frames' states are dropped:
+// the first state after it opens carries every player where it is by then (a playing loop joins at
+// its place), so nothing is lost or reordered from that moment on.
 class SdlAudioBackend final : public AudioBackend {
   public:
     SdlAudioBackend() = default;
     ~SdlAudioBackend() override {
+        if (opener_.joinable()) opener_.join();
         if (device_ != 0) SDL_CloseAudioDevice(device_);
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    bool Open(std::string& error) {
+    void StartOpening() {
+        opener_ = std::thread([this] { OpenNow(); });
+    }
+    // False with the reason.
+    bool OpenNow() {
         [[maybe_unused]] const QuietAlsa quiet;  // an empty type where there is no ALSA
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = SDL_GetError();
-            return false;
-        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Fail();
         ownsSubsystem_ = true;
         SDL_AudioSpec want{};
         want.freq = 48000;
@@ -73,17 +81,27 @@ class SdlAudioBackend final : public AudioBackend {
         want.userdata = this;
         SDL_AudioSpec have{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device_ == 0) {
-            error = SDL_GetError();
-            return false;
-        }
+        if (device_ == 0) return Fail();
         SDL_PauseAudioDevice(device_, 0);
+        state_.store(kOpen, std::memory_order_release);
         return true;
     }
+    const std::string& error() const { return error_; }
 
-    const char* name() const override { return "sdl"; }
+    // Without a device the sound goes nowhere, as with the null backend.
+    const char* name() const override {
+        return state_.load(std::memory_order_acquire) == kFailed ? "null" : "sdl";
+    }
+    bool audible() const override { return state_.load(std::memory_order_acquire) != kFailed; }
 
     void Submit(std::span<const VoiceState> voices) override {
+        const int state = state_.load(std::memory_order_acquire);
+        if (state == kOpening) return;
+        if (state == kFailed) {
+            if (!warned_) Debug::LogWarning("No sound device (" + error_ + "): the game runs without sound");
+            warned_ = true;
+            return;
+        }
         SDL_LockAudioDevice(device_);
         mixer_.Update(voices);
         SDL_UnlockAudioDevice(device_);
@@ -92,6 +110,14 @@ class SdlAudioBackend final : public AudioBackend {
     int64_t framesPlayed() const override { return played_.load(std::memory_order_relaxed); }
 
   private:
+    enum { kOpening, kOpen, kFailed };
+
+    bool Fail() {
+        error_ = SDL_GetError();
+        state_.store(kFailed, std::memory_order_release);
+        return false;
+    }
+
     static void Callback(void* user, Uint8* stream, int bytes) {
         auto* self = static_cast<SdlAudioBackend*>(user);
         const int frames = bytes / static_cast<int>(2 * sizeof(float));
@@ -99,19 +125,30 @@ class SdlAudioBackend final : public AudioBackend {
         self->played_.fetch_add(frames, std::memory_order_relaxed);
     }
 
+    // Written by the opener before it stores the state; read after the state is seen.
     SDL_AudioDeviceID device_ = 0;
     bool ownsSubsystem_ = false;
+    std::string error_;
+    std::atomic<int> state_{kOpening};
+    bool warned_ = false;
+    std::thread opener_;
     VoiceMixer mixer_{48000};
     std::atomic<int64_t> played_{0};
 };
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateSdlAudioBackend() {
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(SdlAudioOpen when) {
     auto backend = std::make_unique<SdlAudioBackend>();
-    std::string error;
-    if (backend->Open(error)) return backend;
-    Debug::LogWarning("No sound device (" + error + "): the game runs without sound");
+#ifdef __EMSCRIPTEN__
+    when = SdlAudioOpen::Now;  // no threads in the page, and the browser's audio opens at once
+#endif
+    if (when == SdlAudioOpen::InBackground) {
+        backend->StartOpening();
+        return backend;
+    }
+    if (backend->OpenNow()) return backend;
+    Debug::LogWarning("No sound device (" + backend->error() + "): the game runs without sound");
     return std::make_unique<NullAudioBackend>();
 }
 

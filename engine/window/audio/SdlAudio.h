@@ -3,14 +3,18 @@
 //
 //   world.GetService<AudioSystem>().SetBackend(CreateSdlAudioBackend());
 //
-// When there is no sound device, this gives the null backend instead and says so in one log line;
-// the game runs on without sound.
+// By default the device opens on a thread of its own, off the start's path, and nothing plays until
+// it is open; with SdlAudioOpen::Now it is open (or has failed) when this returns. When there is no
+// sound device, the backend says so in one log line (in the background, from the first frame after
+// it learns it) and plays nothing, as the null backend; the game runs on without sound.
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
-std::unique_ptr<AudioBackend> CreateSdlAudioBackend();
+enum class SdlAudioOpen { InBackground, Now };
+
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(SdlAudioOpen when = SdlAudioOpen::InBackground);
 
 }  // namespace engine
