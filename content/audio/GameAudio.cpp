@@ -70,6 +70,10 @@ std::span<const SoundRecipe> GameSoundRecipes() {
         {N::UPGRADE_BUTTON, {}, sounds::Upgrade, Frames(sounds::kUpgradeSeconds)},
         {N::POPUP, {}, sounds::Popup, Frames(sounds::kPopupSeconds)},
         {N::DISTANCEUI, {}, sounds::Distance, Frames(sounds::kDistanceSeconds)},
+        {N::METER_TAP, {}, sounds::MeterTap, Frames(sounds::kMeterTapSeconds)},
+        {N::PURCHASE, {}, sounds::Purchase, Frames(sounds::kPurchaseSeconds)},
+        {N::BEST_DISTANCE, {}, sounds::BestDistance, Frames(sounds::kBestDistanceSeconds)},
+        {N::LEVEL_TARGET, {}, sounds::LevelTarget, Frames(sounds::kLevelTargetSeconds)},
         {N::NONE, MusicSoundNames::LEVEL_UPGRADE, sounds::LevelUpMusic, Frames(sounds::kLevelUpMusicSeconds)},
         {N::NONE, MusicSoundNames::NONE, sounds::Crowd, sounds::CrowdFrames()},
     };
@@ -87,6 +91,7 @@ AudioHandler* BuildAudioHandler(engine::World& world, engine::Transform* parent)
     const engine::AudioMixerGroup sfx = mixer->AddGroup("SFX");
     const engine::AudioMixerGroup music = mixer->AddGroup("Music");
     const engine::AudioMixerGroup commentary = mixer->AddGroup("Commentary");
+    const engine::AudioMixerGroup crowd = mixer->AddGroup("Crowd");
     mixer->ExposeVolume("MasterVol", mixer->master());
     mixer->ExposeVolume(AudioHandler::SFXVOL_EXPOSEPARAMETER, sfx);
     mixer->ExposeVolume(AudioHandler::MUSICVOL_EXPOSEPARAMETER, music);
@@ -97,11 +102,15 @@ AudioHandler* BuildAudioHandler(engine::World& world, engine::Transform* parent)
     handler->_SFXAudioMixerGroup = sfx;
     handler->_MusicAudioMixerGroup = music;
     handler->_CommentaryAudioMixerGroup = commentary;
+    handler->_CrowdAudioMixerGroup = crowd;
+    // The normal mix has the crowd cheering; the quieter one, where a round starts and ends, has
+    // it murmuring (kCrowdMurmurDb under the cheer).
     handler->_UnPauseSnapshot = mixer->AddSnapshot("UnPause", {});
-    handler->_PauseSnapshot = mixer->AddSnapshot(
-        "Pause", {{"SFX", engine::kSilentDb}, {"Music", -20.0f}, {"Commentary", engine::kSilentDb}});
-    // The crowd plays on the music group; the quieter mix lowers it while the ball is out.
-    handler->_playerOut = mixer->AddSnapshot("PlayerOut", {{"Music", -10.0f}});
+    handler->_PauseSnapshot = mixer->AddSnapshot("Pause", {{"SFX", engine::kSilentDb},
+                                                           {"Music", -20.0f},
+                                                           {"Commentary", engine::kSilentDb},
+                                                           {"Crowd", sounds::kCrowdMurmurDb - 10.0f}});
+    handler->_playerOut = mixer->AddSnapshot("PlayerOut", {{"Crowd", sounds::kCrowdMurmurDb}});
     handler->_SFXMuteVol = engine::kSilentDb;
     handler->_SFXUnMuteVol = 0.0f;
     handler->_MusicMuteVol = engine::kSilentDb;
@@ -113,5 +122,6 @@ AudioHandler* BuildAudioHandler(engine::World& world, engine::Transform* parent)
     handler->_SFXSoundContainerList = clips.effects;
     handler->_MusicSoundContainerList = clips.music;
     handler->menuMusicClips = {clips.crowd};
+    handler->crowdBedClip = clips.crowd;
     return handler;
 }

@@ -134,6 +134,50 @@ Clip Distance(int rate) {
     return Finish(s);
 }
 
+Clip MeterTap(int rate) {
+    auto s = Silence(kMeterTapSeconds, rate);
+    // A soft wooden tock: a falling knock and a breath of noise.
+    AddTone(*s, Glide(0.0f, 0.08f, 900.0f, 520.0f, 1.0f, 0.001f, 0.018f));
+    AddNoise(*s, Noise(0.0f, 0.03f, 3000.0f, 0.35f, 0.0005f, 0.006f, 19));
+    return Finish(s);
+}
+
+Clip Purchase(int rate) {
+    auto s = Silence(kPurchaseSeconds, rate);
+    // The till: a knock, then two bright bells and a shimmer.
+    AddNoise(*s, Noise(0.0f, 0.04f, 2500.0f, 0.5f, 0.0005f, 0.01f, 20));
+    AddTone(*s, Tone(0.03f, 0.5f, Note(19), 0.55f, 0.002f, 0.14f));  // E6
+    AddTone(*s, Tone(0.11f, 0.44f, Note(26), 0.5f, 0.002f, 0.16f));  // B6
+    AddNoise(*s, Noise(0.1f, 0.4f, 10000.0f, 0.07f, 0.02f, 0.12f, 21));
+    return Finish(s);
+}
+
+Clip BestDistance(int rate) {
+    auto s = Silence(kBestDistanceSeconds, rate);
+    // Three notes up (G5 B5 D6) over a rising whoosh.
+    const int steps[] = {10, 14, 17};
+    for (int i = 0; i < 3; ++i) {
+        const float at = 0.09f * static_cast<float>(i);
+        AddTone(*s, Tone(at, 0.8f - at, Note(steps[i]), 0.5f, 0.003f, 0.2f));
+        AddTone(*s, Tone(at, 0.8f - at, Note(steps[i] + 12), 0.12f, 0.003f, 0.1f));
+    }
+    AddNoise(*s, Noise(0.0f, 0.5f, 7000.0f, 0.1f, 0.15f, 0.12f, 22));
+    return Finish(s);
+}
+
+Clip LevelTarget(int rate) {
+    auto s = Silence(kLevelTargetSeconds, rate);
+    // A short fanfare: C5 E5 G5 and a held C6 with its octave.
+    const int steps[] = {3, 7, 10};
+    for (int i = 0; i < 3; ++i)
+        AddTone(*s, Tone(0.1f * static_cast<float>(i), 0.16f, Note(steps[i]), 0.5f, 0.004f, 0.09f));
+    AddTone(*s, Tone(0.3f, 0.8f, Note(15), 0.55f, 0.004f, 0.3f));
+    AddTone(*s, Tone(0.3f, 0.8f, Note(27), 0.15f, 0.004f, 0.2f));
+    AddTone(*s, Tone(0.3f, 0.8f, Note(-9), 0.3f, 0.01f, 0.35f));  // C4 under it
+    AddNoise(*s, Noise(0.3f, 0.6f, 9000.0f, 0.06f, 0.05f, 0.2f, 23));
+    return Finish(s);
+}
+
 Clip LevelUpMusic(int rate) {
     const float beat = kLevelUpMusicSeconds / 16.0f;  // 120 bpm in eighth notes
     auto s = Silence(kLevelUpMusicSeconds, rate);

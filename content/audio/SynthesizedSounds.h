@@ -23,6 +23,10 @@ inline constexpr float kButtonSeconds = 0.05f;
 inline constexpr float kUpgradeSeconds = 0.35f;
 inline constexpr float kPopupSeconds = 0.3f;
 inline constexpr float kDistanceSeconds = 0.7f;
+inline constexpr float kMeterTapSeconds = 0.08f;
+inline constexpr float kPurchaseSeconds = 0.55f;
+inline constexpr float kBestDistanceSeconds = 0.8f;
+inline constexpr float kLevelTargetSeconds = 1.1f;
 inline constexpr float kLevelUpMusicSeconds = 4.0f;  // 16 eighth notes at 120 bpm
 inline constexpr float kCrowdSeconds = 4.0f;         // less the cross-fade of its loop
 inline constexpr float kCrowdLoopFadeSeconds = 0.05f;
@@ -42,6 +46,10 @@ Clip Button(int sampleRate = kSampleRate);
 Clip Upgrade(int sampleRate = kSampleRate);
 Clip Popup(int sampleRate = kSampleRate);
 Clip Distance(int sampleRate = kSampleRate);
+Clip MeterTap(int sampleRate = kSampleRate);
+Clip Purchase(int sampleRate = kSampleRate);
+Clip BestDistance(int sampleRate = kSampleRate);
+Clip LevelTarget(int sampleRate = kSampleRate);
 // A fanfare that loops cleanly (about 4 s).
 Clip LevelUpMusic(int sampleRate = kSampleRate);
 // Crowd murmur that loops cleanly (about 4 s).

@@ -27,6 +27,7 @@
 #include "game/ball/ZPXBallPhysics.h"
 #include "game/camera/CameraScript.h"
 #include "game/data/GameDataManager.h"
+#include "game/round/FlightMilestones.h"
 #include "game/round/GameManager.h"
 #include "game/round/PlayerScript.h"
 #include "game/round/PowerLogicScript.h"
@@ -88,6 +89,7 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
     GameManager* gm = gmObject->AddComponent<GameManager>();
     GameManager::SetSharedInstance(gm);
     gmObject->AddComponent<WaitSkipper>();
+    gmObject->AddComponent<FlightMilestones>();
     {
         engine::World::BuildScope scope(world);
 

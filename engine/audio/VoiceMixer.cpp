@@ -13,6 +13,18 @@ VoiceMixer::VoiceMixer(int outputRate, float rampSeconds)
     slots_.resize(kMaxVoices);
 }
 
+namespace {
+// A sound that starts from its first frame at (nearly) zero brings its own attack: ramping it in
+// as well would eat a sharp one (a 5 ms ramp takes 5 dB off a click that decays in 8 ms).
+bool StartsQuietly(const AudioClip* clip, double read) {
+    constexpr float kQuiet = 0.02f;
+    if (!clip || read > 0.0 || clip->samples() == 0) return false;
+    for (int c = 0; c < clip->channels(); ++c)
+        if (std::fabs(clip->Sample(0, c)) > kQuiet) return false;
+    return true;
+}
+}  // namespace
+
 VoiceMixer::Slot* VoiceMixer::Find(uint32_t id) {
     for (Slot& s : slots_)
         if (s.used && s.id == id) return &s;
@@ -64,10 +76,16 @@ void VoiceMixer::Update(std::span<const VoiceState> voices) {
                 s->read = v.position;
                 s->restartPending = false;
                 s->nextClip.reset();
+                if (s->wantPlaying && StartsQuietly(s->clip.get(), s->read)) {
+                    s->fade = 1.0f;
+                    s->gain = s->targetGain;
+                }
             }
         }
-        if (s->fade <= 0.0f && s->wantPlaying && !s->restartPending && s->gain == 0.0f)
+        if (s->fade <= 0.0f && s->wantPlaying && !s->restartPending && s->gain == 0.0f) {
             s->gain = s->targetGain;
+            if (StartsQuietly(s->clip.get(), s->read)) s->fade = 1.0f;
+        }
     }
     // Players that are gone fade out and free their slot.
     for (Slot& s : slots_)
@@ -122,6 +140,10 @@ void VoiceMixer::Render(float* out, int frames) {
                     s.read = s.nextRead;
                     s.restartPending = false;
                     s.finished = false;
+                    if (StartsQuietly(s.clip.get(), s.read)) {
+                        s.fade = 1.0f;
+                        s.gain = s.targetGain;
+                    }
                     continue;
                 }
                 if (!s.seen && !s.wantPlaying) {

@@ -19,6 +19,18 @@ void AudioHandler::Awake() {
     mMusicAudioSource->playOnAwake = false;
     mCommentaryAudioSource = gameObject()->AddComponent<engine::AudioSource>();
     mCommentaryAudioSource->outputAudioMixerGroup = _CommentaryAudioMixerGroup;
+    mCommentaryAudioSource->playOnAwake = false;
+    mCrowdAudioSource = gameObject()->AddComponent<engine::AudioSource>();
+    mCrowdAudioSource->outputAudioMixerGroup = _CrowdAudioMixerGroup;
+    mCrowdAudioSource->playOnAwake = false;
+    mCrowdAudioSource->loop = true;
+    mCrowdAudioSource->clip = crowdBedClip;
+    // The round begins with the crowd murmuring.
+    if (_playerOut) _playerOut.TransitionTo(0.0f);
+}
+
+void AudioHandler::Start() {
+    if (mCrowdAudioSource && mCrowdAudioSource->clip) mCrowdAudioSource->Play();
 }
 
 std::shared_ptr<engine::AudioClip> AudioHandler::ClipOf(SFXSoundNames name) const {
@@ -112,6 +124,18 @@ void AudioHandler::onGamePause() {
 
 void AudioHandler::OnGameResume() {
     if (_UnPauseSnapshot) _UnPauseSnapshot.TransitionTo(0.01f);
+}
+
+void AudioHandler::PlayCheerSound(SFXSoundNames soundName) {
+    engine::Debug::Log("PlayCheerSound", Named(soundName));
+    engine::AudioSource* cheer = mCommentaryAudioSource.get();
+    if (!cheer) return;
+    cheer->clip = ClipOf(soundName);
+    cheer->loop = false;
+    if (cheer->clip) {
+        cheer->Stop();
+        cheer->Play();
+    }
 }
 
 void AudioHandler::IncreaseCrowdSoundEffect(bool increaseSound) {

@@ -49,11 +49,16 @@ class AudioHandler : public engine::Component {
     float _CommentaryUnMuteVol = 0.0f;
     float crowdSoundReduceBy = 0.5f;    // seconds to the reduced-crowd snapshot
     float crowdSoundIncreaseBy = 1.0f;  // seconds back to the normal one
+    // The crowd under the whole round: looped from the start on a player of its own, into a group
+    // the snapshots raise (a cheer) and lower (a murmur). StopAllAudio leaves it playing.
+    std::shared_ptr<engine::AudioClip> crowdBedClip;
+    engine::AudioMixerGroup _CrowdAudioMixerGroup;
 
     // Made at creation.
     engine::Ref<engine::AudioSource> mSfxAudioSource;
     engine::Ref<engine::AudioSource> mMusicAudioSource;
     engine::Ref<engine::AudioSource> mCommentaryAudioSource;
+    engine::Ref<engine::AudioSource> mCrowdAudioSource;
 
     // The handler of the scene, found and cached on first use; none without one.
     static AudioHandler* SharedInstance();
@@ -64,6 +69,7 @@ class AudioHandler : public engine::Component {
     float CommentaryUnMuteVol() const { return _CommentaryUnMuteVol; }
 
     void Awake() override;
+    void Start() override;
 
     void PlaySFxSound(SFXSoundNames soundName, bool loop_);
     void PlaySFxSoundDelayed(SFXSoundNames soundName, float delay);
@@ -79,6 +85,9 @@ class AudioHandler : public engine::Component {
     void onGamePause();
     void OnGameResume();
     void IncreaseCrowdSoundEffect(bool increaseSound);
+    // A moment worth celebrating (a purchase, an unlock, a distance passed), on the commentary
+    // player, so no bounce or pickup on the effects player cuts it off, nor it them.
+    void PlayCheerSound(SFXSoundNames soundName);
 
   private:
     std::shared_ptr<engine::AudioClip> ClipOf(SFXSoundNames name) const;

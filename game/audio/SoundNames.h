@@ -16,13 +16,18 @@ enum class SFXSoundNames : int32_t {
     UPGRADE_BUTTON = 8,
     POPUP = 9,
     DISTANCEUI = 10,
+    METER_TAP = 11,      // the tap that stops the meter
+    PURCHASE = 12,       // an avatar bought or given
+    BEST_DISTANCE = 13,  // the flying ball passes the best distance
+    LEVEL_TARGET = 14,   // the flying ball passes the level's target
 };
 
 template <>
 struct EnumInfo<SFXSoundNames> {
-    static constexpr std::array<std::string_view, 11> names = {
-        "NONE",       "NORMAL_HIT",   "PERFECT_HIT",    "COIN_COLLECT", "BALL_BOUNCE", "COLLECTABLES_SOUND",
-        "BAT_UNLOCK", "BUUTON_CLICK", "UPGRADE_BUTTON", "POPUP",        "DISTANCEUI"};
+    static constexpr std::array<std::string_view, 15> names = {
+        "NONE",       "NORMAL_HIT",    "PERFECT_HIT",    "COIN_COLLECT", "BALL_BOUNCE", "COLLECTABLES_SOUND",
+        "BAT_UNLOCK", "BUUTON_CLICK",  "UPGRADE_BUTTON", "POPUP",        "DISTANCEUI",  "METER_TAP",
+        "PURCHASE",   "BEST_DISTANCE", "LEVEL_TARGET"};
 };
 
 enum class MusicSoundNames : int32_t { NONE = 0, LEVEL_UPGRADE = 1, NORMAL_HIT = 2, PERFECT_HIT = 3 };

@@ -70,6 +70,7 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
         case State::BallCOME:
             if (_MarkerObjeect) engine::Tween::Kill(*_MarkerObjeect->transform(), false);
             HandleMarkerInput();
+            if (audio) audio->PlaySFxSound(SFXSoundNames::METER_TAP, false);
             mBallreachTime = _ballScript->OnBallCome();
             mBallComeCounter = 0.0f;
             _UpdateDelegate = &GameManager::Delegate_BallCome;
@@ -94,6 +95,8 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
             if (audio)
                 audio->PlaySFxSound(_IsPerfectShot ? SFXSoundNames::PERFECT_HIT : SFXSoundNames::NORMAL_HIT,
                                     false);
+            // The crowd roars at a perfect hit.
+            if (audio && _IsPerfectShot) audio->IncreaseCrowdSoundEffect(true);
             if (OnBallHit.HasSubscribers()) OnBallHit.Raise(force, _ballScript->transform()->position());
             ChunkManager::FOLLOW_PLAYER = true;
             break;
@@ -108,6 +111,7 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
             ChunkManager::FOLLOW_PLAYER = false;
             break;
         case State::RESULTUI:
+            if (audio) audio->IncreaseCrowdSoundEffect(false);
             _UiResultPopup->ShowResultUi();
             _UiResultPopup->UpdateCoinText(_GameDataManager->GetCurrentRewardByMeter(mCurrDistanceMeter));
             break;

@@ -163,6 +163,8 @@ void BatItem::OnClickBat() {
             if (data.userModel.currDiamond < _purchaseAmt) return;
             data.PurchaseAvatar(_levelIndex);
             data.DeduductDiamondInModel(_purchaseAmt);
+            if (AudioHandler* audio = AudioHandler::SharedInstance())
+                audio->PlayCheerSound(SFXSoundNames::PURCHASE);
             if (player) player->InitCharacter(_levelIndex);
             DecideSateEvent.Raise();
             return;

@@ -1,6 +1,7 @@
 #include "game/ui/UiOnboarding.h"
 
 #include "engine/ui/Image.h"
+#include "game/audio/AudioHandler.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/PlayerPrefKey.h"
 #include "game/round/GameManager.h"
@@ -27,6 +28,7 @@ void UiOnboarding::OnEnable() {
 void UiOnboarding::OnClaimClick() {
     GameManager* gm = GameManager::SharedInstance();
     _gameDataManager->PurchaseAvatar(kRewardAvatar);
+    if (AudioHandler* audio = AudioHandler::SharedInstance()) audio->PlayCheerSound(SFXSoundNames::PURCHASE);
     gm->_PlayerScript->InitCharacter(kRewardAvatar);
     gm->SetCurrentState(GameManager::GamePlayState::ONBOARDING);
     gm->SetPrefs(PlayerPrefKey::ONBOARDING, 2);

@@ -67,6 +67,30 @@ TEST(VoiceMixer, StopsAndRestartsRampInsteadOfClicking) {
     EXPECT_NEAR(r.Peak(r.left.size() - 2000), 0.8f, 0.01f);
 }
 
+TEST(VoiceMixer, ASoundWithItsOwnAttackKeepsItsPeakAndOneWithoutIsRampedIn) {
+    // A click: 2 kHz, 0.5 ms attack, 8 ms decay, peaking at 0.5.
+    auto click = engine::Synth::Silence("click", 0.05f);
+    engine::Synth::AddTone(
+        *click, {.seconds = 0.05f, .attack = 0.0005f, .decay = 0.008f, .from = 2000.0f, .to = 2000.0f});
+    engine::Synth::Normalize(*click, 0.5f);
+    engine::VoiceMixer m(48000);
+    for (uint32_t generation : {1u, 2u}) {  // from a fresh voice, and again once it has ended
+        Rendered r;
+        VoiceState v = Voice(click, generation, true);
+        m.Update({&v, 1});
+        Render(m, r, 4800);
+        EXPECT_NEAR(r.Peak(), 0.5f, 0.01f) << generation;
+    }
+    // A clip that starts at full level still fades in.
+    auto loud = engine::Synth::Silence("loud", 0.2f);
+    for (float& x : loud->data()) x = 0.8f;
+    Rendered r;
+    VoiceState v = Voice(loud, 7, true);
+    m.Update({&v, 1});
+    Render(m, r, 2000);
+    EXPECT_LT(r.LargestStep(), 0.01f);
+}
+
 TEST(VoiceMixer, GainChangesGlideAndGonePlayersFadeOut) {
     auto tone = engine::Synth::Tone("t", 440.0f, 2.0f, engine::Synth::Wave::Sine, 0.8f);
     engine::VoiceMixer m(48000);

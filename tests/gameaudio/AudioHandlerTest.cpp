@@ -36,7 +36,7 @@ class AudioFixture : public ::testing::Test {
 }  // namespace
 
 TEST_F(AudioFixture, TheGameFillsEveryClipTable) {
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= 14; ++i) {
         const auto name = static_cast<SFXSoundNames>(i);
         audio->PlaySFxSound(name, false);
         ASSERT_TRUE(audio->mSfxAudioSource->clip) << EnumName(name);
@@ -138,4 +138,33 @@ TEST_F(AudioFixture, AButtonPlaysItsEffectOncePerTapAlsoAfterBeingReEnabled) {
     button->Press();
     EXPECT_EQ(log.Count("PlaySFxSoundUPGRADE_BUTTON"), 1);
     EXPECT_TRUE(audio->IsSfxSoundPlaying(SFXSoundNames::UPGRADE_BUTTON));
+}
+
+TEST_F(AudioFixture, TheCrowdMurmursUnderEverythingAndCheersThroughTheSnapshots) {
+    Frame();
+    ASSERT_TRUE(audio->mCrowdAudioSource->isPlaying());
+    EXPECT_TRUE(audio->mCrowdAudioSource->loop);
+    EXPECT_EQ(audio->mCrowdAudioSource->outputAudioMixerGroup, audio->_CrowdAudioMixerGroup);
+    const float murmur = audio->_CrowdAudioMixerGroup.gain();
+    EXPECT_LT(murmur, 0.5f);  // a round begins quietly
+    audio->StopAllAudio();    // entering the meter
+    EXPECT_TRUE(audio->mCrowdAudioSource->isPlaying());
+    audio->IncreaseCrowdSoundEffect(true);
+    for (int i = 0; i < 90; ++i) Frame();
+    EXPECT_NEAR(audio->_CrowdAudioMixerGroup.gain(), 1.0f, 1e-3f);
+    audio->IncreaseCrowdSoundEffect(false);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_NEAR(audio->_CrowdAudioMixerGroup.gain(), murmur, 1e-3f);
+    audio->MuteSound();  // under the one master
+    EXPECT_EQ(audio->_CrowdAudioMixerGroup.gain(), 0.0f);
+}
+
+TEST_F(AudioFixture, ACheerNeitherCutsNorIsCutByTheEffects) {
+    audio->PlaySFxSound(SFXSoundNames::COLLECTABLES_SOUND, false);
+    audio->PlayCheerSound(SFXSoundNames::BEST_DISTANCE);
+    audio->PlaySFxSound(SFXSoundNames::BALL_BOUNCE, false);
+    Frame();
+    EXPECT_TRUE(audio->IsSfxSoundPlaying(SFXSoundNames::BALL_BOUNCE));
+    EXPECT_TRUE(audio->mCommentaryAudioSource->isPlaying());
+    EXPECT_EQ(audio->mCommentaryAudioSource->outputAudioMixerGroup, audio->_CommentaryAudioMixerGroup);
 }
