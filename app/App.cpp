@@ -14,6 +14,7 @@
 #include "app/AutomaticRound.h"
 #include "app/BrowserLoop.h"
 #include "app/CommandLine.h"
+#include "app/DataDirectory.h"
 #include "app/OutputPaths.h"
 #include "app/QuitSignal.h"
 #include "app/Script.h"
@@ -25,7 +26,6 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/persist/DataDirectoryLock.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
@@ -54,28 +54,19 @@ bool LoadScript(const std::string& path, Script& script, std::string& error) {
     return stream && OpenScript(stream, script, error);
 }
 
-// The data directory exists, can be listed, entered and written, and no other game uses it.
-bool EnsureDataDir(const std::string& dir, std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir)) {
-        error = "cannot use the data directory " + dir + ": " + (ec ? ec.message() : "not a directory");
-        return false;
-    }
-    if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {
-        error = "cannot use the data directory " + dir + ": " + std::strerror(errno) +
-                " (the game must read and write it)";
-        return false;
-    }
-    return engine::DataDirectoryLock::Acquire(dir, error);
-}
-
 // Everything the game handed over to be stored reaches the disk before the program ends. A game
 // ended by a signal says so and exits as one (128 + the signal's number), its data stored all the same.
 int FinishWrites(int code) {
     engine::PlayerPrefs::Save();
     engine::SaveWriter::Shared().Drain();
     engine::Analytics::Flush();
+    // A run that looked fine but kept nothing must not end as a success.
+    const auto failures = engine::SaveWriter::Shared().failures();
+    for (const auto& [path, why] : failures)
+        engine::Debug::LogError("sixer: " + engine::Escaped(path) + " could not be saved (" + why +
+                                "); the changes since its last good write are lost");
+    if (code == kExitOk && !failures.empty()) code = kExitSaveFailed;
+    if (code == kExitOk && engine::Log::FileSinkFailed()) code = kExitLogFailed;
     if (const int signal = QuitSignal(); signal != 0) {
         engine::Debug::Log(std::string("sixer: ended by ") + QuitSignalName(signal));
         code = 128 + signal;
@@ -102,6 +93,7 @@ int RunApp(const std::vector<std::string>& args) {
         return kExitOk;
     }
 
+    CatchQuitSignals();
     // Checked before the log is truncated: a log over the save or the script would lose it.
     for (const auto& [flag, file] :
          {std::pair("--log", &o.logPath), std::pair("--screenshot", &o.screenshotPath)}) {
@@ -130,7 +122,7 @@ int RunApp(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
     }
-    if (!EnsureDataDir(o.dataDir, error)) {
+    if (!PrepareDataDir(o.dataDir, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
     }
@@ -143,7 +135,6 @@ int RunApp(const std::vector<std::string>& args) {
     }
 
     engine::Random::InitState(o.seed);
-    CatchQuitSignals();
     auto host = content::MakeGameHost();
     if (!o.scriptPath.empty() &&
         !CheckScriptLimits(script, {host->StateNames(), host->MarkerRange(), o.dataDir}, error)) {

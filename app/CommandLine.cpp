@@ -70,14 +70,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.seed = static_cast<uint32_t>(n);
         o.seedGiven = true;
     });
-    flags.Value("--script", [&](const std::string& v) {
-        o.scriptPath = v;
-        return std::string();
-    });
-    flags.Value("--log", [&](const std::string& v) {
-        o.logPath = v;
-        return std::string();
-    });
+    flags.Path("--script", "a file (or - for standard input)", o.scriptPath);
+    flags.Path("--log", "a file", o.logPath);
     flags.Path("--screenshot", "a file name", o.screenshotPath);
     flags.Value("--window-size", [&](const std::string& v) {
         const size_t x = v.find('x');

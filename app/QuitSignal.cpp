@@ -30,13 +30,18 @@ void CatchQuitSignals() {
     // A reader that goes away (`sixer ... 2>&1 | head`) must not end the game mid-round without its
     // saves: writes to it fail instead, and the game plays on.
     signal(SIGPIPE, SIG_IGN);
+    // A file size limit (ulimit -f) fails the write, which is reported, instead of ending the game.
+    signal(SIGXFSZ, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // SIGINT and SIGTERM whatever was inherited: a shell script's background job starts with SIGINT
+    // ignored, and a game that could not be asked to quit gets killed instead, losing what it had not
+    // stored. An ignored SIGHUP stays ignored: that is what nohup asks for.
     for (const int signal : kQuitSignals) {
         struct sigaction old {};
-        if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        if (signal == SIGHUP && sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }
 }

@@ -5,7 +5,8 @@
 // once.
 namespace app {
 
-// Installs the handlers, except for a signal the program was started with ignored (nohup), and
+// Installs the handlers, whatever the inherited disposition of SIGINT and SIGTERM (a background job
+// of a shell script inherits SIGINT ignored), SIGHUP unless it was ignored (nohup), and
 // ignores SIGPIPE (a closed reader of the log fails the write instead of ending the game).
 void CatchQuitSignals();
 // Back to the default actions (a fork's child that its parent ends).

@@ -207,13 +207,23 @@ bool ParseScript(std::istream& in, const std::string& source, Script& out, std::
 }
 
 std::shared_ptr<ScriptStream> ScriptStream::Open(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const bool once =
-        path == "-" || (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec) &&
-                        !std::filesystem::is_directory(path, ec));
-    if (!once) return FromFile(path);  // missing or a folder: the first pass says so
+    // Read once, whatever it is: the check before the run and the run see the same lines, so a line
+    // added to the file while the game runs is never run unchecked.
     std::ifstream file;
     if (path != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+            error = path + ": is a directory, not a script";
+            return nullptr;
+        }
+        if (std::filesystem::is_regular_file(path, ec)) {
+            const auto size = std::filesystem::file_size(path, ec);
+            if (!ec && size > kMaxScriptText) {
+                error = path + ": " + std::to_string(size) + " bytes, more than " +
+                        std::to_string(kMaxScriptText >> 20) + " MiB of script";
+                return nullptr;
+            }
+        }
         file.open(path, std::ios::binary);
         if (!file) {
             error = path + ": cannot open the script: " + std::strerror(errno);
@@ -226,8 +236,7 @@ std::shared_ptr<ScriptStream> ScriptStream::Open(const std::string& path, std::s
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<size_t>(in.gcount()));
         if (text.size() > kMaxScriptText) {
-            error = path + ": more than " + std::to_string(kMaxScriptText >> 20) +
-                    " MiB of script from a stream (standard input, a pipe, a device); give it as a file";
+            error = path + ": more than " + std::to_string(kMaxScriptText >> 20) + " MiB of script";
             return nullptr;
         }
     }
@@ -238,13 +247,6 @@ std::shared_ptr<ScriptStream> ScriptStream::Open(const std::string& path, std::s
     return FromText(std::move(text), path);
 }
 
-std::shared_ptr<ScriptStream> ScriptStream::FromFile(std::string path) {
-    auto s = std::shared_ptr<ScriptStream>(new ScriptStream());
-    s->source_ = path;
-    s->path_ = std::move(path);
-    return s;
-}
-
 std::shared_ptr<ScriptStream> ScriptStream::FromText(std::string text, std::string source) {
     auto s = std::shared_ptr<ScriptStream>(new ScriptStream());
     s->source_ = std::move(source);
@@ -252,23 +254,9 @@ std::shared_ptr<ScriptStream> ScriptStream::FromText(std::string text, std::stri
     return s;
 }
 
-bool ScriptStream::Rewind(std::string& error) {
+bool ScriptStream::Rewind(std::string&) {
     lineNo_ = 0;
-    if (path_.empty()) {
-        in_ = std::make_unique<std::istringstream>(text_);
-        return true;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_directory(path_, ec)) {
-        error = path_ + ": is a directory, not a script";
-        return false;
-    }
-    auto file = std::make_unique<std::ifstream>(path_);
-    if (!*file) {
-        error = path_ + ": cannot open the script: " + std::strerror(errno);
-        return false;
-    }
-    in_ = std::move(file);
+    in_ = std::make_unique<std::istringstream>(text_);
     return true;
 }
 

@@ -32,14 +32,13 @@ struct ScriptCommand {
     double timeout = -1.0;  // < 0: the runner's default
 };
 
-// Where a long script's lines come from. Its commands are never all held at once: every pass
-// (the check before the run, the state names, the run) reads it again from the first line.
+// Where a script's lines come from. Its text is read once, when it is opened (a file, standard input
+// as "-", a pipe, `<(...)`, a device alike), up to kMaxScriptText; its commands are never all held at
+// once: every pass (the check before the run, the state names, the run) parses it again from the first
+// line.
 class ScriptStream {
   public:
-    // A regular file is read again for every pass. Anything else (standard input as "-", a pipe,
-    // `<(...)`, a device) can be read only once: its text is kept, up to kMaxScriptText.
     static std::shared_ptr<ScriptStream> Open(const std::string& path, std::string& error);
-    static std::shared_ptr<ScriptStream> FromFile(std::string path);
     static std::shared_ptr<ScriptStream> FromText(std::string text, std::string source);
     // Starts a pass at the first line.
     bool Rewind(std::string& error);
@@ -51,7 +50,6 @@ class ScriptStream {
   private:
     ScriptStream() = default;
     std::string source_;
-    std::string path_;  // empty: the lines are in text_
     std::string text_;
     std::unique_ptr<std::istream> in_;
     int lineNo_ = 0;
@@ -61,8 +59,7 @@ class ScriptStream {
 inline constexpr size_t kScriptChunk = 256;
 // The longest line a script may have, in bytes.
 inline constexpr size_t kMaxScriptLine = 4096;
-// The most a script read only once (standard input, a pipe) may hold, in bytes; a longer one must
-// be given as a file.
+// The most a script may hold, in bytes.
 inline constexpr size_t kMaxScriptText = 64u << 20;
 
 struct Script {

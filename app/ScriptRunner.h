@@ -12,7 +12,9 @@
 
 namespace app {
 
-enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitTimeout = 3 };
+// 4: the run played, but its log could not be written whole; 5: what the run changed could not be
+// saved (the last write of the save or the preferences failed).
+enum ExitCode { kExitOk = 0, kExitBadInput = 2, kExitTimeout = 3, kExitLogFailed = 4, kExitSaveFailed = 5 };
 
 struct RunnerConfig {
     const Script* script = nullptr;  // nullptr: no script, run until maxSeconds or the frame source stops

@@ -1,12 +1,15 @@
 #include "engine/analytics/FileAnalyticsClient.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/persist/AtomicFile.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Threads.h"
 
@@ -26,10 +29,16 @@ const char* ProgressionStatusName(ProgressionStatus status) {
 
 FileAnalyticsClient::FileAnalyticsClient(std::string path) : path_(std::move(path)) {
     if (path_.empty()) return;
-    file_ = std::fopen(path_.c_str(), "a+e");
-    if (!file_) {
-        Debug::LogWarning("Analytics events cannot be stored: " + path_ + " cannot be opened for appending");
+    std::string error;
+    if (!Open(error)) {
+        Debug::LogWarning("Analytics events cannot be stored: " + error);
         return;
+    }
+    if (size_ > kMaxAnalyticsBytes) {
+        if (const std::string why = Trim(); !why.empty()) {
+            Debug::LogWarning("Analytics events cannot be stored: " + Escaped(path_) + ": " + why);
+            if (!file_) return;
+        }
     }
     // A kill in the middle of a line leaves it torn: the next event starts on a line of its own.
     if (std::fseek(file_, -1, SEEK_END) == 0 && std::fgetc(file_) != '\n') startWithNewline_ = true;
@@ -109,7 +118,7 @@ void FileAnalyticsClient::ReportFailure() {
         failureReported_ = true;
         failure = failure_;
     }
-    Debug::LogWarning("Analytics events cannot be stored: " + path_ + ": " + failure);
+    Debug::LogWarning("Analytics events cannot be stored: " + Escaped(path_) + ": " + failure);
 }
 
 std::vector<std::string> FileAnalyticsClient::ReadLines(const std::string& path) {
@@ -129,12 +138,53 @@ std::vector<std::string> FileAnalyticsClient::ReadLines(const std::string& path)
     return lines;  // a last line without its newline was cut by a kill
 }
 
+bool FileAnalyticsClient::Open(std::string& error) {
+    const int fd = OpenForAppending(path_, error);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "a+");
+    if (!file_) {
+        error = Escaped(path_) + ": cannot be opened for appending: " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    struct stat st {};
+    size_ = ::fstat(fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+    return true;
+}
+
+// The newest whole lines, about kKeptAnalyticsBytes of them, replace the file (atomically: a kill
+// keeps the old file or the new one). What went wrong, or empty.
+std::string FileAnalyticsClient::Trim() {
+    std::fflush(file_);
+    const size_t keep = std::min(size_, kKeptAnalyticsBytes);
+    std::string tail(keep, '\0');
+    const auto from = static_cast<off_t>(size_ - keep);
+    const ssize_t n = ::pread(::fileno(file_), tail.data(), keep, from);
+    if (n != static_cast<ssize_t>(keep)) return "cannot read it to trim it";
+    // Start at a whole line: after the first newline of the window, unless the window starts one.
+    char before = '\n';
+    if (from > 0 && ::pread(::fileno(file_), &before, 1, from - 1) != 1) return "cannot read it to trim it";
+    if (before != '\n') {
+        const size_t newline = tail.find('\n');
+        tail.erase(0, newline == std::string::npos ? tail.size() : newline + 1);
+    }
+    std::string error;
+    if (!WriteFileAtomically(path_, tail, error)) return error;
+    std::fclose(file_);
+    file_ = nullptr;
+    if (!Open(error)) return error;
+    return {};
+}
+
 // The line to the file; what went wrong, or empty.
 std::string FileAnalyticsClient::Write(std::string line) {
+    if (!file_) return "the file could not be opened again after it was trimmed";
     if (startWithNewline_) line.insert(line.begin(), '\n');
     const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
     if (!ok) return std::strerror(errno);
+    size_ += line.size();
     Application::PersistentDataWritten();
+    if (size_ > kMaxAnalyticsBytes) return Trim();
     return {};
 }
 
@@ -146,7 +196,7 @@ void FileAnalyticsClient::Written(const std::string& why) {
         failureReported_ = false;
     } else {
         // The stream may hold part of the line: what follows starts afresh.
-        std::clearerr(file_);
+        if (file_) std::clearerr(file_);
         startWithNewline_ = true;
         failure_ = why;
     }
@@ -168,7 +218,7 @@ void FileAnalyticsClient::Run() {
         }
         // Stored on the disk, not only handed to the system, before anyone waiting goes on.
         lock.unlock();
-        ::fsync(::fileno(file_));
+        if (file_) ::fsync(::fileno(file_));
         lock.lock();
         drained_.notify_all();
         if (stop_) return;

@@ -3,7 +3,8 @@
 //   {"event":"progression","progression01":"Level 4","status":"start","time":12.5}
 // A writer thread does the file work, so sending never waits for the disk; every batch of lines is
 // flushed to the disk. Appending is not atomic: a kill may tear the last line, which the next run
-// moves past and ReadLines skips. A failed write is logged once (on the main thread, at the next
+// moves past and ReadLines skips. The file is trimmed to its newest events at a bound
+// (kMaxAnalyticsBytes). A failed write is logged once (on the main thread, at the next
 // event or Flush) until a write succeeds again. Where there are no threads (the browser) lines are
 // written inline, into memory until the page stores them.
 #include <condition_variable>
@@ -19,6 +20,10 @@
 namespace engine {
 
 inline constexpr const char* kAnalyticsFileName = "analytics.jsonl";
+// The file never grows past this: beyond it the newest whole lines, about kKeptAnalyticsBytes of
+// them, replace it (at the start and as events come).
+inline constexpr size_t kMaxAnalyticsBytes = 1u << 20;
+inline constexpr size_t kKeptAnalyticsBytes = 512u << 10;
 
 class FileAnalyticsClient final : public AnalyticsClient {
   public:
@@ -41,6 +46,8 @@ class FileAnalyticsClient final : public AnalyticsClient {
 
   private:
     void Push(std::string line);
+    bool Open(std::string& error);
+    std::string Trim();
     std::string Write(std::string line);
     void Written(const std::string& why);
     void Run();
@@ -48,6 +55,7 @@ class FileAnalyticsClient final : public AnalyticsClient {
 
     std::string path_;
     std::FILE* file_ = nullptr;
+    size_t size_ = 0;  // of the file, as this client wrote it
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable drained_;

@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 namespace engine {
@@ -27,6 +29,22 @@ int CaptureSink::Count(std::string_view text) const {
         lines.begin(), lines.end(), [&](const Line& l) { return l.text.find(text) != std::string::npos; }));
 }
 
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || c == '\\') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 namespace {
 
 class StderrSink : public LogSink {
@@ -37,18 +55,26 @@ class StderrSink : public LogSink {
     }
 };
 
+bool g_fileSinkFailed = false;
+
 class FileLogSink : public LogSink {
   public:
-    explicit FileLogSink(std::FILE* f) : f_(f) {}
+    FileLogSink(std::FILE* f, std::string path) : f_(f), path_(std::move(path)) {}
     ~FileLogSink() override { std::fclose(f_); }
     void Write(LogLevel, std::string_view line) override {
-        std::fwrite(line.data(), 1, line.size(), f_);
-        std::fputc('\n', f_);
-        std::fflush(f_);
+        const bool ok = std::fwrite(line.data(), 1, line.size(), f_) == line.size() &&
+                        std::fputc('\n', f_) != EOF && std::fflush(f_) == 0;
+        if (ok || failed_) return;
+        failed_ = g_fileSinkFailed = true;
+        std::clearerr(f_);
+        std::fprintf(stderr, "log: cannot write %s: %s; the log of this run is incomplete\n",
+                     Escaped(path_).c_str(), std::strerror(errno));
     }
 
   private:
     std::FILE* f_;
+    std::string path_;
+    bool failed_ = false;
 };
 
 struct LogState {
@@ -85,10 +111,15 @@ std::shared_ptr<LogSink> StandardErrorSink() {
 std::shared_ptr<LogSink> FileSink(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) {
-        std::fprintf(stderr, "log: cannot open %s for writing\n", path.c_str());
+        std::fprintf(stderr, "log: cannot open %s for writing: %s\n", Escaped(path).c_str(),
+                     std::strerror(errno));
         return nullptr;
     }
-    return std::make_shared<FileLogSink>(f);
+    return std::make_shared<FileLogSink>(f, path);
+}
+
+bool FileSinkFailed() {
+    return g_fileSinkFailed;
 }
 
 void SetMinimumLevel(LogLevel level) {

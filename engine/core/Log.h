@@ -45,14 +45,21 @@ class CaptureSink : public LogSink {
     std::vector<Line> lines;
 };
 
+// A path or other outside text as a log line may hold it: control bytes (a newline would split the
+// line) and backslashes written as \xNN, the rest as it is.
+std::string Escaped(std::string_view text);
+
 namespace Log {
 // Sinks are shared: a sink stays registered until removed. With no sinks, lines go to standard error.
 void AddSink(std::shared_ptr<LogSink> sink);
 void RemoveSink(const std::shared_ptr<LogSink>& sink);
 void ClearSinks();
 std::shared_ptr<LogSink> StandardErrorSink();
-// Appends to a file; nullptr (and a line on standard error) when it cannot be opened.
+// Appends to a file; nullptr (and a line on standard error) when it cannot be opened. A line that
+// cannot be written (a full disk, /dev/full) is said once on standard error, and FileSinkFailed()
+// becomes true.
 std::shared_ptr<LogSink> FileSink(const std::string& path);
+bool FileSinkFailed();
 // Drops info lines, keeps warnings and errors (the --quiet flag).
 void SetMinimumLevel(LogLevel level);
 void Write(LogLevel level, std::string_view line);

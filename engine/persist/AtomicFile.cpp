@@ -1,4 +1,5 @@
 #include "engine/persist/AtomicFile.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 
 #include <fcntl.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace engine {
@@ -13,7 +15,7 @@ namespace engine {
 namespace {
 
 std::string Reason(const std::string& path, const char* what) {
-    return path + ": " + what + ": " + std::strerror(errno);
+    return Escaped(path) + ": " + what + ": " + std::strerror(errno);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -87,7 +89,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return true;
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
     bytes.clear();
     // Not blocking: a pipe in the file's place must not hang the start (it is refused below).
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -98,19 +100,29 @@ ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::strin
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        error = path + ": is a directory, not a file";
+        error = Escaped(path) + ": is a directory, not a file";
         ::close(fd);
         return ReadResult::Failed;
     }
     if (!S_ISREG(st.st_mode)) {
         // A device or a pipe has no end to read to (a link to /dev/zero would fill the memory).
-        error = path + ": is not a regular file";
+        error = Escaped(path) + ": is not a regular file";
         ::close(fd);
         return ReadResult::Failed;
     }
+    const auto tooLarge = [&](const std::string& size) {
+        error = Escaped(path) + ": is " + size + " bytes, more than the " + std::to_string(maxBytes) +
+                " it may hold";
+        ::close(fd);
+        bytes.clear();
+        return ReadResult::TooLarge;
+    };
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) return tooLarge(std::to_string(st.st_size));
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
+        // A file that grows while it is read stops at the bound all the same.
+        if (bytes.size() > maxBytes) return tooLarge("at least " + std::to_string(bytes.size()));
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0) {
@@ -130,6 +142,26 @@ bool IsTemporaryFile(std::string_view name) {
     const size_t mark = name.rfind(kTemporaryMark);
     return mark != std::string_view::npos && mark > 0 &&
            name.size() == mark + std::strlen(kTemporaryMark) + 6;
+}
+
+int OpenForAppending(const std::string& path, std::string& error) {
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        error = errno == ELOOP ? Escaped(path) + ": is a symbolic link; the game writes only files of its own"
+                               : Reason(path, "cannot open");
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        error =
+            Escaped(path) + (S_ISREG(st.st_mode)
+                                 ? ": has other names (a hard link); the game writes only files of its own"
+                                 : ": is not a regular file");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool FileExists(const std::string& path) {
@@ -154,7 +186,7 @@ std::string MoveAside(const std::string& path, std::string& error) {
         }
         return target;
     }
-    error = path + ": cannot move aside: too many damaged copies";
+    error = Escaped(path) + ": cannot move aside: too many damaged copies";
     return {};
 }
 

@@ -17,9 +17,16 @@ inline constexpr const char* kTemporaryMark = ".tmp-";
 // Whether a file name is one of WriteFileAtomically's temporary files (left behind by a kill).
 bool IsTemporaryFile(std::string_view name);
 
-enum class ReadResult { Ok, Missing, Failed };
-// Reads the whole file into `bytes`. Missing is not an error; Failed sets `error`.
-ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+enum class ReadResult { Ok, Missing, Failed, TooLarge };
+// Reads the whole file into `bytes`. Missing is not an error; Failed sets `error`. A file of more
+// than `maxBytes` is TooLarge (with `error`) and not read at all (its size is looked at first, so a
+// sparse file of 40 GB costs nothing).
+ReadResult ReadWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes);
+
+// Opens `path` for appending (reading too), made when missing: never through a symbolic link, never
+// a file with other names (a hard link of the save would be appended to), never anything but a
+// regular file. The descriptor, or -1 with `error` set.
+int OpenForAppending(const std::string& path, std::string& error);
 
 bool FileExists(const std::string& path);
 // Removes the file; a missing file is not an error.

@@ -6,7 +6,8 @@
 //       Fail(error.line, error.column, error.message);
 //
 // Every failure of the text (a syntax error, a number too large for a double, a text that is not
-// UTF-8) gives the line and column of the offending character (from 1) and what is wrong.
+// UTF-8, brackets nested more than kMaxJsonDepth deep, a key twice in one object) gives the line and
+// column of the offending character (from 1) and what is wrong.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@
 namespace engine {
 
 enum class JsonComments { Refused, Allowed };
+
+// The deepest nesting of arrays and objects a document may have: the game's own files need five
+// levels; a bound keeps the library's recursive writer (messages, saves) off the end of the stack.
+inline constexpr size_t kMaxJsonDepth = 64;
 
 struct JsonError {
     size_t line = 0, column = 0;  // 0 when the failure has no place in the text
@@ -38,6 +43,10 @@ std::string DumpJson(const nlohmann::json& doc, int indent = 2);  // keys sorted
 // without a point stays a JSON integer ("1", not "1.0").
 nlohmann::ordered_json RoundedJsonNumber(double v, int digits);
 nlohmann::ordered_json FixedJsonNumber(double v, int decimals);
+
+// A value as a message may quote it: its JSON text cut to about `limit` bytes (never the whole of a
+// huge value), escaped as Printable does.
+std::string JsonExcerpt(const nlohmann::json& value, size_t limit = 40);
 
 // `text` cut to about `limit` bytes, with control and non-ASCII bytes written as \xNN, for quoting
 // a user's text in a message.

@@ -14,12 +14,15 @@ namespace engine {
 namespace {
 constexpr const char* kFormat = "sixer-preferences";
 constexpr int kVersion = 1;
+// The game's preferences are a few hundred bytes; a file far larger is damaged, set aside unread.
+constexpr size_t kMaxPreferenceFileBytes = 1u << 20;
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     SaveWriter::Shared().Drain();  // a write handed over may still be on its way
     std::string text, error;
-    switch (ReadWholeFile(path_, text, error)) {
+    std::string reason;
+    switch (ReadWholeFile(path_, text, error, kMaxPreferenceFileBytes)) {
         case ReadResult::Missing:
             return;
         case ReadResult::Failed:
@@ -27,21 +30,24 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
             unreadable_ = "cannot read the preferences (" + error + "); nothing was renamed or overwritten";
             Debug::LogWarning("The preference file " + error + "; starting with default preferences");
             break;
+        case ReadResult::TooLarge:
+            reason = error;
+            [[fallthrough]];
         case ReadResult::Ok: {
-            std::string reason;
-            if (Parse(text, reason)) return;
+            if (reason.empty() && Parse(text, reason)) return;
             values_.clear();
+            otherSections_.clear();
             std::string moveError;
             const std::string kept = MoveAside(path_, moveError);
             if (kept.empty()) {
-                Debug::LogWarning("The preference file " + path_ + " is damaged (" + reason +
+                Debug::LogWarning("The preference file " + Escaped(path_) + " is damaged (" + reason +
                                   ") and could not be moved aside (" + moveError +
                                   "); starting with defaults");
                 // Writing over it would lose it: keep this store in memory only.
                 path_.clear();
             } else {
-                Debug::LogWarning("The preference file " + path_ + " is damaged (" + reason +
-                                  "); it was kept as " + kept +
+                Debug::LogWarning("The preference file " + Escaped(path_) + " is damaged (" + reason +
+                                  "); it was kept as " + Escaped(kept) +
                                   " and the game starts with default preferences");
             }
             return;
@@ -52,8 +58,10 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
 
 bool PreferenceStore::Load(const std::string& text, std::string& reason) {
     values_.clear();
+    otherSections_.clear();
     if (Parse(text, reason)) return true;
     values_.clear();
+    otherSections_.clear();
     return false;
 }
 
@@ -72,9 +80,14 @@ bool PreferenceStore::Parse(const std::string& text, std::string& reason) {
         }
         if (!doc.contains("version") || doc["version"] != kVersion) {
             reason = "unknown version " +
-                     (doc.contains("version") ? Printable(doc["version"].dump()) : std::string("(none)"));
+                     (doc.contains("version") ? JsonExcerpt(doc["version"]) : std::string("(none)"));
             return false;
         }
+        nlohmann::json others = nlohmann::json::object();
+        for (const auto& [key, v] : doc.items())
+            if (key != "format" && key != "version" && key != "int" && key != "float" && key != "string")
+                others[key] = v;
+        otherSections_ = others.empty() ? std::string() : DumpJson(others, -1);
         for (const char* section : {"int", "float", "string"}) {
             if (!doc.contains(section)) continue;
             const nlohmann::json& group = doc[section];
@@ -146,6 +159,11 @@ std::string PreferenceStore::ToJson() const {
     doc["int"] = std::move(ints);
     doc["float"] = std::move(floats);
     doc["string"] = std::move(strings);
+    if (!otherSections_.empty()) {
+        const nlohmann::json others = nlohmann::json::parse(otherSections_, nullptr, false);
+        if (others.is_object())
+            for (const auto& [key, v] : others.items()) doc[key] = v;
+    }
     // A text that is not UTF-8 gets its bad bytes replaced rather than failing the whole save.
     return DumpJson(doc) + "\n";
 }
@@ -204,8 +222,9 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::DeleteAll() {
-    if (values_.empty()) return;
+    if (values_.empty() && otherSections_.empty()) return;
     values_.clear();
+    otherSections_.clear();
     changed_ = true;
 }
 

@@ -55,6 +55,9 @@ class PreferenceStore {
     std::string path_;
     std::string unreadable_;
     std::map<std::string, Value, std::less<>> values_;
+    // Top-level sections this version does not know (a newer game's), as JSON text of one object:
+    // written back as they were.
+    std::string otherSections_;
     bool changed_ = false;
 };
 

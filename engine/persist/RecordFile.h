@@ -22,6 +22,10 @@ bool SaveRecordFile(const std::string& path, const T& record, std::string_view t
     return WriteFileAtomically(path, bytes, reason);
 }
 
+// A record file is far smaller than this (the game's record is a few hundred bytes); a larger one is
+// damaged and set aside without being read.
+inline constexpr size_t kMaxRecordFileBytes = 1u << 20;
+
 // What to do with a file that exists but does not decode.
 enum class DamagedFile {
     MoveAside,  // rename it to "<path>.damaged" and log a warning naming both (the default)
@@ -46,17 +50,19 @@ RecordLoad<T> LoadRecordFile(const std::string& path, std::string_view typeName,
                              DamagedFile damaged = DamagedFile::MoveAside) {
     RecordLoad<T> out;
     std::string bytes;
-    switch (ReadWholeFile(path, bytes, out.reason)) {
+    switch (ReadWholeFile(path, bytes, out.reason, kMaxRecordFileBytes)) {
         case ReadResult::Missing:
             out.status = RecordLoad<T>::Missing;
             return out;
         case ReadResult::Failed:
             out.status = RecordLoad<T>::Unreadable;
             return out;
+        case ReadResult::TooLarge:
+            break;
         case ReadResult::Ok:
+            out.record = DecodeRecord<T>(bytes, typeName, out.reason);
             break;
     }
-    out.record = DecodeRecord<T>(bytes, typeName, out.reason);
     if (out.record) {
         out.status = RecordLoad<T>::Loaded;
         return out;

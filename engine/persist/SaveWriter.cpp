@@ -173,6 +173,14 @@ bool SaveWriter::failing(const std::string& path) {
 
 namespace engine {
 
+std::vector<std::pair<std::string, std::string>> SaveWriter::failures() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [path, file] : files_)
+        if (file.failing) out.emplace_back(path, file.lastError);
+    return out;
+}
+
 size_t SaveWriter::writesDone() {
     std::lock_guard<std::mutex> lock(mutex_);
     return writesDone_;

@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -44,6 +46,8 @@ class SaveWriter {
     void ReportFailures();
     // Whether the last finished write of `path` failed.
     bool failing(const std::string& path);
+    // Every path whose last finished write failed, with why.
+    std::vector<std::pair<std::string, std::string>> failures();
     Mode mode() const { return mode_; }
     // Writes performed so far, failed ones included (coalesced changes count once).
     size_t writesDone();

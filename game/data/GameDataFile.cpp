@@ -44,6 +44,8 @@ constexpr Range kSurface{0, 100};          // friction, bounce and energy loss f
 constexpr Range kPhysicsValue{-1e5, 1e5};  // forces and their bases
 constexpr Range kAngle{0, 180};            // degrees
 constexpr Range kThreshold{0, 1000};       // a cumulative rarity threshold in percent
+// The shipped file is about 13 KB; ten megabytes of design data is a mistake, not a table.
+constexpr size_t kMaxDesignFileBytes = 10u << 20;
 // A computed upgrade price above this is refused (the tables grow prices level by level).
 constexpr double kMaxComputedPrice = 1e9;
 
@@ -94,7 +96,7 @@ class Reader {
         if (!j.is_number()) return Expected(path, "a number", j);
         const double v = j.get<double>();
         if (!(v >= range.lo && v <= range.hi))
-            return Fail(path, j.dump() + " is out of range (" + range.Text() + ")");
+            return Fail(path, engine::JsonExcerpt(j) + " is out of range (" + range.Text() + ")");
         out = static_cast<float>(v);
     }
 
@@ -105,7 +107,8 @@ class Reader {
                                                           j.get<int64_t>() <= static_cast<int64_t>(range.hi);
         // Unsigned first: a huge one read as signed would wrap into range.
         if (!inRange || j.get<int64_t>() < static_cast<int64_t>(range.lo))
-            return Fail(path, "the whole number " + j.dump() + " is out of range (" + range.Text() + ")");
+            return Fail(path, "the whole number " + engine::JsonExcerpt(j) + " is out of range (" +
+                                  range.Text() + ")");
         out = static_cast<int32_t>(j.get<int64_t>());
     }
 
@@ -155,7 +158,7 @@ class Reader {
         Fail(path, "expected " + what + ", found " + Describe(found));
     }
     static std::string Describe(const json& j) {
-        return std::string(j.type_name()) + " " + engine::Printable(j.dump(), 40);
+        return std::string(j.type_name()) + " " + engine::JsonExcerpt(j);
     }
 
     std::string file_;
@@ -461,9 +464,12 @@ bool ParseGameData(std::string_view text, const std::string& fileLabel, GameData
 bool LoadGameDataFile(const std::string& path, GameDataScriptable& out, std::string& error,
                       const TemplateLookup& templates) {
     std::string text, reason;
-    switch (engine::ReadWholeFile(path, text, reason)) {
+    switch (engine::ReadWholeFile(path, text, reason, kMaxDesignFileBytes)) {
         case engine::ReadResult::Missing:
             error = path + ": the design file is missing";
+            return false;
+        case engine::ReadResult::TooLarge:
+            error = reason + " (a design file holds tables of a few kilobytes)";
             return false;
         case engine::ReadResult::Failed:
             error = reason;

@@ -53,11 +53,12 @@ void GameDataManager::LoadOrCreateUserModel() {
             // Never overwrite what the player earned: keep the damaged file beside the new record.
             std::string keptAs, moveError;
             if (SaveGameSystem::SetAsideSaveGame(_USERMODELSAVEPATH, keptAs, moveError)) {
-                engine::Debug::LogError("SaveGame cannot read " + from + " (" + loaded.reason +
-                                        "); kept it as " + keptAs + " and started a new record");
+                engine::Debug::LogError("SaveGame cannot read " + engine::Escaped(from) + " (" +
+                                        loaded.reason + "); kept it as " + engine::Escaped(keptAs) +
+                                        " and started a new record");
             } else {
-                engine::Debug::LogError("SaveGame cannot read " + from + " (" + loaded.reason +
-                                        ") and cannot keep it aside (" + moveError +
+                engine::Debug::LogError("SaveGame cannot read " + engine::Escaped(from) + " (" +
+                                        loaded.reason + ") and cannot keep it aside (" + moveError +
                                         "); this session's progress is not saved");
                 mSaveRefused = true;
             }

@@ -131,7 +131,7 @@ void DiamondSpwaner::SpawanColleatable(const Vector3& pos_, const engine::Templa
 
 Vector3 DiamondSpwaner::GetNextBouncePos(const Vector3& currPos_, const Vector3& currVel_) {
     const float T = -2.0f * currVel_.y / engine::Physics::gravity().y;
-    engine::Debug::LogError("Time Require To land ", T);
+    engine::Debug::Log("Time Require To land ", T);
     const float step = T / 10.0f;
     FlightPrediction flight = PredictFlight(currPos_, currVel_);
     Vector3 prev = currPos_;

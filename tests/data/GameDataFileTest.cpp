@@ -1,11 +1,13 @@
 // Loading the design file: the shipped file, the class defaults, and every kind of refusal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "content/ContentTemplates.h"
 #include "game/data/GameDataFile.h"
 #include "tests/data/MinimalDesign.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -160,4 +162,57 @@ TEST(DesignFile, AMissingFileIsReported) {
     std::string error;
     EXPECT_FALSE(LoadGameDataFile("/nonexistent/GameData.json", d, error));
     EXPECT_EQ(error, "/nonexistent/GameData.json: the design file is missing");
+}
+
+// Hostile documents: each is refused with a message that says where, and no message holds more
+// than a short excerpt of what the file holds (a value nested 10^5 deep once overflowed the stack
+// while being quoted).
+TEST(DesignFile, HostileDocumentsAreRefusedWithAShortMessage) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    struct Case {
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {Replace(kMinimal, "\"perc\": 100", "\"perc\": " + nested(100000)),
+         "GameData.json:3:131: syntax error: nested too deeply (more than 64 levels)"},
+        {Replace(kMinimal, "\"perc\": 100", "\"perc\": " + nested(1000000)), "nested too deeply"},
+        // Deep but within the bound, in a field of the wrong type: quoted in a few bytes.
+        {Replace(kMinimal, "\"perc\": 100", "\"perc\": " + nested(60)),
+         "boosterRarityContainerList[0].perc: expected a whole number, found array [[[[[[[[[[["},
+        {Replace(kMinimal, "\"perc\": 100", "\"perc\": [\"" + std::string(1 << 20, 'x') + "\"]"),
+         "boosterRarityContainerList[0].perc: expected a whole number, found array [\"xxxxxx"},
+        {Replace(kMinimal, "\"boosterContainer\"",
+                 "\"minBounceAngle\": 10,\n  \"minBounceAngle\": 170,\n  \"boosterContainer\""),
+         "GameData.json:3:3: syntax error: the key \"minBounceAngle\" appears twice in one object (line 2, "
+         "column 3, and here)"},
+        // Keys that are equal once read: the escape does not hide the second one.
+        {Replace(kMinimal, "\"boosterContainer\"",
+                 "\"minBounceAngle\": 10, \"min\\u0042ounceAngle\": 1, \"boosterContainer\""),
+         "appears twice"},
+    };
+    for (const Case& c : cases) {
+        GameDataScriptable d;
+        const std::string error = Parse(c.text, d);
+        EXPECT_NE(error.find(c.expected), std::string::npos)
+            << "got: " << error.substr(0, 300) << "\nwanted: " << c.expected;
+        EXPECT_LT(error.size(), 300u) << error.substr(0, 300);
+    }
+    // The same key in two objects is no duplicate.
+    GameDataScriptable d;
+    std::string error;
+    EXPECT_TRUE(ParseGameData(kMinimal, "GameData.json", d, error)) << error;
+}
+
+TEST(DesignFile, AFileFarLargerThanATableIsRefusedUnread) {
+    TempDir dir;
+    const std::string path = dir.File("GameData.json");
+    WriteText(path, "{}");
+    ASSERT_EQ(::truncate(path.c_str(), 40LL << 30), 0);  // sparse: 40 GB that take no room
+    GameDataScriptable d;
+    std::string error;
+    EXPECT_FALSE(LoadGameDataFile(path, d, error));
+    EXPECT_EQ(error,
+              path +
+                  ": is 42949672960 bytes, more than the 10485760 it may hold (a design file holds tables "
+                  "of a few kilobytes)");
 }

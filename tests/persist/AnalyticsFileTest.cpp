@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -86,14 +90,75 @@ TEST(AnalyticsFile, ALineTornByAKillIsMovedPastAndSkipped) {
 }
 
 TEST(AnalyticsFile, AFailedWriteIsLoggedOnce) {
-    // /dev/full takes the file open and refuses every write, as a full disk does.
-    engine::FileAnalyticsClient client("/dev/full");
-    engine::ScopedLogCapture log;
-    for (int i = 0; i < 5; ++i) {
-        client.Send({ProgressionStatus::Complete, "Distance " + std::to_string(i), "", 0.0});
+    // A file size limit refuses every write past it, as a full disk does.
+    TempDir dir;
+    const std::string path = dir.File("a.jsonl");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    {
+        engine::FileAnalyticsClient client(path);
+        engine::ScopedLogCapture log;
+        for (int i = 0; i < 5; ++i) {
+            client.Send({ProgressionStatus::Complete, "Distance " + std::to_string(i), "", 0.0});
+            client.Flush();
+        }
+        EXPECT_EQ(log.Count("Analytics events cannot be stored: " + path + ": File too large"), 1);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+}
+
+// Only a file of the game's own: a link to another file (the save) or a device is refused, not
+// appended to.
+TEST(AnalyticsFile, ALinkOrADeviceInTheFilesPlaceIsNotWritten) {
+    TempDir dir;
+    WriteText(dir.File("save"), "precious");
+    const std::string symlink = dir.File("symlink.jsonl"), hardlink = dir.File("hardlink.jsonl");
+    ASSERT_EQ(::symlink(dir.File("save").c_str(), symlink.c_str()), 0);
+    ASSERT_EQ(::link(dir.File("save").c_str(), hardlink.c_str()), 0);
+    const struct {
+        std::string path, reason;
+    } cases[] = {{symlink, "is a symbolic link"},
+                 {hardlink, "has other names"},
+                 {"/dev/full", "is not a regular file"}};
+    for (const auto& c : cases) {
+        engine::ScopedLogCapture log;
+        {
+            engine::FileAnalyticsClient client(c.path);
+            client.Send({ProgressionStatus::Complete, "Distance 1", "", 0.0});
+            client.Flush();
+        }
+        EXPECT_TRUE(log.Contains(c.path + ": " + c.reason)) << c.path;
+    }
+    EXPECT_EQ(ReadText(dir.File("save")), "precious");
+}
+
+// The file stops growing at its bound: the newest events are kept, whole, and the oldest go.
+TEST(AnalyticsFile, TheFileIsTrimmedToItsNewestWholeEvents) {
+    TempDir dir;
+    const std::string path = dir.File("a.jsonl");
+    {
+        engine::FileAnalyticsClient client(path);
+        for (int i = 0; i < 20000; ++i)
+            client.Send({ProgressionStatus::Complete, "Distance " + std::to_string(i), "", 0.0});
         client.Flush();
     }
-    EXPECT_EQ(log.Count("Analytics events cannot be stored: /dev/full: No space left on device"), 1);
+    const std::string text = ReadText(path);
+    EXPECT_LE(text.size(), engine::kMaxAnalyticsBytes);
+    EXPECT_GE(text.size(), engine::kKeptAnalyticsBytes / 2);
+    const auto lines = Lines(path);  // every line whole JSON
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["progression01"], "Distance 19999");
+    EXPECT_NE(lines.front()["progression01"], "Distance 0");
+    // A file left larger than the bound (by an older game) is trimmed at the start.
+    WriteText(path, text + text + text);
+    { engine::FileAnalyticsClient client(path); }
+    EXPECT_LE(ReadText(path).size(), engine::kKeptAnalyticsBytes);
+    EXPECT_EQ(Lines(path).back()["progression01"], "Distance 19999");
 }
 
 TEST(AnalyticsFile, RecordingClientSeesWhatTheGameSends) {

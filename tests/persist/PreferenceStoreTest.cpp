@@ -1,6 +1,9 @@
 #include "engine/persist/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -104,6 +107,61 @@ TEST(PreferenceStore, TheWarningSaysWhatIsWrongAndWhere) {
         EXPECT_NE(log.sink().lines[0].text.find(path + " is damaged (" + c.reason), std::string::npos)
             << log.sink().lines[0].text;
     }
+}
+
+// Hostile files: each is damaged, kept aside whole and named in one short warning, and the game
+// starts with defaults (a version nested 65 000 deep once overflowed the stack at every start).
+TEST(PreferenceStore, HostileFilesAreKeptAsideWithAShortWarning) {
+    const auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const std::string head = R"({"format": "sixer-preferences", )";
+    const struct {
+        std::string text, reason;
+        long long sparseSize = 0;  // made this large (holes) instead of written
+    } cases[] = {
+        {head + "\"version\": " + nested(65000) + "}",
+         "not valid JSON: parse error at line 1, column 107: nested too deeply (more than 64 levels)"},
+        {head + "\"version\": " + nested(60) + "}", "unknown version [[[[[[[[[[[[[[[[[[["},
+        {head + "\"version\": [\"" + std::string(1 << 19, 'v') + "\"]}", "unknown version [\"vvvvvvvvv"},
+        {head + "\"version\": 1,\n\"int\": {\"SOUND_ON\": 0,\n\"SOUND_ON\": 1}}",
+         "line 3, column 1: the key \"SOUND_ON\" appears twice in one object (line 2, column 9, and here)"},
+        {head + "\"version\": 1}", "is 42949672960 bytes, more than the 1048576 it may hold", 40LL << 30},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.File("p.json");
+        WriteText(path, c.text);
+        if (c.sparseSize) {
+            ASSERT_EQ(::truncate(path.c_str(), c.sparseSize), 0);
+        }
+        engine::ScopedLogCapture log;
+        engine::PreferenceStore s(path);
+        EXPECT_EQ(s.size(), 0u);
+        ASSERT_EQ(log.sink().lines.size(), 1u);
+        const std::string& line = log.sink().lines[0].text;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line.substr(0, 400);
+        EXPECT_LT(line.size(), 400u) << line.substr(0, 400);
+        EXPECT_TRUE(engine::FileExists(path + ".damaged"));
+        EXPECT_FALSE(engine::FileExists(path));
+    }
+}
+
+// Sections a newer game wrote stay in the file when this one saves.
+TEST(PreferenceStore, UnknownSectionsAreKept) {
+    TempDir dir;
+    const std::string path = dir.File("p.json");
+    WriteText(path, R"({"format": "sixer-preferences", "version": 1, "bool": {"x": true},
+                        "future_section": [1, {"a": "b"}], "int": {"a": 1}})");
+    {
+        engine::PreferenceStore s(path);
+        s.SetInt("b", 2);
+        ASSERT_TRUE(s.Save());
+        engine::SaveWriter::Shared().Drain();
+    }
+    const auto doc = nlohmann::json::parse(ReadText(path));
+    EXPECT_EQ(doc["bool"], nlohmann::json::parse(R"({"x": true})"));
+    EXPECT_EQ(doc["future_section"], nlohmann::json::parse(R"([1, {"a": "b"}])"));
+    EXPECT_EQ(doc["int"]["a"], 1);
+    EXPECT_EQ(doc["int"]["b"], 2);
 }
 
 TEST(PreferenceStore, NanFloatsSurviveAsNan) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Files in the data directory: a damaged preference file is kept aside and named, and the game
 # starts with defaults; a run leaves no temporary files behind; a file that cannot be read at all
-# stops the start and is left as it is; a second game on the same directory is turned away.
+# stops the start and is left as it is; a second game on the same directory is turned away; huge
+# files, links, foreign leftovers and folders, a growing script, a full log and failing saves.
 set -u
 sixer=$1
 tmp=$(mktemp -d)
@@ -60,4 +61,75 @@ kill $first; wait $first 2>/dev/null
 [ $rc -eq 2 ] || fail "a second game on one data directory should exit 2, got $rc: $out"
 grep -q "in use by another sixer (process $first)" <<<"$out" || fail "the message should name process $first: $out"
 "$sixer" --headless --max-seconds 1 --data-dir "$tmp/data" --quiet || fail "the lock should go with the killed game"
+# Hostile and careless files. A save or preference file far larger than the game writes (a sparse
+# 40 GB one) is damaged: kept aside unread, and the game starts.
+for file in USERMODEL.sav preferences.json; do
+  rm -rf "$tmp/h"; mkdir -p "$tmp/h"
+  truncate -s 40G "$tmp/h/$file"
+  out=$(timeout 60 "$sixer" --headless --max-seconds 1 --data-dir "$tmp/h" --quiet 2>&1); rc=$?
+  [ $rc -eq 0 ] || fail "a 40 GB $file should be set aside, not stop the game ($rc): $out"
+  [ "$(stat -c %s "$tmp/h/$file.damaged")" = 42949672960 ] && grep -q "is 42949672960 bytes" <<<"$out" ||
+    fail "a 40 GB $file should be kept aside and named: $out $(ls -l "$tmp/h")"
+done
+
+# Links and leftovers: a --log that is a hard link of the save is refused; a lock file that is a
+# link (symbolic or hard) to the save stops the start and leaves the save whole; the start-up sweep
+# removes the game's own temporary files and nobody else's.
+rm -rf "$tmp/l" "$tmp/else"; mkdir -p "$tmp/l" "$tmp/else"
+"$sixer" --headless --max-seconds 1 --data-dir "$tmp/l" --quiet || fail "a first run failed"
+cp "$tmp/l/USERMODEL.sav" "$tmp/good.sav"
+ln "$tmp/l/USERMODEL.sav" "$tmp/else/x.log"
+out=$("$sixer" --headless --max-seconds 1 --data-dir "$tmp/l" --log "$tmp/else/x.log" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "is a link to USERMODEL.sav, one of the game's own files" <<<"$out" ||
+  fail "a log that is a hard link of the save should be refused ($rc): $out"
+rm "$tmp/l/sixer.lock"; ln -s USERMODEL.sav "$tmp/l/sixer.lock"
+out=$("$sixer" --headless --max-seconds 1 --data-dir "$tmp/l" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "sixer.lock: is a symbolic link" <<<"$out" || fail "a symlinked lock should stop the start ($rc): $out"
+rm "$tmp/l/sixer.lock"; ln "$tmp/l/USERMODEL.sav" "$tmp/l/sixer.lock"
+out=$("$sixer" --headless --max-seconds 1 --data-dir "$tmp/l" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "sixer.lock: has other names" <<<"$out" || fail "a hard-linked lock should stop the start ($rc): $out"
+cmp -s "$tmp/l/USERMODEL.sav" "$tmp/good.sav" || fail "the save changed through its link"
+rm "$tmp/l/sixer.lock"
+for name in thesis.tex.tmp-Qz9x0a USERMODEL.sav.tmp-Ab12Cd preferences.json.tmp-Zz99zz; do echo x >"$tmp/l/$name"; done
+"$sixer" --headless --max-seconds 1 --data-dir "$tmp/l" --quiet || fail "a run with leftovers failed"
+[ -e "$tmp/l/thesis.tex.tmp-Qz9x0a" ] || fail "the sweep removed a file that is not the game's"
+[ ! -e "$tmp/l/USERMODEL.sav.tmp-Ab12Cd" ] && [ ! -e "$tmp/l/preferences.json.tmp-Zz99zz" ] ||
+  fail "the sweep should remove the game's own leftovers: $(ls "$tmp/l")"
+
+# A data directory of someone else's files is refused (the files named) unless it holds a save; the
+# root folder and the home folder are never used.
+rm -rf "$tmp/f"; mkdir -p "$tmp/f"; echo x >"$tmp/f/thesis.tex"
+out=$("$sixer" --headless --max-seconds 1 --data-dir "$tmp/f" 2>&1); rc=$?
+[ $rc -eq 2 ] && grep -q "holds files that are not the game's ('thesis.tex') and no save" <<<"$out" ||
+  fail "a folder of foreign files should be refused ($rc): $out"
+[ "$(ls "$tmp/f")" = thesis.tex ] || fail "nothing should be written in a refused folder: $(ls "$tmp/f")"
+cp "$tmp/good.sav" "$tmp/f/USERMODEL.sav"
+"$sixer" --headless --max-seconds 1 --data-dir "$tmp/f" --quiet || fail "a folder that holds a save is the player's"
+for dir in / "$tmp/home"; do
+  mkdir -p "$tmp/home"
+  out=$(HOME="$tmp/home" "$sixer" --headless --max-seconds 1 --data-dir "$dir" 2>&1); rc=$?
+  [ $rc -eq 2 ] && grep -q "refusing the data directory" <<<"$out" || fail "--data-dir $dir should be refused ($rc): $out"
+done
+[ ! -e /USERMODEL.sav ] && [ -z "$(ls "$tmp/home")" ] || fail "nothing should be written in / or the home folder"
+
+# A script is read once: a line added while the game runs (here one that would write over the save)
+# is never run.
+printf 'wait 6000\n' >"$tmp/grow.txt"
+"$sixer" --headless --data-dir "$tmp/l" --script "$tmp/grow.txt" --quiet &
+game=$!
+sleep 0.3
+printf 'dump %s\n' "$tmp/l/USERMODEL.sav" >>"$tmp/grow.txt"
+wait $game || fail "the growing script's run failed"
+cmp -s "$tmp/l/USERMODEL.sav" "$tmp/good.sav" || fail "a line added to the script while it ran was run"
+
+# A log that cannot be written is said once and ends the run with 4; a run whose saves all failed
+# says so and ends with 5.
+rm -rf "$tmp/w"
+out=$("$sixer" --headless --max-seconds 1 --data-dir "$tmp/w" --log /dev/full 2>&1); rc=$?
+[ $rc -eq 4 ] && [ "$(grep -c "log: cannot write /dev/full" <<<"$out")" = 1 ] ||
+  fail "a log on a full disk should be reported once with exit 4 ($rc): $out"
+rm -rf "$tmp/w"
+out=$(ulimit -f 0; "$sixer" --headless --max-seconds 1 --data-dir "$tmp/w" 2>&1); rc=$?
+[ $rc -eq 5 ] && grep -q "USERMODEL.sav could not be saved (.*File too large); the changes since its last good write are lost" <<<"$out" ||
+  fail "a run whose saves failed should say so and exit 5 ($rc): $out"
 echo "persist: all checks passed"

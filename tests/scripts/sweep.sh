@@ -12,8 +12,8 @@ seed="$(dirname "$sixer")/tests/seed_save"
 
 run() {  # fps save tap lo hi
     local name="$1-$2-$3" dir="$tmp/$1-$2-$3"
-    mkdir -p "$dir"
-    [ "$2" = top ] && cp "$tmp/top/USERMODEL.sav" "$dir/"
+    mkdir -p "$dir/data"
+    [ "$2" = top ] && cp "$tmp/top/USERMODEL.sav" "$dir/data/"
     cat >"$dir/shot.txt" <<SCRIPT
 wait-state METERTAP 20
 wait 1.1
@@ -22,7 +22,7 @@ tap
 wait-state RESULTUI 120
 dump $dir/result.json
 SCRIPT
-    "$sixer" --headless --frames-per-second "$1" --data-dir "$dir" --script "$dir/shot.txt" --quiet \
+    "$sixer" --headless --frames-per-second "$1" --data-dir "$dir/data" --script "$dir/shot.txt" --quiet \
         >"$dir/out.txt" 2>&1 || { echo "$name: exit $? $(tail -n1 "$dir/out.txt")" >"$dir/fail"; return; }
     python3 - "$dir/result.json" "$name" >"$dir/fail" <<'PY' && rm "$dir/fail"
 import json, sys
