@@ -22,13 +22,13 @@ namespace {
 
 // Folders the game never makes its own: the game's files would mix with the system's and its sweep
 // would run among them.
-constexpr const char* kSystemFolders[] = {"/",     "/bin",   "/boot", "/dev",  "/etc",  "/home", "/lib",
-                                          "/lib32", "/lib64", "/libx32", "/media", "/mnt", "/opt", "/proc",
-                                          "/root", "/run",   "/sbin",  "/srv",  "/sys",  "/tmp",  "/usr",
-                                          "/var",  "/var/tmp"};
+constexpr const char* kSystemFolders[] = {"/",    "/bin",   "/boot",  "/dev",    "/etc",    "/home",
+                                          "/lib", "/lib32", "/lib64", "/libx32", "/media",  "/mnt",
+                                          "/opt", "/proc",  "/root",  "/run",    "/sbin",   "/srv",
+                                          "/sys", "/tmp",   "/usr",   "/var",    "/var/tmp"};
 // Nothing below these either.
-constexpr const char* kSystemTrees[] = {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64",
-                                        "/libx32", "/proc", "/sbin", "/sys", "/usr"};
+constexpr const char* kSystemTrees[] = {"/bin",   "/boot",   "/dev",  "/etc",  "/lib", "/lib32",
+                                        "/lib64", "/libx32", "/proc", "/sbin", "/sys", "/usr"};
 
 std::string SystemPlace(const fs::path& dir) {
     for (const char* folder : kSystemFolders)

@@ -76,6 +76,10 @@ bool GameDataManager::UpdateUserModelINDB() {
     return SaveGameSystem::SaveGame(userModel, _USERMODELSAVEPATH);
 }
 
+void GameDataManager::WaitForSave() {
+    SaveGameSystem::Flush();
+}
+
 void GameDataManager::CBOnCollectableCollectByBall(CollectablesType CollectablesType_) {
     switch (CollectablesType_) {
         case CollectablesType::COIN:
@@ -109,6 +113,7 @@ void GameDataManager::AddCoinsInModel(int32_t coin_) {
 
 void GameDataManager::DeduductCoinsInModel(int32_t coin_) {
     ChangeWallet(userModel.currCoin, -coin_);
+    WaitForSave();  // a purchase: one tap, on the disk before the game goes on
 }
 
 void GameDataManager::AdddimondsnModel(int32_t coin_) {
@@ -117,11 +122,13 @@ void GameDataManager::AdddimondsnModel(int32_t coin_) {
 
 void GameDataManager::DeduductDiamondInModel(int32_t coin_) {
     ChangeWallet(userModel.currDiamond, -coin_);
+    WaitForSave();
 }
 
 void GameDataManager::PurchaseAvatar(int32_t avatar_) {
     userModel.purchaseAvatarId.push_back(avatar_);
     UpdateUserModelINDB();
+    WaitForSave();
 }
 
 bool GameDataManager::IsMaxLevelAchived() const {
@@ -149,6 +156,7 @@ void GameDataManager::LevelUpForShot() {
     userModel.currSelectedBallWeapon = userModel.mainLevel - 1;
     levelUnlockToShow = userModel.mainLevel - 1;
     UpdateUserModelINDB();
+    WaitForSave();
 }
 
 void GameDataManager::UpdateCurrwrntPropsSelction(SlotType SlotType_, int32_t levelNo_) {

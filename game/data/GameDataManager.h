@@ -45,6 +45,10 @@ class GameDataManager : public engine::Component {
 
     // One full write of the record; false when the save store failed (the record stays in memory).
     bool UpdateUserModelINDB();
+    // Waits until the record handed over is on the disk: the moments a player would miss most (the
+    // collect, a purchase, a level-up) are one tap each, never in a flight, so they can wait for
+    // the write (5 to 50 ms) instead of the kill bound of the writer thread.
+    void WaitForSave();
     void CBOnCollectableCollectByBall(CollectablesType CollectablesType_);
     int32_t GetCurrentRewardByMeter(int32_t distanceInMeter_) const;
     void AddCoinsInModel(int32_t coin_);

@@ -86,6 +86,7 @@ void UiResultPopup::CbonCollectButton_Cliked() {
     GameManager* gm = GameManager::SharedInstance();
     // Paid and saved before anything animates, so closing the game now loses nothing.
     gm->_GameDataManager->AddCoinsInModel(currEarnedCoin);
+    gm->_GameDataManager->WaitForSave();
     mCollecting = true;
     if (gm->_EventSystem) gm->_EventSystem->SetEnabled(false);
     StartCoroutine(ResultCoroutine());
