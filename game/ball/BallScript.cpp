@@ -18,6 +18,7 @@
 #include "game/audio/AudioHandler.h"
 #include "game/ball/BoosterInterface.h"
 #include "game/ball/BounceRule.h"
+#include "game/ball/FlightBounds.h"
 #include "game/camera/CameraScript.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/GameDataScriptable.h"
@@ -111,6 +112,9 @@ void BallScript::HitBall(const Vector3& forceVector_) {
         rb->SetIsKinematic(false);
         rb->SetVelocity(forceVector_);
     }
+    flightSeconds_ = 0.0f;
+    inFlight_ = true;
+    flightBoundExceeded_ = false;
     const GameManager* gm = GameManager::SharedInstance();
     if (gm && gm->_IsPerfectShot && _PerfectPartiacle) _PerfectPartiacle->SetActive(true);
     Invoke("EnableColl", 0.1f);
@@ -132,6 +136,7 @@ bool BallScript::isBallHittingGround() const {
 }
 
 void BallScript::StopRigidBody() {
+    inFlight_ = false;
     if (coll) coll->SetEnabled(false);
     if (rb) {
         rb->SetVelocity(Vector3::zero());
@@ -235,6 +240,15 @@ void BallScript::OnGamePlayEvent(GameManager::GamePlayState _state) {
 }
 
 void BallScript::FixedUpdate() {
+    if (inFlight_ && rb) {
+        flightSeconds_ += engine::Time::fixedDeltaTime();
+        if (std::string why = FlightBoundExceeded(flightSeconds_, transform()->position(), rb->velocity());
+            !why.empty()) {
+            engine::Debug::LogWarning(why);
+            StopRigidBody();
+            flightBoundExceeded_ = true;
+        }
+    }
     // This runs before the step's contacts arrive: the step right after the one that set the count
     // keeps it whole, so a count of n ignores exactly the next n steps' contacts.
     if (debounceJustSet_) {

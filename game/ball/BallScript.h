@@ -105,6 +105,8 @@ class BallScript : public engine::Component {
     void DisableDistanceText();
     void OnGamePlayEvent(GameManager::GamePlayState _state);
 
+    // The flight went past a bound of FlightBounds.h and was stopped where the ball was (one warning).
+    bool flightBoundExceeded() const { return flightBoundExceeded_; }
     // Milestone labels shown this run, and the last one; for tools and tests.
     int shownMilestones() const { return shownMilestones_; }
     int lastMilestone() const { return lastMilestone_; }
@@ -135,5 +137,8 @@ class BallScript : public engine::Component {
     bool subscribed_ = false;
     bool debounceJustSet_ = false;
     int shownMilestones_ = 0;
+    float flightSeconds_ = 0.0f;
+    bool inFlight_ = false;
+    bool flightBoundExceeded_ = false;
     int lastMilestone_ = 0;
 };

@@ -40,7 +40,11 @@ constexpr Range kGrowth{-100, 1e4};        // an increase in percent (a value ne
 constexpr Range kLevel{0, 1000};           // levels and level ids
 constexpr Range kCount{0, 1000};           // pickups or boosters placed at once
 constexpr Range kDistance{0, 1e7};         // metres
-constexpr Range kSurface{0, 100};          // friction, bounce and energy loss factors
+constexpr Range kSurface{0, 100};          // a surface's bounce factor
+// Rolling friction takes friction * dt of the speed every physics step (0.02 s): above 50 it would
+// turn the ball round instead of slowing it. Energy loss is the share of the speed a bounce keeps.
+constexpr Range kFriction{0, 50};
+constexpr Range kEnergyKept{0, 1};
 constexpr Range kPhysicsValue{-1e5, 1e5};  // forces and their bases
 constexpr Range kAngle{0, 180};            // degrees
 constexpr Range kThreshold{0, 1000};       // a cumulative rarity threshold in percent
@@ -277,13 +281,14 @@ void ReadRarity(Reader& r, const json& j, const std::string& path, BoosterRarity
 }
 
 void ReadSurface(Reader& r, const json& j, const std::string& path, PhysicsValueContainer& o) {
-    r.Object(j, path,
-             {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
-              {"objectType", [&](const json& v, const std::string& p) { r.Enum(v, p, o.objectType); }},
-              {"friction", [&](const json& v, const std::string& p) { r.Float(v, p, o.friction, kSurface); }},
-              {"bounce", [&](const json& v, const std::string& p) { r.Float(v, p, o.bounce, kSurface); }},
-              {"energyLoss",
-               [&](const json& v, const std::string& p) { r.Float(v, p, o.energyLoss, kSurface); }}});
+    r.Object(
+        j, path,
+        {{"name", [&](const json& v, const std::string& p) { r.String(v, p, o.name); }},
+         {"objectType", [&](const json& v, const std::string& p) { r.Enum(v, p, o.objectType); }},
+         {"friction", [&](const json& v, const std::string& p) { r.Float(v, p, o.friction, kFriction); }},
+         {"bounce", [&](const json& v, const std::string& p) { r.Float(v, p, o.bounce, kSurface); }},
+         {"energyLoss",
+          [&](const json& v, const std::string& p) { r.Float(v, p, o.energyLoss, kEnergyKept); }}});
 }
 
 template <typename T>
@@ -390,9 +395,106 @@ void CheckComputedPrices(Reader& r, const GameDataScriptable& o) {
     }
 }
 
+// What a round can play. The launch speed is the strength and the speed upgrade's extra strength,
+// grown by the level bonus and by the meter (at most +60 % on the sweet spot): 300 m/s before the
+// meter is at most 480 m/s, five times the strongest shipped shot, and even launched straight up with
+// the bounciest ball allowed it lands and settles within about seven minutes of game time (the last
+// guard ends a flight at ten, FlightBounds.h). Faster, a shot flies for hours: at 80 km/s it never
+// came down. The pitch must leave the bat, not point back into it. A bounce keeps the ball's bounce
+// times the surface's of the vertical speed: above 0.8 the ball bounces on for many minutes.
+constexpr double kMaxBaseLaunchSpeed = 300;  // m/s, before the meter
+constexpr double kMaxPitch = 89;             // degrees either side of level
+constexpr double kMaxBounceKept = 0.8;       // of the vertical speed, per bounce
+
+void CheckPlayableShots(Reader& r, const GameDataScriptable& o) {
+    struct Spread {
+        double lo = 0, hi = 0;
+        int32_t loLevel = 0, hiLevel = 0;
+        bool any = false;
+        void Add(double v, int32_t level) {
+            if (!any || v < lo) lo = v, loLevel = level;
+            if (!any || v > hi) hi = v, hiLevel = level;
+            any = true;
+        }
+    };
+    // A parameter's value at every level row: base + base * growth / 100.
+    const auto values = [&](ParameterType type, float ParameterDataContainer::*base, size_t& index) {
+        Spread out;
+        for (size_t i = 0; i < o._ParameterDataContainer.size(); ++i) {
+            const ParameterDataContainer& p = o._ParameterDataContainer[i];
+            if (p._ParameterType != type) continue;
+            index = i;
+            const double v = p.*base;
+            for (const LevelValuePercentageContainer& row : p._LevelValuePercentageContainerList)
+                out.Add(v + v * (row._IncreMentPercentage / 100.0), row._LevelID);
+            break;
+        }
+        return out;
+    };
+    const auto where = [](size_t i, const char* field) {
+        return "_ParameterDataContainer[" + std::to_string(i) + "]." + field;
+    };
+    const auto number = [](double v) {
+        std::ostringstream text;
+        text << v;
+        return text.str();
+    };
+    size_t strengthAt = 0, speedAt = 0, bounceAt = 0;
+    const Spread strength =
+        values(ParameterType::STRENGTH, &ParameterDataContainer::_InitialParameterValue, strengthAt);
+    const Spread extra = values(ParameterType::SPEED, &ParameterDataContainer::intialStrength, speedAt);
+    const Spread pitch =
+        values(ParameterType::SPEED, &ParameterDataContainer::_InitialParameterValue, speedAt);
+    const Spread bounce =
+        values(ParameterType::BOUNCE, &ParameterDataContainer::_InitialParameterValue, bounceAt);
+    Spread bonus;
+    for (const LevelWiseBonusContainer& row : o._LevelWiseBonusContainer)
+        bonus.Add(row._StrengthInPerc, row._Level);
+    if (!bonus.any) bonus.Add(0, 0);
+
+    if (strength.any && strength.lo < 0)
+        r.Fail(where(strengthAt, "_InitialParameterValue"),
+               "the strength at level " + std::to_string(strength.loLevel) + " is " + number(strength.lo) +
+                   "; a shot's strength is never below 0 (the ball would fly backwards)");
+    if (extra.any && extra.lo < 0)
+        r.Fail(where(speedAt, "intialStrength"), "the speed upgrade's extra strength at level " +
+                                                     std::to_string(extra.loLevel) + " is " +
+                                                     number(extra.lo) + "; it is never below 0");
+    const double fastest = (strength.hi + extra.hi) * (1.0 + bonus.hi / 100.0);
+    if (fastest > kMaxBaseLaunchSpeed)
+        r.Fail(where(strengthAt, "_InitialParameterValue"),
+               "the strongest shot (strength " + number(strength.hi) + " at level " +
+                   std::to_string(strength.hiLevel) + ", extra " + number(extra.hi) + " at speed level " +
+                   std::to_string(extra.hiLevel) + ", level bonus " + number(bonus.hi) + " %) launches at " +
+                   number(fastest) + " m/s before the meter, above the " + number(kMaxBaseLaunchSpeed) +
+                   " m/s a round can follow");
+    if (pitch.any && (pitch.lo < -kMaxPitch || pitch.hi > kMaxPitch)) {
+        const bool low = pitch.lo < -kMaxPitch;
+        r.Fail(where(speedAt, "_InitialParameterValue"),
+               "the launch angle at level " + std::to_string(low ? pitch.loLevel : pitch.hiLevel) + " is " +
+                   number(low ? pitch.lo : pitch.hi) + " degrees; it lies within -" + number(kMaxPitch) +
+                   " to " + number(kMaxPitch));
+    }
+    double surfaceBounce = 0;
+    for (const PhysicsValueContainer& row : o.physicsValueContainerList)
+        surfaceBounce = std::max<double>(surfaceBounce, row.bounce);
+    if (bounce.any && bounce.lo < 0)
+        r.Fail(where(bounceAt, "_InitialParameterValue"), "the bounce at level " +
+                                                              std::to_string(bounce.loLevel) + " is " +
+                                                              number(bounce.lo) + "; it is never below 0");
+    if (bounce.any && bounce.hi / 100.0 * surfaceBounce > kMaxBounceKept)
+        r.Fail(where(bounceAt, "_InitialParameterValue"),
+               "the bounce at level " + std::to_string(bounce.hiLevel) + " (" + number(bounce.hi) +
+                   " %) times the bounciest surface (" + number(surfaceBounce) + ") keeps " +
+                   number(bounce.hi / 100.0 * surfaceBounce) +
+                   " of the ball's height speed at every bounce; above " + number(kMaxBounceKept) +
+                   " the ball never settles");
+}
+
 // The rows without which a round would stop on an empty lookup.
 void CheckRequiredRows(Reader& r, const GameDataScriptable& o) {
     CheckComputedPrices(r, o);
+    CheckPlayableShots(r, o);
     for (ObjectType t : {ObjectType::GROUND, ObjectType::ROAD, ObjectType::OTHER}) {
         const bool found = std::any_of(o.physicsValueContainerList.begin(), o.physicsValueContainerList.end(),
                                        [t](const PhysicsValueContainer& row) { return row.objectType == t; });

@@ -178,7 +178,7 @@ void GameManager::UpdateDelegate_onballHit() {
         return;
     }
     idleTimer += engine::Time::deltaTime();
-    if (!_distanceUiCalled && _ballScript->isBallHittingGround()) {
+    if (!_distanceUiCalled && (_ballScript->isBallHittingGround() || _ballScript->flightBoundExceeded())) {
         EndFlight();
         return;
     }

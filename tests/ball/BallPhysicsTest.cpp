@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "game/ball/BallScript.h"
 #include "game/ball/BoosterInterface.h"
+#include "game/ball/FlightBounds.h"
 #include "game/data/GameDataScriptable.h"
 #include "game/pickups/DiamondSpwaner.h"
 #include "tests/support/game/ShippedDesign.h"
@@ -261,5 +263,52 @@ TEST_F(BallPhysicsTest, DebounceIgnoresExactlyTheNextSteps) {
         Steps(c.stepsLater + 1);
         world.RemovePhaseHook(hook);
         EXPECT_EQ(honoured, c.honoured);
+    }
+}
+
+// The last guard: a flight past a bound (too fast, too long, too far) is stopped where the ball is,
+// with one warning, so no value can hang a round; a flight inside the bounds is left alone.
+TEST_F(BallPhysicsTest, AFlightPastABoundIsStoppedWhereTheBallIsWithOneWarning) {
+    const struct {
+        Vector3 velocity;
+        float height;
+        int steps;
+        const char* warning;  // nullptr: no guard
+    } cases[] = {
+        {{0, 0, 5000}, 100, 3, "the ball flies at 5000 m/s, above 2000"},
+        {{0, 0, 1}, 1000, 30001, "the flight lasted 600 s"},  // drifts in the air for ten minutes
+        {{0, 0, 1}, 1000, 29000, nullptr},
+    };
+    for (const auto& c : cases) {
+        engine::ScopedLogCapture log;
+        Launch(c.height, c.velocity);
+        Steps(c.steps);
+        const Vector3 at = ball->transform()->position();
+        Steps(10);
+        EXPECT_EQ(ball->flightBoundExceeded(), c.warning != nullptr) << c.steps;
+        EXPECT_EQ(log.Count("The shot is ended where the ball is"), c.warning ? 1 : 0);
+        if (!c.warning) continue;
+        EXPECT_TRUE(log.Contains(c.warning));
+        EXPECT_EQ(rb->velocity(), Vector3::zero());
+        EXPECT_LT((ball->transform()->position() - at).magnitude(), 1e-3f);  // stopped, not moved
+    }
+}
+
+TEST(FlightBounds, EachBoundAndItsEdge) {
+    const struct {
+        float seconds;
+        Vector3 position, velocity;
+        const char* reason;  // nullptr: within
+    } cases[] = {
+        {600, {0, 0, 1e6f}, {0, 0, 2000}, nullptr}, {600.1f, {}, {}, "the flight lasted"},
+        {1, {}, {0, 2001, 0}, "m/s, above 2000"},   {1, {0, 0, -1.1e6f}, {}, "m away"},
+        {1, {}, {std::nanf(""), 0, 0}, "m/s"},
+    };
+    for (const auto& c : cases) {
+        const std::string why = FlightBoundExceeded(c.seconds, c.position, c.velocity);
+        if (!c.reason)
+            EXPECT_EQ(why, "");
+        else
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
 }
