@@ -49,9 +49,11 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) --target fuzz_record fuzz_preferences fuzz_design fuzz_script
 	@scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
-# SOAK_KILLS kill -9s of the real game at random moments of scripted rounds.
+# SOAK_KILLS kill -9s of the real game at random moments of scripted rounds; SOAK_ARGS=--disk-load
+# runs a bulk writer on the same disk meanwhile.
+SOAK_ARGS ?=
 soak: build
-	@scripts/run-soak build/release/sixer $(SOAK_KILLS)
+	@scripts/run-soak build/release/sixer $(or $(SOAK_KILLS),300) $(SOAK_ARGS)
 
 # A default balancing study (64 players x 400 rounds per skill) and the checks of docs/balance.md's
 # targets; prints where the report and the checks are. Not part of make test (it takes a while).
