@@ -1,5 +1,5 @@
-// The preference loader: any text loads or is refused with a reason, never a crash, and what
-// loads saves to a text that loads to the same values.
+// The preference loader: any text loads or is refused with a short reason (a message never quotes
+// a whole value), never a crash, and what loads saves to a text that loads to the same values.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::PreferenceStore store;
     std::string reason;
     if (!store.Load(text, reason)) {
-        if (reason.empty()) std::abort();
+        if (reason.empty() || reason.size() > 1000) std::abort();
         return 0;
     }
     engine::PreferenceStore again;

@@ -115,9 +115,10 @@ done
 # A script is read once: a line added while the game runs (here one that would write over the save)
 # is never run.
 printf 'wait 6000\n' >"$tmp/grow.txt"
-"$sixer" --headless --data-dir "$tmp/l" --script "$tmp/grow.txt" --quiet &
+"$sixer" --headless --data-dir "$tmp/l" --script "$tmp/grow.txt" --log "$tmp/grow.log" --quiet &
 game=$!
-sleep 0.3
+# Once the round has started (its first line is in the log), the script has been read and checked.
+for _ in $(seq 300); do [ -s "$tmp/grow.log" ] && break; sleep 0.05; done
 printf 'dump %s\n' "$tmp/l/USERMODEL.sav" >>"$tmp/grow.txt"
 wait $game || fail "the growing script's run failed"
 cmp -s "$tmp/l/USERMODEL.sav" "$tmp/good.sav" || fail "a line added to the script while it ran was run"
