@@ -67,6 +67,11 @@ bool WriteRounds(const fs::path& csv, const std::vector<std::vector<std::string>
 }  // namespace
 
 int RunSimulate(const std::vector<std::string>& args) {
+    // Two designs side by side, one value over a range: studies run and read by the tools.
+    if (!args.empty() && args[0] == "compare")
+        return RunStudyTool("balance_compare.py", {args.begin() + 1, args.end()});
+    if (!args.empty() && args[0] == "sweep")
+        return RunStudyTool("balance_sweep.py", {args.begin() + 1, args.end()});
     const SimulateParse parsed = ParseSimulateCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "sixer simulate: %s\nRun 'sixer simulate --help' for the options.\n",
@@ -85,6 +90,7 @@ int RunSimulate(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sixer simulate: cannot record where the study comes from: %s\n", error.c_str());
         return 1;
     }
+    if (o.studyOnly) return WriteText(fs::path(o.outDir) / "study.json", study) ? kExitOk : 1;
 
     RemoveOldPlayerLogs(o.outDir);
     CatchQuitSignals();

@@ -32,6 +32,7 @@ struct SimulateOptions {
     int startStrength = 0, startSpeed = 0, startBounce = 0;
     std::optional<PlayerPart> part;  // only these players of the plan
     bool report = true;
+    bool studyOnly = false;  // writes study.json and plays nobody (a cluster's driver)
     bool help = false;
 };
 

@@ -67,3 +67,42 @@ def sha256_folder(folder):
             for block in iter(lambda: f.read(1 << 16), b""):
                 h.update(block)
     return h.hexdigest()
+
+
+# The flags of a study that `compare` and `sweep` pass on to `sixer simulate`, with their defaults.
+STUDY_FLAGS = {"--players": "16", "--rounds": "200", "--skill": "good,casual", "--policy": "balanced",
+               "--seed": "1"}
+
+
+def add_study_flags(parser):
+    for flag, default in STUDY_FLAGS.items():
+        parser.add_argument(flag, default=default, help=f"passed to sixer simulate (default {default})")
+    parser.add_argument("--jobs", help="players at a time (default: one per usable core)")
+
+
+def study_args(args):
+    out = []
+    for flag in STUDY_FLAGS:
+        out += [flag, str(getattr(args, flag[2:].replace("-", "_")))]
+    if args.jobs:
+        out += ["--jobs", str(args.jobs)]
+    return out
+
+
+def run_study(sixer, content_dir, out_dir, flags, report=True):
+    """`sixer simulate` on a content folder; raises SystemExit with its message when it fails."""
+    import subprocess
+    cmd = [sixer, "simulate", "--content-dir", content_dir, "--out", out_dir] + list(flags)
+    if not report:
+        cmd.append("--no-report")
+    done = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0:
+        raise SystemExit(f"the study of {content_dir} failed (exit {done.returncode}):\n{done.stderr.strip()}")
+
+
+def is_study(path):
+    return os.path.isfile(os.path.join(path, "rounds.csv"))
+
+
+def is_content(path):
+    return os.path.isfile(os.path.join(path, "data", "GameData.json"))

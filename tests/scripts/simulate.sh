@@ -87,6 +87,27 @@ if /usr/bin/python3 -c "import matplotlib" 2>/dev/null; then
     done
 fi
 
+# compare: a changed copy of the content against the content, played with the same seeds; the page
+# names the changed value and both sides' verdicts.
+content=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["content_dir"])' "$tmp/a/study.json")
+cp -r "$content" "$tmp/changed"
+python3 - "$tmp/changed" "$(dirname "$0")/../../tools" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[2])
+import design_data as dd
+d = dd.load(sys.argv[1])
+dd.set_value(d, "_IntialPerOneMeterPrice", 2.0)
+with open(sys.argv[1] + "/data/GameData.json", "w") as f:
+    f.write(__import__("json").dumps(d))
+PY
+"$sixer" simulate compare "$content" "$tmp/changed" --players 2 --rounds 3 --skill good --jobs 2 --out "$tmp/cmp" >"$tmp/cmp.txt" 2>&1 ||
+    { cat "$tmp/cmp.txt"; fail "compare should run"; }
+for want in "_IntialPerOneMeterPrice" "good: level 2" "income a round" "B - A"; do
+    grep -q "$want" "$tmp/cmp/compare.html" || fail "compare.html lacks '$want'"
+done
+"$sixer" simulate compare "$tmp/a" "$tmp/part" --out "$tmp/cmp2" >"$tmp/cmp2.txt" 2>&1 && fail "studies played differently should not pair"
+grep -q "do not pair" "$tmp/cmp2.txt" || fail "the refusal should say why: $(cat "$tmp/cmp2.txt")"
+
 "$sixer" simulate --skill expert --out "$tmp/c" 2>"$tmp/err.txt"
 [[ $? -eq 2 ]] || fail "an unknown skill should exit with 2"
 grep -q "expert" "$tmp/err.txt" || fail "the message should name the bad value"
