@@ -83,7 +83,7 @@ web: deps
 	@scripts/make-web
 
 serve-web: web
-	@scripts/serve-web build/web $(WEB_PORT)
+	@scripts/serve-web build/web/site $(WEB_PORT)
 
 test-web: web build
 	@scripts/test-web build/web

@@ -11,6 +11,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/persist/PlayerPrefs.h"
+#include "engine/persist/SaveWriter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
@@ -29,6 +30,21 @@ struct BrowserRun {
 };
 
 BrowserRun* g_run = nullptr;  // for the page's questions
+
+}  // namespace
+
+extern "C" void sixer_page_log(int level, const char* text, int length);  // web/library.js
+
+namespace {
+
+// The game's log on the page's console, each line on its own level; the page shows the info lines
+// only when asked (?log=1).
+class PageLogSink : public engine::LogSink {
+  public:
+    void Write(engine::LogLevel level, std::string_view line) override {
+        sixer_page_log(static_cast<int>(level), line.data(), static_cast<int>(line.size()));
+    }
+};
 
 }  // namespace
 
@@ -67,6 +83,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* sixer_page_point(const char* path) {
     return answer.c_str();
 }
 
+// Another tab takes over: no more frames here, and everything this tab holds is written to /data
+// for the page to store before it lets go.
+extern "C" EMSCRIPTEN_KEEPALIVE void sixer_page_yield() {
+    emscripten_pause_main_loop();
+    engine::SaveWriter::Shared().Drain();
+    engine::PlayerPrefs::Save();
+    engine::Analytics::Flush();
+}
+
 // The wallet's coins, for the page and its tests; -1 when no game is running.
 extern "C" EMSCRIPTEN_KEEPALIVE double sixer_coins() {
     if (!g_run || !g_run->session.world()) return -1;
@@ -75,6 +100,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double sixer_coins() {
 
 int StartInBrowser(const Options& options, Script script, std::unique_ptr<content::GameHost> host) {
     sixer_link_sdl_helpers();
+    engine::Log::ClearSinks();
+    engine::Log::AddSink(std::make_shared<PageLogSink>());
     auto* run = new BrowserRun{options, std::move(script), std::move(host), {}};
     WindowRun result;
     if (!run->session.Start(run->options, run->options.scriptPath.empty() ? nullptr : &run->script,

@@ -305,7 +305,14 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
     const double windowOpenMs = MillisecondsSinceProcessStart();
     const std::string rendererName = s.window.rendererName();
     const bool software = engine::IsSoftwareRenderer(rendererName);
-    s.painter = std::make_unique<engine::gl::FramePainter>(ChooseDrawing(o, software));
+    engine::gl::DrawChoice choice = ChooseDrawing(o, software);
+#ifdef __EMSCRIPTEN__
+    // A page's canvas has the device's full pixel ratio, so the UI is sharp; on a dense phone screen
+    // the 3D view is drawn at no more than twice the CSS pixels each way and scaled up.
+    if (o.renderScale <= 0.0f && !software && s.window.pixelRatio() > 2.0f)
+        choice.renderScale = 2.0f / s.window.pixelRatio();
+#endif
+    s.painter = std::make_unique<engine::gl::FramePainter>(choice);
     engine::Debug::Log("drawing with " + rendererName + (software ? " (software)" : "") + ": " +
                        s.painter->choice().Describe());
     std::string error;

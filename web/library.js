@@ -1,6 +1,25 @@
-// JavaScript the browser build links in: the helpers SDL2's emscripten audio calls, which the
-// linker only includes when something depends on them.
+// JavaScript the browser build links in: the helpers SDL2's emscripten audio uses, which the
+// linker only includes when something depends on them, and the game's few calls into the page.
 mergeInto(LibraryManager.library, {
     sixer_link_sdl_helpers__deps: ['$autoResumeAudioContext', '$dynCall'],
     sixer_link_sdl_helpers: function() {},
+
+    // A log line to the page (Module.sixerLog), which puts it on the console at its level.
+    sixer_page_log: function(level, text, length) {
+        if (typeof Module !== 'undefined' && Module['sixerLog']) Module['sixerLog'](level, UTF8ToString(text, length));
+    },
+
+    // WebGL masks GL_RENDERER ("WebKit WebGL"); the debug extension tells the real renderer where
+    // the browser offers it. Written into out (size bytes, ended by a zero); empty when unknown.
+    sixer_page_renderer: function(out, size) {
+        var gl = typeof GLctx !== 'undefined' ? GLctx : null;
+        var ext = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        var name = ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : '';
+        stringToUTF8(name ? String(name) : '', out, size);
+    },
+
+    // A vibration of `ms` milliseconds where the page can make one (Module.sixerVibrate).
+    sixer_page_vibrate: function(ms) {
+        if (typeof Module !== 'undefined' && Module['sixerVibrate']) Module['sixerVibrate'](ms);
+    },
 });

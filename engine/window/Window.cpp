@@ -25,6 +25,10 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libSDL2-2.0.so\nleak:libX11.so\n";
 }
 
+#ifdef __EMSCRIPTEN__
+extern "C" void sixer_page_renderer(char* out, int size);  // web/library.js
+#endif
+
 namespace engine {
 
 namespace {
@@ -33,7 +37,6 @@ namespace {
 constexpr int kWantMajor = 3, kWantMinor = 0;
 constexpr bool kWantEs = true;
 constexpr const char* kWantName = "OpenGL ES 3.0";
-constexpr double kMaxPixelRatio = 2.0;
 constexpr bool kInPage = true;
 #else
 constexpr int kWantMajor = 3, kWantMinor = 3;
@@ -119,7 +122,7 @@ bool Window::Open(const WindowSettings& s, std::string& error, bool* noDisplay) 
 #if defined(SIXER_GL_DEBUG) && !defined(__EMSCRIPTEN__)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_DEBUG_FLAG);
 #endif
-    // In a page the canvas's pixel ratio is set in UpdateSize (capped), not by SDL.
+    // In a page the canvas's pixel ratio is set in UpdateSize, not by SDL.
     Uint32 flags = SDL_WINDOW_OPENGL | (kInPage ? 0 : SDL_WINDOW_ALLOW_HIGHDPI);
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -168,10 +171,10 @@ void Window::Close() {
 void Window::UpdateSize() {
 #ifdef __EMSCRIPTEN__
     // The page sizes the canvas with CSS (the whole window); its pixels are the CSS size times the
-    // device pixel ratio, capped so the 3D view stays affordable on dense phone screens.
+    // device pixel ratio, so the UI is drawn sharp (the 3D view has its own scale, DrawChoice).
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    const double ratio = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
     const int w = std::max(1, static_cast<int>(cssW * ratio + 0.5)),
               h = std::max(1, static_cast<int>(cssH * ratio + 0.5));
     int cw = 0, ch = 0;
@@ -359,6 +362,13 @@ void Window::SimulateFinger(int64_t fingerId, Vector2 p, TouchPhase phase) {
 }
 
 std::string Window::rendererName() const {
+#ifdef __EMSCRIPTEN__
+    // WebGL masks GL_RENDERER ("WebKit WebGL"), so a software renderer would go unnoticed; the page
+    // asks for the unmasked one (web/library.js).
+    char unmasked[256];
+    sixer_page_renderer(unmasked, sizeof unmasked);
+    if (unmasked[0]) return unmasked;
+#endif
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return name ? name : "";
 }

@@ -65,7 +65,12 @@ class Window {
     void SimulateKey(const std::string& name, bool down);
     void SimulateFinger(int64_t fingerId, Vector2 windowPoint, TouchPhase phase);
 
-    // The driver's GL_RENDERER string.
+    // Drawable pixels per window point (a page's device pixel ratio).
+    float pixelRatio() const {
+        return windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
+    }
+
+    // The driver's GL_RENDERER string; in a page the unmasked one where the browser tells it.
     std::string rendererName() const;
 
     // Binds the window's own framebuffer to draw into.
