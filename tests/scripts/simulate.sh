@@ -108,6 +108,15 @@ done
 "$sixer" simulate compare "$tmp/a" "$tmp/part" --out "$tmp/cmp2" >"$tmp/cmp2.txt" 2>&1 && fail "studies played differently should not pair"
 grep -q "do not pair" "$tmp/cmp2.txt" || fail "the refusal should say why: $(cat "$tmp/cmp2.txt")"
 
+# sweep: one value over two settings, each variant a study of its own with the value set.
+"$sixer" simulate sweep --path _IntialPerOneMeterPrice --values 0.5,1.5 --players 2 --rounds 2 --skill good --jobs 2 \
+    --out "$tmp/sweep" >"$tmp/sweep.txt" 2>&1 || { cat "$tmp/sweep.txt"; fail "sweep should run"; }
+grep -q '"_IntialPerOneMeterPrice": 1.5' "$tmp/sweep/variants/01-1.5/content/data/GameData.json" &&
+    [[ -s "$tmp/sweep/variants/00-0.5/rounds.csv" ]] && grep -q "good: level 2" "$tmp/sweep/sweep.html" ||
+    fail "the sweep should play each variant and report the targets by value"
+out=$("$sixer" simulate sweep --path _NoSuchValue --values 1,2 --out "$tmp/sweep2" 2>&1) && fail "a bad path should be refused"
+grep -q "has no key '_NoSuchValue'" <<<"$out" || fail "the refusal should name the path: $out"
+
 "$sixer" simulate --skill expert --out "$tmp/c" 2>"$tmp/err.txt"
 [[ $? -eq 2 ]] || fail "an unknown skill should exit with 2"
 grep -q "expert" "$tmp/err.txt" || fail "the message should name the bad value"
