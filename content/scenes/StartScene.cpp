@@ -8,6 +8,7 @@
 #include "content/pickups/PickupContent.h"
 #include "content/round/BatsmanContent.h"
 #include "content/round/Curves.h"
+#include "content/round/ImpactContent.h"
 #include "content/round/LevelItemsContent.h"
 #include "content/round/MeterContent.h"
 #include "content/round/RoundUiContent.h"
@@ -127,6 +128,7 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
             return false;
         }
         BuildMeter(world, camera->transform(), *gm);
+        BuildImpact(world, *camera->gameObject());
         BuildScenery(world, *camera->gameObject(), *ball->gameObject());
         BuildDiamondSpwaner(world);
 

@@ -114,6 +114,8 @@ class Transform : public Component {
     Quaternion drawRotation() const;
     // The source stays this transform's until it is set to nullptr (its owner does so when it goes).
     void SetDrawPoseSource(const DrawPoseSource* source) { drawPose_ = source; }
+    // The source set now (a source that adds to another's pose keeps the one it replaces).
+    const DrawPoseSource* drawPoseSource() const { return drawPose_; }
 
     // Counts every change of this transform's local pose; lets systems notice moves cheaply.
     unsigned version() const { return version_; }

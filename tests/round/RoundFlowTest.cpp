@@ -100,7 +100,10 @@ TEST_F(RoundFixture, APerfectTapBowlsInSlowMotionAndOutflies) {
         slowest = std::min(slowest, engine::Time::timeScale());
     }
     EXPECT_LT(slowest, 0.5f);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);  // back to real time at the hit
+    // At the hit the game holds still for a moment, then runs in real time.
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    Run(0.1f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     ASSERT_TRUE(RunUntil(State::RESULTUI));
     EXPECT_GT(gm->currDistanceMeter(), worst);
     EXPECT_TRUE(log.Contains("Perfect tap "));

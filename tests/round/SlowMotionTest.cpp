@@ -23,6 +23,7 @@ TEST_F(RoundFixture, PerfectSlowMotionIsAMoment) {
         while (gm->_CurrentGamePlayState == State::BallCOME && bowling < 10) {
             world.Tick(kFrame);
             bowling += kFrame;
+            if (gm->_CurrentGamePlayState != State::BallCOME) break;  // the hit's own hold is no slow motion
             lowest = std::min(lowest, engine::Time::timeScale());
             if (engine::Time::timeScale() < 0.999f) slowed += kFrame;
         }
