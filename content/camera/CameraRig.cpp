@@ -84,7 +84,7 @@ CameraScript* BuildCameraRig(engine::World& world, GameObject* target) {
     GameObject* meterTap =
         ViewPoint(world, "CameraPoint_MeterTap", Vector3(0.6f, 2.6f, -6.5f), Vector3(0.0f, 1.2f, 6.0f));
     GameObject* levelUp =
-        ViewPoint(world, "CameraPoint_LevelUpgrade", Vector3(0.0f, 1.6f, 5.0f), Vector3(0.0f, 1.1f, 0.0f));
+        ViewPoint(world, "CameraPoint_LevelUpgrade", Vector3(0.0f, 1.6f, 5.0f), Vector3(0.0f, 1.3f, 0.0f));
     GameObject* batSelection =
         ViewPoint(world, "CameraPoint_BatSelection", Vector3(1.8f, 1.5f, 3.2f), Vector3(0.0f, 1.0f, 0.0f));
 

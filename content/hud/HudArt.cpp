@@ -22,11 +22,10 @@ using engine::Vector2;
 // Coverage of a point in 0..1 picture space (origin bottom-left): inside or not. Plain data with a
 // box around it, so painting tests only the shapes a row of samples crosses.
 struct Shape {
-    enum class Kind { Circle, Ring, Box, Stroke, Polygon, RoundBox, Custom, Dots };
+    enum class Kind { Circle, Ring, Box, Stroke, Polygon, RoundBox, Custom };
     Kind kind;
     float p[6] = {};
     std::vector<Vector2> points;                       // Polygon
-    std::vector<uint8_t> dots;                         // Dots: p[0] x p[1] cells, row 0 at the bottom
     bool (*custom)(float, float) = nullptr;            // Custom
     float x0 = 0.0f, y0 = 0.0f, x1 = 1.0f, y1 = 1.0f;  // nothing is covered outside
     // Up to two boxes (x0, y0, x1, y1) wholly covered, with room to spare for rounding: a pixel
@@ -77,19 +76,12 @@ struct Shape {
             }
             case Kind::Custom:
                 return custom(x, y);
-            case Kind::Dots: {
-                const int cols = static_cast<int>(p[0]), rows = static_cast<int>(p[1]);
-                const int cx = static_cast<int>(x * p[0]), cy = static_cast<int>(y * p[1]);
-                return cx >= 0 && cy >= 0 && cx < cols && cy < rows &&
-                       dots[static_cast<size_t>(cy) * static_cast<size_t>(cols) + static_cast<size_t>(cx)] !=
-                           0;
-            }
         }
         return false;
     }
 
     // Whether every sample between the corner samples (xa, ya) and (xb, yb) is covered: for the
-    // convex kinds when all four corners are, for dots when they fall in one set cell.
+    // convex kinds when all four corners are.
     bool Covers(float xa, float ya, float xb, float yb) const {
         if (xa < x0 || xb > x1 || ya < y0 || yb > y1) return false;
         for (const float* b : inner)
@@ -100,20 +92,12 @@ struct Shape {
             case Kind::Stroke:
             case Kind::RoundBox:
                 return Contains(xa, ya) && Contains(xb, ya) && Contains(xa, yb) && Contains(xb, yb);
-            case Kind::Dots:
-                return static_cast<int>(xa * p[0]) == static_cast<int>(xb * p[0]) &&
-                       static_cast<int>(ya * p[1]) == static_cast<int>(yb * p[1]) && Contains(xa, ya);
             case Kind::Ring:
             case Kind::Polygon:
             case Kind::Custom:
                 return false;
         }
         return false;
-    }
-    // Whether none of those samples is covered (known only for dots: one cell, not set).
-    bool Misses(float xa, float ya, float xb, float yb) const {
-        return kind == Kind::Dots && static_cast<int>(xa * p[0]) == static_cast<int>(xb * p[0]) &&
-               static_cast<int>(ya * p[1]) == static_cast<int>(yb * p[1]) && !Contains(xa, ya);
     }
 };
 
@@ -181,7 +165,6 @@ std::vector<uint8_t> Rasterise(int w, int h, const std::vector<Layer>& layers) {
             for (size_t i = layers.size(); i-- > 0;) {
                 const Shape& shape = layers[i].shape;
                 if (xb < shape.x0 || xa > shape.x1 || yb < shape.y0 || ya > shape.y1) continue;
-                if (shape.Misses(xa, ya, xb, yb)) continue;
                 seen = shape.Covers(xa, ya, xb, yb) ? &layers[i] : nullptr;
                 break;
             }
@@ -290,12 +273,6 @@ Shape Custom(bool (*inside)(float x, float y)) {
     return Bounded(std::move(s), 0, 0, 1, 1);
 }
 
-// Cells of a cols x rows grid that are set, each covering its whole square of the picture.
-Shape Dots(int cols, int rows, std::vector<uint8_t> cells) {
-    Shape s{Shape::Kind::Dots, {static_cast<float>(cols), static_cast<float>(rows)}};
-    s.dots = std::move(cells);
-    return Bounded(std::move(s), 0, 0, 1, 1);
-}
 // A point (x, y) of a 64 x 64 picture in 0..1 picture space.
 Vector2 At64(float x, float y) {
     return {x / 64.0f, y / 64.0f};
@@ -493,6 +470,204 @@ engine::Sprite Burst() {
     });
 }
 
+namespace {
+
+constexpr int kItemIcon = 96;  // pixels: shown at 160 canvas units, about as many pixels at 1080 x 1920
+
+// A point of a bat lying on the diagonal: `u` along it from the lower-left end, `v` across it (to the
+// upper left), both in picture units.
+Vector2 Along(float u, float v) {
+    // The bats run from u = 0 to about 1.1, centred on the picture.
+    constexpr float k = 0.52f, origin = 0.5f - 0.55f * k;
+    return {origin + (u - v) * k, origin + (u + v) * k};
+}
+
+Shape Shaft(float u0, float u1, float half) {
+    return Stroke(Along(u0, 0), Along(u1, 0), half);
+}
+
+// An ellipse on the diagonal, as an outline of 32 points.
+Shape Oval(float u, float v, float ru, float rv) {
+    std::vector<Vector2> points;
+    for (int i = 0; i < 32; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 32.0f;
+        points.push_back(Along(u + std::cos(a) * ru, v + std::sin(a) * rv));
+    }
+    return Polygon(std::move(points));
+}
+
+Shape Outline(std::initializer_list<std::pair<float, float>> uv) {
+    std::vector<Vector2> points;
+    for (const auto& [u, v] : uv) points.push_back(Along(u, v));
+    return Polygon(std::move(points));
+}
+
+Color Lighter(const Color& c, float t) {
+    return Color::Lerp(c, Color::white(), t);
+}
+Color Darker(const Color& c, float t) {
+    return Color::Lerp(c, Color::black(), t);
+}
+
+}  // namespace
+
+engine::Sprite BatIcon(BatArt art, const Color& head, const Color& handle) {
+    std::vector<Layer> layers;
+    switch (art) {
+        case BatArt::Pan:  // a handle and a round pan with its rim
+            layers = {{Shaft(0.06f, 0.62f, 0.05f), handle},
+                      {Circle(Along(0.86f, 0).x, Along(0.86f, 0).y, 0.25f), head},
+                      {Circle(Along(0.86f, 0).x, Along(0.86f, 0).y, 0.19f), Lighter(head, 0.18f)}};
+            break;
+        case BatArt::Drumstick:  // a tapering stick with a round tip, its grip in the handle's colour
+            layers = {{Outline({{0.06f, -0.055f}, {1.02f, -0.025f}, {1.02f, 0.025f}, {0.06f, 0.055f}}), head},
+                      {Circle(Along(1.06f, 0).x, Along(1.06f, 0).y, 0.055f), head},
+                      {Shaft(0.06f, 0.36f, 0.058f), handle}};
+            break;
+        case BatArt::Banana: {  // a curved fruit, its stalk at the handle's end
+            std::vector<Vector2> points;
+            for (int i = 0; i <= 16; ++i) {
+                const float t = static_cast<float>(i) / 16.0f;
+                points.push_back(Along(0.16f + 0.9f * t,
+                                       0.2f * std::sin(3.14159265f * t) + 0.09f * std::sin(3.14159265f * t)));
+            }
+            for (int i = 16; i >= 0; --i) {
+                const float t = static_cast<float>(i) / 16.0f;
+                points.push_back(Along(0.16f + 0.9f * t,
+                                       0.2f * std::sin(3.14159265f * t) - 0.09f * std::sin(3.14159265f * t)));
+            }
+            layers = {{Polygon(std::move(points)), head},
+                      {Shaft(0.04f, 0.2f, 0.035f), handle},
+                      {Circle(Along(1.06f, 0).x, Along(1.06f, 0).y, 0.025f), Darker(head, 0.6f)}};
+            break;
+        }
+        case BatArt::Oar:  // a long shaft and a flat blade
+            layers = {{Shaft(0.04f, 0.72f, 0.038f), handle}, {Oval(0.88f, 0, 0.3f, 0.13f), head}};
+            break;
+        case BatArt::Fish: {  // a fish on a stick: tail, body, fin and eye
+            layers = {{Shaft(0.04f, 0.34f, 0.035f), handle},
+                      {Outline({{0.28f, 0}, {0.16f, 0.17f}, {0.16f, -0.17f}}), head},
+                      {Oval(0.66f, 0, 0.38f, 0.17f), head},
+                      {Outline({{0.56f, 0.14f}, {0.72f, 0.28f}, {0.78f, 0.13f}}), Darker(head, 0.2f)},
+                      {Circle(Along(0.9f, 0.05f).x, Along(0.9f, 0.05f).y, 0.03f), Darker(head, 0.75f)}};
+            break;
+        }
+        case BatArt::HockeyStick:  // a straight shaft that turns into its blade
+            layers = {{Shaft(0.04f, 0.86f, 0.038f), handle},
+                      {Outline({{0.78f, -0.05f},
+                                {1.04f, -0.05f},
+                                {1.08f, 0.0f},
+                                {1.08f, 0.26f},
+                                {0.96f, 0.26f},
+                                {0.96f, 0.05f},
+                                {0.78f, 0.05f}}),
+                       head}};
+            break;
+        case BatArt::Umbrella: {  // a closed-up view: its canopy, shaft and hooked handle
+            std::vector<Vector2> canopy;
+            for (int i = 0; i <= 16; ++i) {
+                const float a = -1.5707963f + 3.14159265f * static_cast<float>(i) / 16.0f;
+                canopy.push_back(Along(0.72f + std::cos(a) * 0.36f, std::sin(a) * 0.36f));
+            }
+            for (int i = 3; i >= 1; --i)  // the scalloped edge between the ribs
+                canopy.push_back(Along(0.76f, -0.36f + 0.18f * static_cast<float>(i)));
+            layers = {{Shaft(0.14f, 1.1f, 0.025f), handle},
+                      {Polygon(std::move(canopy)), head},
+                      {Stroke(Along(0.14f, 0), Along(0.08f, -0.05f), 0.03f), handle},
+                      {Stroke(Along(0.08f, -0.05f), Along(0.11f, -0.12f), 0.03f), handle}};
+            break;
+        }
+        case BatArt::CricketBat:  // the blade with its shoulders, the grip above it
+            layers = {{Outline({{0.4f, -0.1f},
+                                {1.06f, -0.1f},
+                                {1.1f, -0.06f},
+                                {1.1f, 0.06f},
+                                {1.06f, 0.1f},
+                                {0.4f, 0.1f},
+                                {0.36f, 0.04f},
+                                {0.36f, -0.04f}}),
+                       head},
+                      {Shaft(0.06f, 0.4f, 0.04f), handle},
+                      {Shaft(0.5f, 1.0f, 0.012f), Darker(head, 0.15f)}};
+            break;
+        case BatArt::Crowbar:  // a painted bar with its bent claw
+            layers = {{Shaft(0.06f, 0.98f, 0.035f), handle},
+                      {Stroke(Along(0.98f, 0), Along(1.08f, 0.1f), 0.035f), head},
+                      {Stroke(Along(1.08f, 0.1f), Along(1.04f, 0.2f), 0.03f), head},
+                      {Shaft(0.06f, 0.16f, 0.036f), head}};
+            break;
+        case BatArt::BattleAxe:  // a long haft and a curved blade
+            layers = {{Shaft(0.04f, 1.06f, 0.035f), handle},
+                      {Outline({{0.68f, 0.02f},
+                                {0.6f, 0.3f},
+                                {0.72f, 0.38f},
+                                {0.86f, 0.4f},
+                                {1.0f, 0.38f},
+                                {1.12f, 0.3f},
+                                {1.04f, 0.02f}}),
+                       head},
+                      {Outline({{0.72f, 0.3f}, {0.86f, 0.34f}, {1.06f, 0.3f}, {1.04f, 0.26f}, {0.86f, 0.3f}}),
+                       Lighter(head, 0.35f)}};
+            break;
+    }
+    return Paint(kItemIcon, kItemIcon, std::move(layers), "BatIcon");
+}
+
+engine::Sprite AvatarIcon(const AvatarArt& art, bool silhouette) {
+    const Color shade(0.75f, 0.75f, 0.75f, 1.0f);
+    const Color shirt = silhouette ? Color::white() : art.shirt;
+    const Color skin = silhouette ? Color::white() : art.skin;
+    const auto worn = [&](const Color& c) { return silhouette ? shade : c; };
+    constexpr float hx = 0.5f, hy = 0.68f, hr = 0.19f;  // the head
+    std::vector<Layer> layers = {{Circle(hx, hy, hr), skin},
+                                 {Circle(0.5f, 0.2f, 0.34f), shirt},
+                                 {Box(0.16f, 0.0f, 0.84f, 0.2f), shirt},
+                                 // the collar, in the skin's colour
+                                 {Polygon({{0.42f, 0.54f}, {0.58f, 0.54f}, {0.5f, 0.43f}}), skin}};
+    switch (art.headwear) {
+        case Headwear::None:
+            break;
+        case Headwear::Cap: {
+            const Color cap = worn(Color::FromBytes(30, 60, 160));
+            std::vector<Vector2> dome;
+            for (int i = 0; i <= 16; ++i) {
+                const float a = 3.14159265f * static_cast<float>(i) / 16.0f;
+                dome.push_back({hx + std::cos(a) * (hr + 0.015f), hy + 0.03f + std::sin(a) * (hr + 0.01f)});
+            }
+            layers.push_back({Polygon(std::move(dome)), cap});
+            layers.push_back({Box(0.5f, hy + 0.0f, 0.84f, hy + 0.05f), cap});  // the visor
+            break;
+        }
+        case Headwear::Helmet: {
+            const Color helmet = worn(Color::FromBytes(20, 40, 110));
+            std::vector<Vector2> shell;
+            for (int i = 0; i <= 20; ++i) {
+                const float a = -0.35f + 3.84f * static_cast<float>(i) / 20.0f;
+                shell.push_back({hx + std::cos(a) * (hr + 0.04f), hy + std::sin(a) * (hr + 0.04f)});
+            }
+            layers.push_back({Polygon(std::move(shell)), helmet});
+            const Color grille = silhouette ? shade : Color::gray();
+            for (int i = 0; i < 3; ++i) {
+                const float y = hy - 0.02f - 0.05f * static_cast<float>(i);
+                layers.push_back({Stroke({hx - 0.15f, y}, {hx + 0.15f, y}, 0.012f), grille});
+            }
+            layers.push_back({Stroke({hx, hy - 0.12f}, {hx, hy - 0.0f}, 0.012f), grille});
+            break;
+        }
+        case Headwear::Headband:
+            layers.push_back({Box(hx - hr - 0.005f, hy + 0.06f, hx + hr + 0.005f, hy + 0.11f),
+                              worn(Color::FromBytes(220, 30, 30))});
+            break;
+    }
+    if (art.glasses) {
+        const Color lens = silhouette ? shade : Color::FromBytes(15, 15, 20);
+        layers.push_back({Circle(hx - 0.075f, hy - 0.01f, 0.05f), lens});
+        layers.push_back({Circle(hx + 0.075f, hy - 0.01f, 0.05f), lens});
+        layers.push_back({Stroke({hx - 0.03f, hy}, {hx + 0.03f, hy}, 0.012f), lens});
+    }
+    return Paint(kItemIcon, kItemIcon, std::move(layers), "AvatarIcon");
+}
+
 engine::Sprite Icon(IconShape shape, const Color& color, const Color& accent) {
     std::vector<Layer> layers;
     switch (shape) {
@@ -522,98 +697,6 @@ engine::Sprite Icon(IconShape shape, const Color& color, const Color& accent) {
             break;
     }
     return Paint(64, 64, std::move(layers), "Icon");
-}
-
-namespace {
-// 5 x 7 capitals, top row first.
-const char* Glyph(char c) {
-    switch (c) {
-        case 'A':
-            return " ### #   ##   #######   ##   ##   #";
-        case 'B':
-            return "#### #   ##   ##### #   ##   ##### ";
-        case 'C':
-            return " ### #   ##    #    #    #   # ### ";
-        case 'D':
-            return "#### #   ##   ##   ##   ##   ##### ";
-        case 'E':
-            return "######    #    #### #    #    #####";
-        case 'F':
-            return "######    #    #### #    #    #    ";
-        case 'G':
-            return " ### #   ##    # ####   ##   # ####";
-        case 'H':
-            return "#   ##   ##   #######   ##   ##   #";
-        case 'I':
-            return " ###   #    #    #    #    #   ### ";
-        case 'J':
-            return "  ###   #    #    #    ##   # ##   ";
-        case 'K':
-            return "#   ##  # # #  ##   # #  #  # #   #";
-        case 'L':
-            return "#    #    #    #    #    #    #####";
-        case 'M':
-            return "#   ### ### # ##   ##   ##   ##   #";
-        case 'N':
-            return "#   ###  ## # ##  ###   ##   ##   #";
-        case 'O':
-            return " ### #   ##   ##   ##   ##   # ### ";
-        case 'P':
-            return "#### #   ##   ##### #    #    #    ";
-        case 'Q':
-            return " ### #   ##   ##   ## # ##  #  ## #";
-        case 'R':
-            return "#### #   ##   ##### # #  #  # #   #";
-        case 'S':
-            return " ####    #     ###     #    #####  ";
-        case 'T':
-            return "#####  #    #    #    #    #    #  ";
-        case 'U':
-            return "#   ##   ##   ##   ##   ##   # ### ";
-        case 'V':
-            return "#   ##   ##   ##   ##   # # #   #  ";
-        case 'W':
-            return "#   ##   ##   ##   ## # ### ###   #";
-        case 'X':
-            return "#   ##   # # #   #   # # #   ##   #";
-        case 'Y':
-            return "#   ##   # # #   #    #    #    #  ";
-        case 'Z':
-            return "#####    #   #   #   #   #    #####";
-        case '!':
-            return "  #    #    #    #    #         #  ";
-        default:
-            return "                                   ";
-    }
-}
-
-constexpr int kWordScale = 6;  // pixels per font dot
-constexpr int kWordPad = 2;    // room for the outline, in font dots
-}  // namespace
-
-engine::Sprite Word(std::string_view word, const Color& fill, const Color& outline) {
-    const int cols = static_cast<int>(word.size()) * 6 - 1 + 2 * kWordPad;
-    const int rows = 7 + 2 * kWordPad;
-    std::vector<uint8_t> letters(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
-    std::vector<uint8_t> rim = letters;
-    const auto cell = [cols](int x, int y) {
-        return static_cast<size_t>(y) * static_cast<size_t>(cols) + static_cast<size_t>(x);
-    };
-    for (size_t i = 0; i < word.size(); ++i) {
-        const char* g = Glyph(static_cast<char>(std::toupper(static_cast<unsigned char>(word[i]))));
-        for (int r = 0; r < 7; ++r)
-            for (int c = 0; c < 5; ++c) {
-                if (g[r * 5 + c] != '#') continue;
-                const int x = kWordPad + static_cast<int>(i) * 6 + c, y = rows - 1 - (kWordPad + r);
-                letters[cell(x, y)] = 1;
-                // The outline: every dot around a letter's dot.
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) rim[cell(x + dx, y + dy)] = 1;
-            }
-    }
-    return Paint(cols * kWordScale, rows * kWordScale,
-                 {{Dots(cols, rows, std::move(rim)), outline}, {Dots(cols, rows, std::move(letters)), fill}},
-                 std::string(word).c_str());
 }
 
 }  // namespace hudart

@@ -1,7 +1,7 @@
 #pragma once
 // The game's pictures drawn by code, each painted smooth (several samples a pixel) when first
 // drawn: the HUD's white shapes that the images tint, a few coloured ones (coin, diamond), the items'
-// icons and the feedback words. The HUD's are made once and shared.
+// icons. The HUD's are made once and shared.
 #include <string_view>
 
 #include "engine/core/Color.h"
@@ -29,10 +29,35 @@ engine::Sprite Diamond();
 engine::Sprite Dice();   // the random choice
 engine::Sprite Burst();  // the bat-unlock flash
 
+// The bats' own icons, one shape per kind as its model is made, lying diagonally, the handle at the
+// lower left; drawn in the model's `head` and `handle` colours (a locked one passes white and grey).
+enum class BatArt {
+    Pan,
+    Drumstick,
+    Banana,
+    Oar,
+    Fish,
+    HockeyStick,
+    Umbrella,
+    CricketBat,
+    Crowbar,
+    BattleAxe
+};
+engine::Sprite BatIcon(BatArt art, const engine::Color& head, const engine::Color& handle);
+
+// An avatar's own icon: head and shoulders in its shirt and skin, with what it wears on its head.
+enum class Headwear { None, Cap, Helmet, Headband };
+struct AvatarArt {
+    engine::Color shirt = engine::Color::white();
+    engine::Color skin = engine::Color::white();
+    Headwear headwear = Headwear::None;
+    bool glasses = false;
+};
+// `silhouette` draws it all in white with grey details, for tinting.
+engine::Sprite AvatarIcon(const AvatarArt& art, bool silhouette);
+
 enum class IconShape { Bat, Ball, Avatar };
 // A 64 x 64 item icon of `shape` in `color`, with details in `accent` (white icons pass white).
 engine::Sprite Icon(IconShape shape, const engine::Color& color, const engine::Color& accent);
-// `word` in capitals, letters A-Z, '!' and ' ', in a blocky 5 x 7 font, outlined, as one sprite.
-engine::Sprite Word(std::string_view word, const engine::Color& fill, const engine::Color& outline);
 
 }  // namespace hudart

@@ -140,8 +140,10 @@ RectTransform* BuildUpperHud(World& world, Transform* hud, engine::Text*& reachT
 
 GameObject* BuildMiddlePanel(World& world, Transform* hud) {
     RectTransform* middle = Rect(world, "MiddlePanel", hud, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 100.0f});
-    Label(world, "Hint", middle, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f}, "TAP WHEN THE MARKER IS GREEN",
-          44.0f, Color(1.0f, 1.0f, 1.0f, 0.9f));
+    engine::Text* hint = Label(world, "Hint", middle, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 100.0f},
+                               "TAP WHEN THE MARKER IS GREEN", 44.0f, kText);
+    // White on the pale sky reads poorly; a dark outline gives the letters their own background.
+    hint->SetOutline(Color(0.04f, 0.08f, 0.18f, 1.0f), 4.0f);
     return middle->gameObject();
 }
 
@@ -294,6 +296,27 @@ void BuildSettings(World& world, BatSelectionHUD& settings, UiButtonSelection& b
     bar._SoundOffSprite = hudart::SoundOff();
     bar._textSound = Label(world, "SoundText", sound, {0.0f, 0.5f}, {390.0f, 0.0f}, {400.0f, 100.0f},
                            "SOUND ON", 54.0f, kText);
+
+    // Under the switch, how the game plays, so the panel tells a new player something.
+    RectTransform* help = Rect(world, "HowToPlay", list, {0.5f, 1.0f}, {0.0f, -470.0f}, {940.0f, 380.0f});
+    PanelPicture(help, kPanel, 40);
+    Label(world, "Title", help, {0.5f, 1.0f}, {0.0f, -50.0f}, {880.0f, 60.0f}, "HOW TO PLAY", 40.0f, kGold);
+    const struct {
+        engine::Sprite (*icon)();
+        const char* text;
+    } tips[] = {
+        {hudart::Bat, "Tap when the marker is green: dead centre is a perfect hit"},
+        {hudart::Strength, "Coins buy strength, speed and bounce for longer shots"},
+        {hudart::Ball, "Reach the target distance to level up and unlock bats and balls"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const float y = -135.0f - 80.0f * static_cast<float>(i);
+        Picture(Rect(world, "Icon", help, {0.0f, 1.0f}, {70.0f, y}, {56.0f, 56.0f}), tips[i].icon(),
+                kIconIdle);
+        engine::Text* tip = Label(world, "Tip", help, {0.0f, 1.0f}, {500.0f, y}, {780.0f, 76.0f},
+                                  tips[i].text, 32.0f, kTextDim, engine::TextAnchor::MiddleLeft, false);
+        tip->SetWrapping(true);
+    }
 }
 
 // ---- Lower button bar -----------------------------------------------------------------------
@@ -456,7 +479,8 @@ HudBuild BuildHud(World& world, RectTransform& canvas) {
 
     RectTransform* lists =
         Rect(world, "Lists", selection, {0.5f, 1.0f}, {0.0f, 0.0f}, {1080.0f, 900.0f}, {0.5f, 0.0f});
-    PanelPicture(lists, Color(0.07f, 0.09f, 0.18f, 0.98f), 0, true);
+    // Solid, with the HUD's round corners (the lower ones hide behind the bar).
+    PanelPicture(lists, Color(0.07f, 0.09f, 0.18f, 1.0f), 36, true);
     // Keeps taps on the view above the open panel from reaching the meter. It hangs from the lists,
     // so it shrinks flat with them when the panel closes and cannot hold the meter off until the
     // next round.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/hud/HudArt.h"
 #include "content/level/LevelScene.h"
 #include "content/round/Curves.h"
 #include "content/round/Shapes.h"
@@ -28,6 +29,7 @@ constexpr Vector3 kCrease(-0.6f, kGroundHeight, 0.0f);
 const Color kSkin = Color::FromBytes(224, 172, 130);
 
 struct BatLook {
+    hudart::BatArt art;
     const char* name;
     Color handle;
     Color head;
@@ -51,56 +53,71 @@ std::shared_ptr<Mesh> ConeHead() {
 
 // Pan, Drumstick, Banana, Oar, Fish, Hockey stick, Umbrella, Cricket bat, Crowbar, Battle axe.
 const BatLook kBats[] = {
-    {"Pan", Color::FromBytes(60, 40, 30), Color::FromBytes(70, 70, 80), DiscHead, {0.45f, 0.06f, 0.45f}, 70},
-    {"Drumstick",
+    {hudart::BatArt::Pan,
+     "Pan",
+     Color::FromBytes(60, 40, 30),
+     Color::FromBytes(70, 70, 80),
+     DiscHead,
+     {0.45f, 0.06f, 0.45f},
+     70},
+    {hudart::BatArt::Drumstick,
+     "Drumstick",
      Color::FromBytes(200, 160, 110),
      Color::FromBytes(230, 200, 150),
      RoundHead,
      {0.14f, 0.14f, 0.14f},
      75},
-    {"Banana",
+    {hudart::BatArt::Banana,
+     "Banana",
      Color::FromBytes(120, 90, 40),
      Color::FromBytes(250, 220, 60),
      RoundHead,
      {0.7f, 0.16f, 0.16f},
      72},
-    {"Oar",
+    {hudart::BatArt::Oar,
+     "Oar",
      Color::FromBytes(150, 100, 60),
      Color::FromBytes(190, 130, 70),
      BoxHead,
      {0.6f, 0.04f, 0.22f},
      65},
-    {"Fish",
+    {hudart::BatArt::Fish,
+     "Fish",
      Color::FromBytes(90, 120, 140),
      Color::FromBytes(120, 170, 200),
      RoundHead,
      {0.75f, 0.22f, 0.12f},
      68},
-    {"Hockey_Stick",
+    {hudart::BatArt::HockeyStick,
+     "Hockey_Stick",
      Color::FromBytes(30, 30, 30),
      Color::FromBytes(200, 40, 40),
      BoxHead,
      {0.25f, 0.08f, 0.3f},
      74},
-    {"Umbrella",
+    {hudart::BatArt::Umbrella,
+     "Umbrella",
      Color::FromBytes(40, 40, 40),
      Color::FromBytes(180, 40, 160),
      ConeHead,
      {0.5f, 0.6f, 0.5f},
      70},
-    {"Cricket_Bat",
+    {hudart::BatArt::CricketBat,
+     "Cricket_Bat",
      Color::FromBytes(120, 70, 40),
      Color::FromBytes(235, 205, 150),
      BoxHead,
      {0.62f, 0.05f, 0.12f},
      72},
-    {"Crowbar",
+    {hudart::BatArt::Crowbar,
+     "Crowbar",
      Color::FromBytes(160, 20, 20),
      Color::FromBytes(150, 150, 160),
      BoxHead,
      {0.7f, 0.05f, 0.05f},
      66},
-    {"Battle_Axe",
+    {hudart::BatArt::BattleAxe,
+     "Battle_Axe",
      Color::FromBytes(90, 60, 30),
      Color::FromBytes(190, 190, 200),
      BoxHead,
@@ -195,6 +212,18 @@ BatsmanBuild BuildBatsman(engine::World& world) {
                        Color::FromBytes(240, 190, 50), {0.3f, 0.15f, 0.0f});
     Shape(world, "Star", out.podium->transform(), Mesh::Cylinder(0.7f, 0.32f, 5),
           Color::FromBytes(255, 240, 150));
+    // Behind him, gold rays across the sky, facing the level-up camera.
+    engine::GameObject* rays = Node(world, "Rays", out.podium->transform(), {-0.1f, 1.9f, -4.5f});
+    for (int i = 0; i < 12; ++i) {
+        engine::GameObject* ray = Shape(world, "Ray", rays->transform(), Mesh::Box({0.5f, 7.0f, 0.01f}),
+                                        Color(1.0f, 0.85f, 0.3f, i % 2 == 0 ? 0.35f : 0.2f), {},
+                                        {0, 0, 15.0f * static_cast<float>(i)}, true);
+        ray->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
+    }
+    Shape(world, "Glow", rays->transform(), Mesh::Cylinder(1.3f, 0.02f, 32), Color(1.0f, 0.95f, 0.6f, 0.5f),
+          {0, 0, 0.02f}, {90, 0, 0}, true)
+        ->GetComponent<engine::MeshRenderer>()
+        ->shadowCastingMode = engine::ShadowCastingMode::Off;
     out.podium->SetActive(false);
 
     engine::GameObject* body = Node(world, "Body", root->transform());
@@ -248,6 +277,8 @@ BatsmanBuild BuildBatsman(engine::World& world) {
     }
     engine::GameObject* glow = Shape(world, "ParticleBat", hand->transform(), Mesh::Sphere(0.35f, 16, 10),
                                      Color(1.0f, 0.85f, 0.2f, 0.45f), {0.6f, 0, 0}, {}, true);
+    // A light effect: it casts no shadow on the pitch.
+    glow->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
     glow->SetActive(false);
 
     // Where the ball meets the bat at the contact frame of each swing.
@@ -325,6 +356,23 @@ BatsmanBuild BuildBatsman(engine::World& world) {
                                                  {headR, 0, a.skin},
                                                  {armR, 0, a.skin}};
         looks->characterInfoContainerList.push_back(std::move(info));
+    }
+
+    // The icons, from the same looks the models wear.
+    const engine::Color shade(0.75f, 0.75f, 0.75f, 1.0f);
+    for (const BatLook& b : kBats)
+        out.batIcons.push_back({hudart::BatIcon(b.art, b.head, b.handle),
+                                hudart::BatIcon(b.art, engine::Color::white(), shade)});
+    for (const AvatarLook& a : kAvatars) {
+        hudart::AvatarArt art{a.shirt, a.skin};
+        for (const char* prop : a.props) {
+            const std::string_view p = prop ? prop : "";
+            if (p == "Cap") art.headwear = hudart::Headwear::Cap;
+            if (p == "Helmet") art.headwear = hudart::Headwear::Helmet;
+            if (p == "Headband") art.headwear = hudart::Headwear::Headband;
+            if (p == "Glasses") art.glasses = true;
+        }
+        out.avatarIcons.push_back({hudart::AvatarIcon(art, false), hudart::AvatarIcon(art, true)});
     }
 
     auto* player = root->AddComponent<PlayerScript>();

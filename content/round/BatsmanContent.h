@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Sprite.h"
 
 class PlayerScript;
 
@@ -15,6 +16,12 @@ struct BatsmanBuild {
     // One per level, index 0 for level 1.
     std::vector<engine::GameObject*> bats;
     std::vector<engine::AnimationClipPtr> batIdleClips;
+    // Each bat's and avatar's own icon, drawn from its model's shape and colours, and its white
+    // silhouette (tinted where the item is locked or for sale); index 0 for level 1.
+    struct Icons {
+        engine::Sprite colored, white;
+    };
+    std::vector<Icons> batIcons, avatarIcons;
 };
 
 // The swing clips and where in them the bat meets the ball.

@@ -48,12 +48,19 @@ std::vector<LevelunlockContainer> BuildLevelItems(const BatsmanBuild& batsman) {
         item._UnlockDistance = kUnlockDistance[i];
         if (static_cast<size_t>(i) < batsman.bats.size()) item._3Model = batsman.bats[static_cast<size_t>(i)];
         item._MyVertextColor = look.bat;
-        item.uiImageIcon = Icon(IconShape::Bat, look.bat, Color::FromBytes(60, 40, 30));
+        const size_t at = static_cast<size_t>(i);
+        // Each bat and avatar as its own model; without one (a bare scene), the generic shape.
+        const bool bat = at < batsman.batIcons.size(), avatar = at < batsman.avatarIcons.size();
+        item.uiImageIcon =
+            bat ? batsman.batIcons[at].colored : Icon(IconShape::Bat, look.bat, Color::FromBytes(60, 40, 30));
+        item.whiteImageIcon = bat ? batsman.batIcons[at].white : Icon(IconShape::Bat, white, shade);
         item.uiBallImageIcon = Icon(IconShape::Ball, look.ball, white);
-        item.uiCharacterImageIcon = Icon(IconShape::Avatar, look.avatar, Color::FromBytes(224, 172, 130));
-        item.whiteImageIcon = Icon(IconShape::Bat, white, shade);
         item.whiteBallImageIcon = Icon(IconShape::Ball, white, shade);
-        item.whiteCharacterImageIcon = Icon(IconShape::Avatar, white, shade);
+        item.uiCharacterImageIcon =
+            avatar ? batsman.avatarIcons[at].colored
+                   : Icon(IconShape::Avatar, look.avatar, Color::FromBytes(224, 172, 130));
+        item.whiteCharacterImageIcon =
+            avatar ? batsman.avatarIcons[at].white : Icon(IconShape::Avatar, white, shade);
         item._PlayerAvatarPurchaseAmount = look.avatarPrice;
         if (static_cast<size_t>(i) < batsman.batIdleClips.size())
             item._WeponIdleClip = batsman.batIdleClips[static_cast<size_t>(i)];

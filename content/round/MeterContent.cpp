@@ -1,5 +1,6 @@
 #include "content/round/MeterContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -31,8 +32,9 @@ const Band kBands[] = {{0.0f, kPerfect, Color::FromBytes(40, 220, 70)},
                        {kPerfect, kNiceEnd, Color::FromBytes(120, 210, 60)},
                        {kNiceEnd, kGreenEnd, Color::FromBytes(170, 215, 70)},
                        {kGreenEnd, kEnd, Color::FromBytes(250, 200, 40)}};
-// The longest piece of arc one straight segment draws.
-constexpr float kStep = 2.5f;
+// The bands' width across the arc, and the most of it one straight piece of the arc spans, degrees.
+constexpr float kBandWidth = 0.08f;
+constexpr float kStep = 1.0f;
 
 }  // namespace
 
@@ -46,20 +48,18 @@ void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm
     engine::GameObject* meter = Node(world, "Meter", camera, {0.0f, -1.22f, 3.0f}, {-90.0f, 0.0f, 0.0f});
     Shape(world, "Back", meter->transform(), Mesh::Disc(kRadius + 0.09f, 48), Color(0.05f, 0.08f, 0.1f, 0.4f),
           {0, -0.01f, 0.0f}, {0, 0, 0}, true);
-    // Every band is cut into equal segments that end exactly on its edges, on both sides of the
-    // centre, so what the meter shows is what the grading reads.
+    // Each band a true arc ending exactly on its edges, on both sides of the centre (the perfect band
+    // one arc across it), so what the meter shows is what the grading reads.
     for (const Band& band : kBands)
         for (const float side : {-1.0f, 1.0f}) {
-            const int pieces = static_cast<int>(std::ceil((band.to - band.from) / kStep - 1e-4f));
-            const float width = (band.to - band.from) / static_cast<float>(pieces);
-            for (int i = 0; i < pieces; ++i) {
-                const float mid = side * (band.from + width * (static_cast<float>(i) + 0.5f));
-                const float rad = mid * engine::Mathf::Deg2Rad;
-                Shape(world, "Band", meter->transform(), Mesh::Box({0.03f, 0.01f, 0.08f}), band.color,
-                      {std::sin(rad) * kRadius, 0.0f, std::cos(rad) * kRadius}, {0, mid, 0}, true)
-                    ->transform()
-                    ->SetLocalScale({width * engine::Mathf::Deg2Rad * kRadius / 0.03f, 1.0f, 1.0f});
-            }
+            if (band.from == 0.0f && side < 0.0f) continue;
+            const float from = band.from == 0.0f ? -band.to : side * band.from;
+            const float to = side * band.to;
+            const int pieces = static_cast<int>(std::ceil(std::fabs(to - from) / kStep));
+            Shape(world, "Band", meter->transform(),
+                  Mesh::Arc(kRadius - kBandWidth * 0.5f, kRadius + kBandWidth * 0.5f, std::min(from, to),
+                            std::max(from, to), pieces),
+                  band.color, {}, {}, true);
         }
     engine::GameObject* marker = Node(world, "Marker", meter->transform());
     engine::GameObject* needle =
@@ -72,6 +72,9 @@ void BuildMeter(engine::World& world, engine::Transform* camera, GameManager& gm
     arming->armingColor = Color(0.42f, 0.42f, 0.45f, 1.0f);
     Shape(world, "Hub", marker->transform(), Mesh::Cylinder(0.05f, 0.03f, 16), Color::FromBytes(30, 30, 30),
           {0, 0.01f, 0}, {0, 0, 0}, true);
+    // Drawn over the pitch, not standing on it: nothing of the meter casts a shadow.
+    for (engine::MeshRenderer* r : meter->GetComponentsInChildren<engine::MeshRenderer>(true))
+        r->shadowCastingMode = engine::ShadowCastingMode::Off;
     meter->SetActive(false);
 
     gm._MeterParent = meter;

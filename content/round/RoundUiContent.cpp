@@ -44,6 +44,26 @@ std::shared_ptr<const engine::SpriteSheet> CoinSheet() {
     return sheet;
 }
 
+// A rounded panel as the HUD's: its corners stay round however the picture is stretched.
+void Round(engine::Image* image, int radius) {
+    const Vector2 size = engine::GetRectTransform(image->gameObject())->sizeDelta();
+    image->SetSprite(hudart::Panel(static_cast<int>(size.x), static_cast<int>(size.y), radius));
+}
+
+engine::Image* RoundedPicture(engine::GameObject* go, const Color& color, int radius,
+                              bool catchesTaps = false) {
+    engine::Image* image = Picture(go, color, catchesTaps);
+    Round(image, radius);
+    return image;
+}
+
+engine::Button* RoundedButton(engine::World& world, std::string name, engine::Transform* parent,
+                              Vector2 anchor, Vector2 position, Vector2 size, const Color& color) {
+    engine::Button* button = ButtonAt(world, std::move(name), parent, anchor, position, size, color);
+    Round(button->GetComponent<engine::Image>(), 40);
+    return button;
+}
+
 // A clear picture over the whole screen under a popup's content: while the popup is up, a tap
 // anywhere behind it reaches nothing. Its own group keeps it catching taps while the popup fades in.
 void Blocker(engine::World& world, engine::Transform* popup) {
@@ -62,14 +82,15 @@ engine::RectTransform& EffectCanvas(engine::GameObject& root, int sortingOrder) 
     return *static_cast<engine::RectTransform*>(go->transform());
 }
 
-// Grows in with a little overshoot and drifts up; drives "Word".
+// Grows in with a little overshoot and drifts up, over the bowled ball's path and under the banner;
+// drives "Word".
 engine::AnimatorControllerPtr PopController() {
     static const auto controller = [] {
         auto clip = std::make_shared<engine::AnimationClip>("Pop");
         const auto scale = Smooth({{0, 0}, {0.18f, 1.25f}, {0.3f, 1.0f}, {1.0f, 1.0f}, {1.2f, 0.0f}});
         clip->SetCurve("Word", "Transform", "localScale.x", scale);
         clip->SetCurve("Word", "Transform", "localScale.y", scale);
-        clip->SetCurve("Word", "Transform", "localPosition.y", Smooth({{0, 0}, {1.2f, 120}}));
+        clip->SetCurve("Word", "Transform", "localPosition.y", Smooth({{0, 250}, {1.2f, 340}}));
         auto c = std::make_shared<engine::AnimatorController>("Pop");
         c->AddState("Pop", clip);
         return engine::AnimatorControllerPtr(c);
@@ -77,12 +98,15 @@ engine::AnimatorControllerPtr PopController() {
     return controller;
 }
 
-engine::GameObject* FeedbackWord(engine::GameObject& root, const engine::Sprite& sprite, float width) {
+// The feedback word in the UI's bold font, outlined so it reads over sky and grass alike.
+engine::Text* FeedbackWord(engine::GameObject& root, std::string_view text, float fontSize, const Color& fill,
+                           const Color& outline) {
     engine::RectTransform& canvas = EffectCanvas(root, 5);
     engine::GameObject* holder = Stretch(root.world(), "Feedback", &canvas);
-    engine::GameObject* word = Rect(root.world(), "Word", holder->transform(), {0.5f, 0.62f}, {0, 0},
-                                    {width, width / sprite.aspect()});
-    Picture(word, Color::white())->SetSprite(sprite);
+    engine::Text* word = Label(root.world(), "Word", holder->transform(), kCentre, {0, 250},
+                               {1000, fontSize * 1.4f}, text, fontSize, fill);
+    word->SetWrapping(false);
+    word->SetOutline(outline, fontSize * 0.07f);
     word->transform()->SetLocalScale({0, 0, 1});
     holder->AddComponent<engine::Animator>()->SetController(PopController());
     root.AddComponent<DestroyMe>()->_Time = 1.3f;
@@ -93,25 +117,22 @@ engine::GameObject* FeedbackWord(engine::GameObject& root, const engine::Sprite&
 
 engine::Template PerfectShotTemplate() {
     return engine::Template("PerfectShot", [](engine::GameObject& root) {
-        static const engine::Sprite word = hudart::Word("PERFECT!", kGold, Color::FromBytes(150, 40, 10));
-        FeedbackWord(root, word, 760);
+        FeedbackWord(root, "PERFECT!", 120, kGold, Color::FromBytes(150, 40, 10));
     });
 }
 
 engine::Template ExtraTextTemplate() {
     return engine::Template("ExtraText", [](engine::GameObject& root) {
-        static const std::vector<ExtraText> words = [] {
-            const Color outline = Color::FromBytes(20, 50, 30);
-            return std::vector<ExtraText>{
-                {TextType::WhatAShot, hudart::Word("WHAT A SHOT!", Color::FromBytes(120, 255, 120), outline)},
-                {TextType::Nice, hudart::Word("NICE!", Color::FromBytes(170, 240, 90), outline)},
-                {TextType::Good, hudart::Word("GOOD!", Color::FromBytes(220, 240, 90), outline)},
-                {TextType::AlmostThere, hudart::Word("ALMOST THERE!", kGold, Color::FromBytes(90, 50, 10))},
-            };
-        }();
-        engine::GameObject* word = FeedbackWord(root, words[2].sprite, 700);
+        static const std::vector<ExtraText> words = {
+            {TextType::WhatAShot, "WHAT A SHOT!", Color::FromBytes(120, 255, 120)},
+            {TextType::Nice, "NICE!", Color::FromBytes(170, 240, 90)},
+            {TextType::Good, "GOOD!", Color::FromBytes(220, 240, 90)},
+            {TextType::AlmostThere, "ALMOST THERE!", kGold},
+        };
+        engine::Text* word =
+            FeedbackWord(root, words[2].word, 96, words[2].color, Color::FromBytes(20, 45, 30));
         auto* feedback = root.AddComponent<ExtraTextAnimation>();
-        feedback->_textVariation = word->GetComponent<engine::Image>();
+        feedback->_textVariation = word;
         feedback->variations = words;
     });
 }
@@ -127,7 +148,7 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         Picture(popup, kDim, true);
         Blocker(world, popup->transform());
         engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 60}, {860, 900});
-        Picture(panel, kPanel);
+        RoundedPicture(panel, kPanel, 56);
         Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -110}, {800, 120}, "WELL PLAYED!", 84,
               kGold);
         Label(world, "Caption", panel->transform(), {0.5f, 1.0f}, {0, -230}, {800, 80}, "You earned", 52);
@@ -136,8 +157,8 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         // The shot's distance and the best one.
         engine::Text* doubled = Label(world, "DoubleAmount", panel->transform(), kCentre, {0, -90}, {800, 80},
                                       "", 46, Color::FromBytes(170, 200, 240), false);
-        engine::Button* collect = ButtonAt(world, "CollectButton", panel->transform(), {0.5f, 0.0f}, {0, 150},
-                                           {660, 160}, Color::FromBytes(60, 190, 80));
+        engine::Button* collect = RoundedButton(world, "CollectButton", panel->transform(), {0.5f, 0.0f},
+                                                {0, 150}, {660, 160}, Color::FromBytes(60, 190, 80));
         engine::Text* buttonAmount =
             Label(world, "Amount", collect->transform(), kCentre, {0, 0}, {640, 140}, "", 60, Color::white());
         for (engine::Text* t : {amount, buttonAmount}) t->SetSpriteSheet(CoinSheet());
@@ -179,14 +200,17 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         Picture(popup, Color(0, 0, 0, 0), true);  // the blocker: its content fades in
         engine::GameObject* content = Stretch(world, "Content", popup->transform());
         auto* group = content->AddComponent<engine::CanvasGroup>();
-        // Between the "Reach N meters" pill and the bat list the level-up opens, over neither.
+        // One row between the "Reach N meters" pill and the batsman's head on the podium, over
+        // neither (nor the bat list the level-up opens).
         engine::GameObject* banner =
-            Rect(world, "Banner", content->transform(), {0.5f, 1.0f}, {0, -615}, {860, 380});
-        Picture(banner, Color(0.1f, 0.25f, 0.5f, 0.85f));
-        Label(world, "Title", banner->transform(), {0.5f, 1.0f}, {0, -68}, {820, 116}, "LEVEL UP!", 92,
-              kGold);
+            Rect(world, "Banner", content->transform(), {0.5f, 1.0f}, {0, -505}, {860, 180});
+        RoundedPicture(banner, Color(0.1f, 0.25f, 0.5f, 0.9f), 56);
+        Label(world, "Title", banner->transform(), kCentre, {-130, 0}, {560, 120}, "LEVEL UP!", 88, kGold);
+        // The number on a gold badge drawn under it (the number keeps its path for scripts).
+        engine::GameObject* badge = Rect(world, "Badge", banner->transform(), kCentre, {290, 0}, {190, 150});
+        RoundedPicture(badge, kGold, 60);
         engine::Text* number =
-            Label(world, "Number", banner->transform(), kCentre, {0, -62}, {600, 220}, "1", 170);
+            Label(world, "Number", banner->transform(), kCentre, {290, 0}, {190, 150}, "1", 110, kPanel);
 
         auto clip = std::make_shared<engine::AnimationClip>("LevelUp");
         clip->SetLength(3.0f);
@@ -213,8 +237,11 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
     {
         engine::GameObject* popup = Stretch(world, "OnboardingPopup", &canvas);
         Picture(popup, Color(0, 0, 0, 0), true);  // the blocker, also while the new avatar is shown
-        engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 80}, {860, 980});
-        Picture(panel, kPanel, true);
+        engine::GameObject* dim = Stretch(world, "Dim", popup->transform());
+        Picture(dim, kDim);
+        // Under the "Reach N meters" pill, not over its edge.
+        engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 0}, {860, 900});
+        RoundedPicture(panel, kPanel, 56, true);
         Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -100}, {820, 120}, "FREE AVATAR!", 84,
               kGold);
         engine::GameObject* icon = Rect(world, "Icon", panel->transform(), kCentre, {0, 60}, {360, 360});
@@ -222,12 +249,13 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         iconImage->SetPreserveAspect(true);
         Label(world, "Caption", panel->transform(), kCentre, {0, -190}, {800, 80},
               "A reward for your best shot", 46);
-        engine::Button* claim = ButtonAt(world, "ClaimButton", panel->transform(), {0.5f, 0.0f}, {0, 150},
-                                         {520, 160}, Color::FromBytes(60, 190, 80));
+        engine::Button* claim = RoundedButton(world, "ClaimButton", panel->transform(), {0.5f, 0.0f},
+                                              {0, 140}, {520, 160}, Color::FromBytes(60, 190, 80));
         Label(world, "Label", claim->transform(), kCentre, {0, 0}, {500, 140}, "CLAIM", 72);
         auto* onboarding = popup->AddComponent<UiOnboarding>();
         onboarding->nextAvatarIcon = iconImage;
         onboarding->_mainUIPanel = panel;
+        onboarding->_dim = dim;
         onboarding->levelPodium = podium;
         claim->onClick.AddListener(onboarding, &UiOnboarding::OnClaimClick);
         popup->SetActive(false);

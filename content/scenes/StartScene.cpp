@@ -34,6 +34,7 @@
 #include "game/round/PowerLogicScript.h"
 #include "game/round/WaitSkipper.h"
 #include "game/toolkit/FPSScript.h"
+#include "game/ui/StageLight.h"
 #include "game/ui/UiLvelUpgrade.h"
 #include "game/ui/UiResultPopup.h"
 
@@ -119,6 +120,11 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
         data->_powerLogicScript = power;
 
         const BatsmanBuild batsman = BuildBatsman(world);
+        // On the podium the batsman faces the camera, the sun at his back: it comes round to light
+        // him from the camera's side, high on the right, while the podium shows.
+        auto* stageLight = batsman.podium->AddComponent<StageLight>();
+        stageLight->_sun = sun->GetComponent<engine::Light>();
+        stageLight->_stageRotation = engine::Quaternion::Euler(35.0f, 195.0f, 0.0f);
         BallScript* ball = BuildBall(world, BallSceneParts{&canvas});
         if (engine::GameObject* ballUi = world.FindByPath("Canvas/BallUI")) MakeDisplayOnly(*ballUi);
         CameraScript* rig = BuildCameraRig(world, ball->gameObject());

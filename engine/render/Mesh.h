@@ -78,6 +78,10 @@ class Mesh {
     static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
     // A flat circle in XZ facing up.
     static std::shared_ptr<Mesh> Disc(float radius = 0.5f, int segments = 32);
+    // A flat band between two radii in XZ facing up, from the heading `fromDegrees` to `toDegrees`
+    // (turning about Y: 0 along +Z, 90 along +X), in `segments` pieces, its ends exactly on them.
+    static std::shared_ptr<Mesh> Arc(float innerRadius, float outerRadius, float fromDegrees, float toDegrees,
+                                     int segments = 32);
 
   private:
     void Touch() { ++version_; }

@@ -219,4 +219,22 @@ std::shared_ptr<Mesh> Mesh::Disc(float radius, int segments) {
     return b.Finish("Disc");
 }
 
+std::shared_ptr<Mesh> Mesh::Arc(float innerRadius, float outerRadius, float fromDegrees, float toDegrees,
+                                int segments) {
+    Builder b;
+    segments = std::max(segments, 1);
+    const float span = toDegrees - fromDegrees;
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(segments);
+        // The last heading is `toDegrees` itself, not a sum that may miss it by a rounding.
+        const float a = (i == segments ? toDegrees : fromDegrees + span * t) * Mathf::Deg2Rad;
+        const float s = std::sin(a), c = std::cos(a);
+        b.Add({s * innerRadius, 0, c * innerRadius}, Vector3::up(), {t, 0});
+        b.Add({s * outerRadius, 0, c * outerRadius}, Vector3::up(), {t, 1});
+    }
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i)
+        b.Quad(2 * i, 2 * i + 1, 2 * i + 3, 2 * i + 2, Vector3::up());
+    return b.Finish("Arc");
+}
+
 }  // namespace engine

@@ -51,6 +51,11 @@ void Text::SetSpriteSheet(std::shared_ptr<const SpriteSheet> sheet) {
     dirty_ = true;
 }
 
+void Text::SetOutline(const Color& color, float width) {
+    outlineColor_ = color;
+    outlineWidth_ = width > 0.0f ? width : 0.0f;
+}
+
 const TextLayout& Text::layout() const {
     const RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect();

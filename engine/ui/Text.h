@@ -41,6 +41,11 @@ class Text : public Graphic {
     // The sheet "<sprite=N>" tags draw from; shared so many labels can use one.
     const std::shared_ptr<const SpriteSheet>& spriteSheet() const { return sheet_; }
     void SetSpriteSheet(std::shared_ptr<const SpriteSheet> sheet);
+    // An outline `width` canvas units wide around the glyphs, in `color` (its alpha follows the
+    // label's); width 0 draws none. It keeps a label readable over any background.
+    const Color& outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(const Color& color, float width);
 
     const TextLayout& layout() const;
     float preferredWidth() const { return layout().preferredWidth; }
@@ -52,6 +57,8 @@ class Text : public Graphic {
     FontStyle fontStyle_ = FontStyle::Normal;
     std::shared_ptr<Font> font_;
     std::shared_ptr<const SpriteSheet> sheet_;
+    Color outlineColor_ = Color::black();
+    float outlineWidth_ = 0.0f;
 
     mutable TextLayout layout_;
     mutable bool dirty_ = true;

@@ -225,6 +225,17 @@ class Builder {
         const bool overlay = canvas_ && canvas_->renderMode() == RenderMode::ScreenSpaceOverlay;
         const float scale = overlay ? std::fabs(rt.lossyScale().x) : 1.0f;
         const int pixelSize = std::clamp(static_cast<int>(std::lround(text.fontSize() * scale)), 4, 256);
+        if (const float w = text.outlineWidth(); w > 0.0f) {
+            // The glyphs again under the label, shifted round a circle of the outline's width.
+            Color outline = text.outlineColor() * text.tint();
+            outline.a *= color.a;
+            constexpr int kCopies = 12;
+            for (int i = 0; i < kCopies; ++i) {
+                const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(kCopies);
+                EmitGlyphs(layout, font, text.fontSize(), pixelSize, rt.localToWorldMatrix(), outline, &text,
+                           Vector2(std::cos(a) * w, std::sin(a) * w));
+            }
+        }
         EmitGlyphs(layout, font, text.fontSize(), pixelSize, rt.localToWorldMatrix(), color, &text);
         const SpriteSheet* sheet = text.spriteSheet().get();
         for (const TextElement& e : layout.elements) {
@@ -240,7 +251,7 @@ class Builder {
     }
 
     void EmitGlyphs(const TextLayout& layout, Font& font, float fontSize, int pixelSize, const Matrix4x4& m,
-                    const Color& color, const Component* source) {
+                    const Color& color, const Component* source, const Vector2& offset = Vector2()) {
         // Rasterise first: the atlas may grow, which moves every texture coordinate.
         for (const TextElement& e : layout.elements)
             if (e.kind == TextElement::Kind::Glyph) font.Image(e.codepoint, pixelSize);
@@ -252,7 +263,8 @@ class Builder {
             const Font::GlyphImage& g = font.Image(e.codepoint, pixelSize);
             if (g.empty) continue;
             if (!cmd) cmd = &Begin(&atlas, source);
-            const Rect quad(e.box.x + g.left * fontSize, e.baseline + g.bottom * fontSize, g.width * fontSize,
+            const Rect quad(e.box.x + g.left * fontSize + offset.x,
+                            e.baseline + g.bottom * fontSize + offset.y, g.width * fontSize,
                             g.height * fontSize);
             const Rect uv(g.atlasRect.x / aw, g.atlasRect.y / ah, g.atlasRect.width / aw,
                           g.atlasRect.height / ah);

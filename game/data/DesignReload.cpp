@@ -28,7 +28,8 @@ const std::vector<StartOnlyDesignField>& StartOnlyDesignFields() {
     return fields;
 }
 
-std::vector<std::string> ChangedStartOnlyFields(const GameDataScriptable& inUse, const GameDataScriptable& fresh) {
+std::vector<std::string> ChangedStartOnlyFields(const GameDataScriptable& inUse,
+                                                const GameDataScriptable& fresh) {
     std::vector<std::string> changed;
     for (const StartOnlyDesignField& f : StartOnlyDesignFields())
         if (!f.same(inUse, fresh)) changed.emplace_back(f.name);
@@ -73,7 +74,8 @@ bool DesignReload::Request(const std::string& path, const TemplateLookup& templa
     if (!LoadGameDataFile(path, *fresh, error, templates)) {
         // The game goes on with what it has; the message stays up until a good file comes.
         if (error != mLastRefusal) {
-            engine::Debug::LogError("design data: " + path + " refused, the game keeps the data it has: " + error);
+            engine::Debug::LogError("design data: " + path +
+                                    " refused, the game keeps the data it has: " + error);
             mLastRefusal = error;
         }
         ShowBanner("Design data not applied (the game keeps the old):\n" + error, -1.0f);

@@ -59,4 +59,5 @@ struct StartOnlyDesignField {
 };
 const std::vector<StartOnlyDesignField>& StartOnlyDesignFields();
 // The names of the start-only fields that differ between `inUse` and `fresh`.
-std::vector<std::string> ChangedStartOnlyFields(const GameDataScriptable& inUse, const GameDataScriptable& fresh);
+std::vector<std::string> ChangedStartOnlyFields(const GameDataScriptable& inUse,
+                                                const GameDataScriptable& fresh);

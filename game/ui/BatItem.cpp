@@ -128,7 +128,8 @@ void BatItem::UpdateWeaponState(int32_t, SlotType slotType_) {
             }
             const bool affordable = model.currDiamond >= _purchaseAmt;
             if (_button) _button->SetInteractable(affordable);
-            showIcon(_whiteSprite, design.orangeSelctionColor);
+            // For sale: the avatar as it would look, a little dimmed, beside its price.
+            showIcon(_coloredSprite, engine::Color(0.8f, 0.8f, 0.8f, 1.0f));
             if (_normalPanel) _normalPanel->SetActive(false);
             if (_DiamondPAnel) _DiamondPAnel->SetActive(true);
             if (diamondText) {

@@ -1,9 +1,12 @@
 #pragma once
-// One word picture of the shot feedback, by grade.
-#include "engine/ui/Sprite.h"
+// One word of the shot feedback, by grade, and its colour.
+#include <string>
+
+#include "engine/core/Color.h"
 #include "game/round/TextType.h"
 
 struct ExtraText {
     TextType metertapType = TextType::None;
-    engine::Sprite sprite;
+    std::string word;
+    engine::Color color = engine::Color::white();
 };

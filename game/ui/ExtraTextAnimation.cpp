@@ -1,6 +1,6 @@
 #include "game/ui/ExtraTextAnimation.h"
 
-#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/round/GameManager.h"
 
 void ExtraTextAnimation::Start() {
@@ -8,9 +8,10 @@ void ExtraTextAnimation::Start() {
     if (t == TextType::None || !_textVariation) return;
     for (const ExtraText& v : variations) {
         if (v.metertapType == t) {
-            _textVariation->SetSprite(v.sprite);
+            _textVariation->SetText(v.word);
+            _textVariation->SetColor(v.color);
             return;
         }
     }
-    _textVariation->SetSprite({});
+    _textVariation->SetText("");
 }

@@ -1,18 +1,18 @@
 #pragma once
 // The feedback word shown when a tap that was not perfect is bowled: on its first frame it picks
-// the picture of the tap's grade.
+// the word of the tap's grade.
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "game/ui/ExtraText.h"
 
 namespace engine {
-class Image;
+class Text;
 }
 
 class ExtraTextAnimation : public engine::Component {
   public:
-    engine::Ref<engine::Image> _textVariation;
+    engine::Ref<engine::Text> _textVariation;
     std::vector<ExtraText> variations;
 
     void Start() override;

@@ -33,6 +33,7 @@ void UiOnboarding::OnClaimClick() {
     gm->SetCurrentState(GameManager::GamePlayState::ONBOARDING);
     gm->SetPrefs(PlayerPrefKey::ONBOARDING, 2);
     if (_mainUIPanel) _mainUIPanel->SetActive(false);
+    if (_dim) _dim->SetActive(false);
     StartCoroutine("PlayOnBoardingAnimation");
 }
 

@@ -14,6 +14,8 @@ class UiOnboarding : public engine::Component {
   public:
     engine::Ref<engine::Image> nextAvatarIcon;
     engine::Ref<engine::GameObject> _mainUIPanel;
+    // The dim behind the panel; it goes with the panel, so the avatar shows undimmed.
+    engine::Ref<engine::GameObject> _dim;
     engine::Ref<engine::GameObject> levelPodium;
 
     // Bound to the claim button.

@@ -60,24 +60,3 @@ TEST(HudArt, CurvedShapesCoverTheirAreaWithSmoothEdges) {
             ASSERT_EQ(At(panel, x, y)[3], At(panel, x, panel.height() - 1 - y)[3]) << x << "," << y;
         }
 }
-
-TEST(HudArt, AWordsDotsFillWholePixelsInTheFillOrTheOutline) {
-    const Color fill = Color::FromBytes(255, 200, 40), outline = Color::FromBytes(90, 50, 10);
-    const engine::Sprite word = hudart::Word("HI!", fill, outline);
-    const engine::Texture2D& t = *word.texture;
-    // Three letters of 5 dots and their gaps, 2 dots of room around, 6 pixels a dot.
-    EXPECT_EQ(t.width(), (3 * 6 - 1 + 4) * 6);
-    EXPECT_EQ(t.height(), (7 + 4) * 6);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < t.height(); ++y)
-        for (int x = 0; x < t.width(); ++x) {
-            const uint8_t* p = At(t, x, y);
-            colours.insert(static_cast<uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
-        }
-    EXPECT_EQ(colours, (std::set<uint32_t>{0u, 0xFFC828FFu, 0x5A320AFFu})) << "clear, fill and outline only";
-    // H's top-left dot (column 2, row 2 from the top), the outline dot left of it, the clear corner.
-    const int dot = 6, top = t.height() - 1;
-    EXPECT_EQ(At(t, 2 * dot + 3, top - (2 * dot + 3))[0], 255);
-    EXPECT_EQ(At(t, 1 * dot + 3, top - (2 * dot + 3))[0], 90);
-    EXPECT_EQ(At(t, 2, top - 2)[3], 0);
-}

@@ -1,6 +1,8 @@
 // The procedural shapes: valid, the right size, and wound so their fronts face out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/render/Mesh.h"
@@ -30,6 +32,7 @@ const Shape kShapes[] = {
     {"plane", [] { return Mesh::Plane(10, 6, 4); }, {10, 0, 6}, false},
     {"quad", [] { return Mesh::Quad(2, 1); }, {2, 1, 0}, false},
     {"disc", [] { return Mesh::Disc(1.5f, 20); }, {3, 0, 3}, false},
+    {"half ring", [] { return Mesh::Arc(0.5f, 1.0f, -90.0f, 90.0f, 24); }, {2, 0, 1}, false},
 };
 
 }  // namespace
@@ -68,6 +71,24 @@ TEST(MeshPrimitives, FlatShapesFaceTheirDocumentedSide) {
     EXPECT_EQ(Mesh::Disc()->normals()[0], Vector3::up());
     EXPECT_EQ(Mesh::Quad()->normals()[0], Vector3::back());
     EXPECT_EQ(Mesh::Box()->triangleCount(), 12);
+}
+
+// An arc's edges are true circles and its ends lie exactly on the headings asked for.
+TEST(MeshPrimitives, ArcLiesBetweenItsRadiiAndEndsOnItsHeadings) {
+    const auto mesh = Mesh::Arc(0.38f, 0.46f, -11.0f, 25.0f, 7);
+    EXPECT_EQ(mesh->triangleCount(), 14);
+    float lo = 180.0f, hi = -180.0f;
+    for (const Vector3& p : mesh->vertices()) {
+        const float r = std::hypot(p.x, p.z);
+        ASSERT_TRUE(std::fabs(r - 0.38f) < 1e-5f || std::fabs(r - 0.46f) < 1e-5f) << r;
+        ASSERT_EQ(p.y, 0.0f);
+        const float heading = std::atan2(p.x, p.z) * 57.2957795f;
+        lo = std::min(lo, heading);
+        hi = std::max(hi, heading);
+    }
+    EXPECT_NEAR(lo, -11.0f, 1e-4f);
+    EXPECT_NEAR(hi, 25.0f, 1e-4f);
+    EXPECT_EQ(mesh->normals()[0], Vector3::up());
 }
 
 TEST(MeshPrimitives, SphereVerticesLieOnItsRadius) {

@@ -4,9 +4,7 @@
 #include <memory>
 
 #include "engine/animation/Animator.h"
-#include "engine/render/Texture2D.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/round/GameManager.h"
@@ -16,31 +14,29 @@
 
 namespace {
 
-engine::Sprite Picture(int size) {
-    return engine::Sprite::Create(std::make_shared<engine::Texture2D>(size, size));
-}
-
 using FeedbackTest = RoundControllerFixture;
 
-TEST_F(FeedbackTest, TheWordMatchesTheGradeAndNoneKeepsTheTemplatePicture) {
-    const engine::Sprite templatePicture = Picture(4), nice = Picture(5), good = Picture(6);
+TEST_F(FeedbackTest, TheWordMatchesTheGradeAndNoneKeepsTheTemplateWord) {
+    const engine::Color green(0, 1, 0, 1), gold(1, 0.8f, 0, 1);
     struct Case {
         TextType grade;
-        engine::Sprite expected;
-    } cases[] = {{TextType::Good, good},
-                 {TextType::Nice, nice},
-                 {TextType::None, templatePicture},
-                 {TextType::AlmostThere, engine::Sprite{}}};
+        const char* expected;
+        engine::Color color;
+    } cases[] = {{TextType::Good, "GOOD!", gold},
+                 {TextType::Nice, "NICE!", green},
+                 {TextType::None, "WORD", engine::Color::white()},
+                 {TextType::AlmostThere, "", engine::Color::white()}};
     for (const Case& c : cases) {
         gm->curentTextType = c.grade;
         engine::GameObject* fx = world.CreateGameObject<engine::RectTransform>("Feedback");
-        auto* image = fx->AddComponent<engine::Image>();
-        image->SetSprite(templatePicture);
+        auto* label = fx->AddComponent<engine::Text>();
+        label->SetText("WORD");
         auto* word = fx->AddComponent<ExtraTextAnimation>();
-        word->_textVariation = image;
-        word->variations = {{TextType::Nice, nice}, {TextType::Good, good}};
+        word->_textVariation = label;
+        word->variations = {{TextType::Nice, "NICE!", green}, {TextType::Good, "GOOD!", gold}};
         world.Tick(0.02f);
-        EXPECT_EQ(image->sprite(), c.expected) << static_cast<int>(c.grade);
+        EXPECT_EQ(label->text(), c.expected) << static_cast<int>(c.grade);
+        EXPECT_EQ(label->color(), c.color) << static_cast<int>(c.grade);
     }
 }
 

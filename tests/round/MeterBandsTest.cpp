@@ -23,20 +23,23 @@ float AngleOf(const Vector3& p) {
 
 }  // namespace
 
-// What the meter shows is what the grading reads: every segment lies inside one graded band and
+// What the meter shows is what the grading reads: every arc lies inside one graded band and
 // has that band's colour, and the perfect colour spans exactly the perfect angles.
 TEST_F(RoundFixture, MeterDrawsTheGradedBands) {
     ASSERT_TRUE(gm->_MeterParent);
     std::vector<Segment> segments;
     for (engine::Transform* t : gm->_MeterParent->transform()->children()) {
         if (t->gameObject()->name != "Band") continue;
-        const engine::Bounds b = t->GetComponent<engine::MeshFilter>()->mesh->bounds();
-        const Vector3 along = t->localRotation() * Vector3(b.extents.x * t->localScale().x, 0, 0);
-        const float a = AngleOf(t->localPosition() - along), c = AngleOf(t->localPosition() + along);
-        segments.push_back(
-            {std::min(a, c), std::max(a, c), t->GetComponent<engine::MeshRenderer>()->materials[0].color});
+        float lo = 180.0f, hi = -180.0f;
+        for (const Vector3& p : t->GetComponent<engine::MeshFilter>()->mesh->vertices()) {
+            const Vector3 at = t->localPosition() + t->localRotation() * p;
+            lo = std::min(lo, AngleOf(at));
+            hi = std::max(hi, AngleOf(at));
+        }
+        segments.push_back({lo, hi, t->GetComponent<engine::MeshRenderer>()->materials[0].color});
     }
-    ASSERT_GT(segments.size(), 8u);
+    // Four bands on each side, the perfect one a single arc across the centre.
+    ASSERT_EQ(segments.size(), 7u);
     std::map<TextType, engine::Color> colors;
     float perfectLo = 0, perfectHi = 0;
     for (const Segment& s : segments) {

@@ -11,8 +11,8 @@ import json
 import os
 import sys
 
-# Labels whose text is meant to run onto several lines.
-MAY_WRAP = {"Description"}
+# Labels whose text is meant to run onto several lines: the upgrade's description, the settings' tips.
+MAY_WRAP = {"Description", "Tip"}
 # The distance marker's own labels.
 OWN_LABELS = {"Text", "BadgeText"}
 

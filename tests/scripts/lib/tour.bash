@@ -53,6 +53,8 @@ click $bar/SettingsButton
 wait 1
 wait-marker 60 75 10
 tap
+wait 0.35
+$(take feedback_word)
 wait-state BALLHIT 10
 wait 0.3
 $(take flight_hit)
@@ -68,6 +70,8 @@ wait-state METERTAP 20
 wait 1.2
 wait-marker -3 3 10
 tap
+wait 0.35
+$(take feedback_perfect)
 wait-state BALLHIT 10
 wait 0.3
 $(take flight_perfect)
