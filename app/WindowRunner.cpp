@@ -186,7 +186,9 @@ engine::gl::DrawChoice ChooseDrawing(const Options& o, bool software) {
     // A software renderer pays for every sample and every pixel: no multisampling, the 3D view at
     // most about 540 x 960 pixels (scaled up, the UI still drawn sharp at full size), one shadow
     // lookup a pixel in a smaller map that reaches 30 m (where the batsman and the ball are, at
-    // the texel size the large map had), and the light worked out at the vertices.
+    // the texel size the large map had), the light worked out at the vertices, and a view of half
+    // the screen's size scaled up by doubling its pixels (filtering them cost 0.6 of the floor, a
+    // full-screen textured quad; doubling them about a quarter).
     c.samples = o.msaa >= 0 ? o.msaa : (software ? 0 : 4);
     c.renderScale = o.renderScale > 0.0f ? o.renderScale : 1.0f;
     c.limitViewPixels = o.renderScale <= 0.0f && software;
@@ -195,6 +197,7 @@ engine::gl::DrawChoice ChooseDrawing(const Options& o, bool software) {
         c.shadowDistance = 30.0f;
         c.oneShadowTap = true;
         c.perVertexLight = true;
+        c.pixelUpscale = true;
     }
     return c;
 }

@@ -1,9 +1,10 @@
 // Drawing one frame of the real game in the window: the start and level scenes at a moment of a shot
-// in flight (the ball over the streamed ground, pickups, particles, the score strip), drawn and
-// presented as the window does, at phone size (1080 x 1920) and at the default window's size
-// (540 x 960). Beside it, the floor at the same size in the same run: one full-screen textured quad
-// cleared, drawn and presented. Under Xvfb this measures Mesa's software renderer; run it pinned to
-// two cores (LP_NUM_THREADS=2 taskset -c 0,1) to match the reference machine.
+// in flight (the ball over the streamed ground, pickups, particles, the score strip), and the meter
+// and the result popup, drawn and presented as the window does, back to back, at phone size
+// (1080 x 1920) and at the default window's size (540 x 960). Beside it, the floor at the same size in the
+// same run: one full-screen textured quad cleared, drawn and presented. Under Xvfb this measures Mesa's
+// software renderer; run it pinned to two cores (LP_NUM_THREADS=2 taskset -c 0,1) to match the reference
+// machine.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include "engine/window/Gl.h"
@@ -143,10 +144,14 @@ void BM_Floor(benchmark::State& state) {
     }
 }
 
-// The start scene with a shot 1.5 s into its flight, as the window draws it.
+// A moment of the start scene, as the window draws it: the meter running between shots (its bands,
+// the upgrade card, the button bar), a shot 1.5 s into its flight, or the result popup over the
+// landed ball (its dim, the panel, the coins).
+enum class Moment { Meter, Flight, Result };
+
 class Flight {
   public:
-    explicit Flight(int w, int h) {
+    explicit Flight(int w, int h, Moment moment = Moment::Flight) {
         char dir[] = "/tmp/sixer-bench-draw-XXXXXX";
         if (!mkdtemp(dir)) std::abort();
         dataDir_ = dir;
@@ -161,13 +166,21 @@ class Flight {
         gm_ = GameManager::SharedInstance();
         RunUntil(State::METERTAP, 10.0f);
         Run(1.2f);
+        want_ = State::METERTAP;
+        if (moment == Moment::Meter) return;
         gm_->SetCurrentState(State::BallCOME);
         RunUntil(State::BALLHIT, 10.0f);
         Run(1.5f);
+        want_ = State::BALLHIT;
+        if (moment == Moment::Flight) return;
+        RunUntil(State::RESULTUI, 30.0f);
+        Run(1.5f);
+        want_ = State::RESULTUI;
     }
     ~Flight() { std::filesystem::remove_all(dataDir_); }
     engine::World& world() { return world_; }
-    bool inFlight() const { return gm_->_CurrentGamePlayState == State::BALLHIT; }
+    // Whether the game is at the moment asked for.
+    bool ready() const { return gm_->_CurrentGamePlayState == want_; }
 
   private:
     void Run(float seconds) {
@@ -181,9 +194,10 @@ class Flight {
     std::string dataDir_;
     engine::World world_;
     GameManager* gm_ = nullptr;
+    State want_ = State::START;
 };
 
-void BM_DrawFrame(benchmark::State& state) {
+void DrawMoment(benchmark::State& state, Moment moment) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     engine::ScopedLogCapture quiet;
     engine::Window window;
@@ -196,9 +210,9 @@ void BM_DrawFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        Flight flight(w, h);
-        if (!flight.inFlight()) {
-            state.SkipWithError("the shot was not in flight");
+        Flight flight(w, h, moment);
+        if (!flight.ready()) {
+            state.SkipWithError("the game did not reach the moment to draw");
             return;
         }
         painter.Fit(w, h);
@@ -223,7 +237,75 @@ void BM_DrawFrame(benchmark::State& state) {
     }
 }
 
+// Frame time of an empty frame drawn straight into the window (the clear and the present), by size.
+std::map<std::pair<int, int>, double>& EmptyFrames() {
+    static std::map<std::pair<int, int>, double> frames;
+    return frames;
+}
+
+// An empty world drawn by the window's painter as the renderer's defaults draw it, with the 3D view
+// at `scale` of the screen: at 0.5 the frame is the view's clear, scaling it up into the window
+// and the present; at 1 it is the window's clear and the present. The difference is what the
+// upscale costs.
+double DrawEmpty(benchmark::State& state, float scale) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    engine::ScopedLogCapture quiet;
+    engine::Window window;
+    if (!OpenWindow(window, w, h, state)) return 0.0;
+    app::Options options;
+    options.renderScale = scale;
+    engine::gl::FramePainter painter(
+        app::ChooseDrawing(options, engine::IsSoftwareRenderer(window.rendererName())));
+    std::string error;
+    if (!painter.Init(error)) {
+        state.SkipWithError(error.c_str());
+        return 0.0;
+    }
+    engine::World world;
+    painter.Fit(w, h);
+    painter.Draw(world, w, h, 0, 0);
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        window.BindFramebuffer();
+        painter.Draw(world, w, h, 0, 0);
+        window.SwapBuffers();
+        glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+           static_cast<double>(state.iterations());
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    const double ms = DrawEmpty(state, 1.0f);
+    if (ms > 0.0) EmptyFrames()[{state.range(0), state.range(1)}] = ms;
+}
+
+void BM_Upscale(benchmark::State& state) {
+    const double ms = DrawEmpty(state, 0.5f);
+    const std::pair<int, int> size{state.range(0), state.range(1)};
+    const auto empty = EmptyFrames().find(size);
+    const auto floor = Floors().find(size);
+    if (ms <= 0.0 || empty == EmptyFrames().end()) return;
+    state.counters["upscale_ms"] = ms - empty->second;
+    if (floor != Floors().end()) state.counters["x_floor"] = (ms - empty->second) / floor->second;
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+    DrawMoment(state, Moment::Flight);
+}
+void BM_DrawMeter(benchmark::State& state) {
+    DrawMoment(state, Moment::Meter);
+}
+void BM_DrawResult(benchmark::State& state) {
+    DrawMoment(state, Moment::Result);
+}
+
 BENCHMARK(BM_Floor)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Upscale)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawMeter)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawResult)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

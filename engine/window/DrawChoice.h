@@ -15,6 +15,8 @@ struct DrawChoice {
     float shadowDistance = 0.0f;  // 0: the scene's
     bool oneShadowTap = false;
     bool perVertexLight = false;
+    // A view of exactly a half (a third...) of the screen scaled up by repeating its pixels.
+    bool pixelUpscale = false;
 
     // The scale the 3D view of a screen of w x h pixels is drawn at.
     float ViewScale(int w, int h) const;

@@ -7,8 +7,8 @@
 namespace engine::gl {
 
 bool FramePainter::Init(std::string& error) {
-    renderer_.SetQuality(
-        {choice_.shadowMapSize, choice_.shadowDistance, choice_.oneShadowTap, choice_.perVertexLight});
+    renderer_.SetQuality({choice_.shadowMapSize, choice_.shadowDistance, choice_.oneShadowTap,
+                          choice_.perVertexLight, choice_.pixelUpscale});
     if (!renderer_.Init(error) || !particles_.Init(error) || !ui_.Init(error)) return false;
     // The view's layers share the world's depth; the screen's are drawn at the window's size.
     renderer_.AddOverlay([this](const OverlayContext& ctx) {

@@ -34,13 +34,13 @@ class RenderTarget {
     static void Finish();
     // RGBA, rows from the top down (as image files store them).
     void ReadPixels(std::vector<uint8_t>& out) const;
-    // Copies the picture (resolved first) into framebuffer `fbo` at (x, y), scaled to w x h.
-    void BlitTo(unsigned fbo, int x, int y, int w, int h) const;
+    // The shown picture as a texture (after Resolve), filtered linearly.
+    unsigned colorTexture() const { return color_; }
 
   private:
     void Release();
     bool MakeMultisampled(int samples);
-    unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+    unsigned fbo_ = 0, color_ = 0, depth_ = 0;  // colour: a texture; depth: a renderbuffer
     unsigned msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
 };

@@ -79,6 +79,7 @@ WorldRenderer::WorldRenderer()
       surface_(std::make_unique<ShaderProgram>()),
       shadow_(std::make_unique<ShaderProgram>()),
       sky_(std::make_unique<ShaderProgram>()),
+      composite_(std::make_unique<ShaderProgram>()),
       u_(std::make_unique<SurfaceUniforms>()) {}
 
 WorldRenderer::~WorldRenderer() {
@@ -97,6 +98,9 @@ bool WorldRenderer::Init(std::string& error) {
     if (!surface_->Build("surface", surfaceVertex.c_str(), surfaceFragment.c_str(), error)) return false;
     if (!shadow_->Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!sky_->Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!composite_->Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment, error))
+        return false;
+    compositeView_ = composite_->Uniform("uView");
     const ShaderProgram& s = *surface_;
     *u_ = {s.Uniform("uViewProjection"), s.Uniform("uLightViewProjection"),
            s.Uniform("uTexture"),        s.Uniform("uShadowMap"),
@@ -199,16 +203,29 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     if (layout.drawView && layout.view) {
         RenderTarget& view = *layout.view;
         view.Bind();
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A camera over the whole screen clears the view itself: a second clear would be a pass
+        // over every pixel for nothing.
+        bool covered = false;
+        if (const RenderScene* scene = world.FindService<RenderScene>())
+            for (const Camera* cam : scene->cameras()) {
+                const Rect r = cam->pixelRect();
+                covered = covered || (r.xMin() <= 0.0f && r.yMin() <= 0.0f &&
+                                      r.xMax() >= static_cast<float>(layout.width) &&
+                                      r.yMax() >= static_cast<float>(layout.height));
+            }
+        if (!covered) {
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         OverlayContext inView = ctx;
         inView.scale =
             layout.width > 0 ? static_cast<float>(view.width()) / static_cast<float>(layout.width) : 1.0f;
         DrawView(world, inView, view.width(), view.height());
-        clearTarget();
-        view.BlitTo(target, layout.originX, layout.originY, layout.width, layout.height);
+        view.Resolve();
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        Composite(view, layout);
     } else if (layout.drawView) {
         clearTarget();
         ctx.originX = layout.originX;
@@ -227,6 +244,47 @@ void WorldRenderer::Draw(World& world, const FrameLayout& layout) {
     for (const Overlay& o : screenOverlays_) o(ctx);
     shadowDrawnFor_ = nullptr;
     if (world.time().frameCount % 600 == 0) cache_->Sweep(600);
+}
+
+void WorldRenderer::Composite(const RenderTarget& view, const FrameLayout& layout) {
+    // On a software renderer a clear is a pass over every pixel: only the bars are cleared, and
+    // the scaled view takes the place of the clear in the game's rectangle. Nothing after it in the
+    // window tests depth (the screen's layers are drawn over everything).
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    const int fw = layout.framebufferWidth, fh = layout.framebufferHeight;
+    const int x0 = layout.originX, y0 = layout.originY, x1 = x0 + layout.width, y1 = y0 + layout.height;
+    const auto clearBar = [](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0) return;
+        glScissor(x, y, w, h);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    clearBar(0, 0, x0, fh);
+    clearBar(x1, 0, fw - x1, fh);
+    clearBar(x0, 0, x1 - x0, y0);
+    clearBar(x0, y1, x1 - x0, fh - y1);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(x0, y0, layout.width, layout.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    composite_->Use();
+    glUniform1i(compositeView_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, view.colorTexture());
+    // A view of exactly a half (a third...) of the screen is scaled up by repeating its pixels when
+    // asked: on a software renderer the filtering is most of the upscale's cost.
+    const int fx = view.width() > 0 ? layout.width / view.width() : 0;
+    const bool whole = fx > 1 && view.width() * fx == layout.width && view.height() * fx == layout.height;
+    const GLint filter = quality_.pixelUpscale && whole ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++drawCalls_;
 }
 
 void WorldRenderer::DrawFirstShadowMap(World& world) {
@@ -327,13 +385,11 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     // The sky is drawn after the opaque surfaces, only where they left the far depth: its pixels
-    // under the ground are never shaded.
+    // under the ground are never shaded, and with it every pixel is written, so only the depth is
+    // cleared.
     const bool sky = cam.clearFlags != CameraClearFlags::SolidColor;
-    if (sky)
-        glClearColor(look.skyHorizonColor.r, look.skyHorizonColor.g, look.skyHorizonColor.b, 1.0f);
-    else
-        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!sky) glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     opaque_.clear();
     transparent_.clear();

@@ -74,12 +74,14 @@ class WorldRenderer {
     // it reaches at most (0: the scene's shadow distance; a shorter reach puts its texels where the
     // batsman and the ball are), one filtered shadow lookup instead of four (harder edges for a
     // quarter of the work), and the sun's angle and the fog worked out per vertex instead of per
-    // pixel. Set before Init.
+    // pixel; and a 3D view drawn at exactly a half (a third...) of the screen scaled up by
+    // repeating its pixels instead of filtering them. Set before Init.
     struct Quality {
         int shadowMapSize = 2048;
         float shadowDistance = 0.0f;
         bool oneShadowTap = false;
         bool perVertexLight = false;
+        bool pixelUpscale = false;
     };
     void SetQuality(Quality quality) { quality_ = quality; }
 
@@ -156,10 +158,13 @@ class WorldRenderer {
     void DrawSky(const Camera& cam, const Matrix4x4& viewProjection, World& world);
 
     std::unique_ptr<GpuCache> cache_;
-    std::unique_ptr<ShaderProgram> surface_, shadow_, sky_;
+    // Scales the view up into the game's rectangle of the bound framebuffer, clearing only the bars.
+    void Composite(const RenderTarget& view, const FrameLayout& layout);
+
+    std::unique_ptr<ShaderProgram> surface_, shadow_, sky_, composite_;
     std::unique_ptr<SurfaceUniforms> u_;
     int shadowLightVp_ = -1;
-    int skyInverseVp_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
+    int skyInverseVp_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, compositeView_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
     int shadowSize_ = 2048;
     Quality quality_;

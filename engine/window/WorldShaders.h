@@ -157,4 +157,22 @@ void main() {
 }
 )";
 
+// The 3D view drawn at a reduced size, scaled up into the game's rectangle of the window: one
+// triangle over the rectangle, in place of the window's clear.
+inline constexpr const char* kCompositeVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uView;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uView, vUv).rgb, 1.0); }
+)";
+
 }  // namespace engine::gl::shaders
