@@ -86,9 +86,11 @@ std::string ReadPart(const std::string& v, std::optional<PlayerPart>& part) {
 
 int UsableCores() {
     // The cores this process may run on (taskset, a container's cpuset), not every core the machine has.
+#ifndef __EMSCRIPTEN__  // the browser build's C library has no sched_getaffinity
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
