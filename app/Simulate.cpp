@@ -67,11 +67,12 @@ bool WriteRounds(const fs::path& csv, const std::vector<std::vector<std::string>
 }  // namespace
 
 int RunSimulate(const std::vector<std::string>& args) {
-    // Two designs side by side, one value over a range: studies run and read by the tools.
-    if (!args.empty() && args[0] == "compare")
-        return RunStudyTool("balance_compare.py", {args.begin() + 1, args.end()});
-    if (!args.empty() && args[0] == "sweep")
-        return RunStudyTool("balance_sweep.py", {args.begin() + 1, args.end()});
+    // Two designs side by side, one value over a range, each level's worth: studies run and read by
+    // the tools.
+    static const std::pair<const char*, const char*> kTools[] = {
+        {"compare", "balance_compare.py"}, {"sweep", "balance_sweep.py"}, {"value", "balance_value.py"}};
+    for (const auto& [word, tool] : kTools)
+        if (!args.empty() && args[0] == word) return RunStudyTool(tool, {args.begin() + 1, args.end()});
     const SimulateParse parsed = ParseSimulateCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "sixer simulate: %s\nRun 'sixer simulate --help' for the options.\n",

@@ -58,7 +58,7 @@ class PlayerRun {
     bool Shoot(double meterStart, RoundRow& row, std::string& error);
     bool WatchFlight(RoundRow& row, std::string& error);
     bool Collect(RoundRow& row, std::string& error);
-    bool BackToMeter(std::string& error);
+    bool BackToMeter(RoundRow& row, std::string& error);
 
     const PlayerSetup& setup_;
     engine::RandomStream hand_;
@@ -115,7 +115,7 @@ bool PlayerRun::PlayRound(int round, RoundRow& row, std::string& error) {
     const double meterStart = session_.Clock();
     if (!Shop(row, error) || !Shoot(meterStart, row, error) || !WatchFlight(row, error)) return false;
     const int levelBefore = data_->userModel.mainLevel;
-    if (!Collect(row, error) || !BackToMeter(error)) return false;
+    if (!Collect(row, error) || !BackToMeter(row, error)) return false;
     row.coinsAfter = data_->userModel.currCoin;
     row.diamondsAfter = data_->userModel.currDiamond;
     row.levelUp = data_->userModel.mainLevel > levelBefore;
@@ -136,11 +136,16 @@ void PlayerRun::StartRow(int round, RoundRow& row) const {
 // Between rounds: the policy's purchases, then the levels the shot is played with.
 bool PlayerRun::Shop(RoundRow& row, std::string& error) {
     const UserModel& model = data_->userModel;
-    if (!SpendByPolicy(setup_.policy, *data_, hud_)) {
+    UpgradeSpending spent{};
+    if (!SpendByPolicy(setup_.policy, *data_, hud_, &spent)) {
         error = "the HUD that buys upgrades is missing";
         return false;
     }
     row.spentCoins = row.coinsBefore - model.currCoin;
+    row.spentStrength = spent[static_cast<size_t>(ParameterType::STRENGTH)];
+    row.spentSpeed = spent[static_cast<size_t>(ParameterType::SPEED)];
+    row.spentBounce = spent[static_cast<size_t>(ParameterType::BOUNCE)];
+    row.spentOffline = spent[static_cast<size_t>(ParameterType::OFFLINE)];
     row.strength = model.strngthLevel;
     row.speed = model.speedLevel;
     row.bounce = model.bounceLevel;
@@ -187,7 +192,7 @@ bool PlayerRun::Collect(RoundRow& row, std::string& error) {
 }
 
 // On to the next meter, through the level-up and the onboarding popup when they come.
-bool PlayerRun::BackToMeter(std::string& error) {
+bool PlayerRun::BackToMeter(RoundRow& row, std::string& error) {
     const double until = session_.Clock() + 120.0;
     while (session_.CurrentState() != State::METERTAP) {
         if (session_.Clock() > until) {
@@ -196,8 +201,12 @@ bool PlayerRun::BackToMeter(std::string& error) {
             return false;
         }
         if (session_.CurrentState() == State::ONBOARDING_UI) {
+            const UserModel& model = data_->userModel;
+            const long long coins = model.currCoin, diamonds = model.currDiamond;
             if (!session_.Run({Session::Wait(1.0), Session::Click(kClaimButton), Session::Wait(0.5)}, error))
                 return false;
+            row.onboardingCoins += model.currCoin - coins;
+            row.onboardingDiamonds += model.currDiamond - diamonds;
         } else {
             session_.Frame();
         }

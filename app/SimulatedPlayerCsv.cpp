@@ -10,7 +10,8 @@ std::string RoundCsvHeader() {
            "speed,"
            "distance,bounces,boosters,booster_lift,coins_before,diamonds_before,spent_coins,pickup_coins,"
            "pickup_diamonds,reward,"
-           "coins_after,diamonds_after,level_up";
+           "coins_after,diamonds_after,level_up,spent_strength,spent_speed,spent_bounce,spent_offline,"
+           "onboarding_coins,onboarding_diamonds";
 }
 
 std::string RoundCsvLine(const RoundRow& r) {
@@ -19,13 +20,14 @@ std::string RoundCsvLine(const RoundRow& r) {
     char buf[512];
     std::snprintf(buf, sizeof buf,
                   "%d,%s,%u,%d,%s,%s,%d,%d,%d,%d,%d,%.2f,%s,%.3f,%d,%d,%d,%s,%lld,%lld,%lld,%lld,%lld,%lld,%"
-                  "lld,%lld,%d",
+                  "lld,%lld,%d,%lld,%lld,%lld,%lld,%lld,%lld",
                   r.player, r.playerId.c_str(), static_cast<unsigned>(r.seed), r.round, r.skill.c_str(),
                   r.policy.c_str(), r.strength, r.speed, r.bounce, r.offline, r.mainLevel,
                   static_cast<double>(r.markerAngle), r.grade.c_str(), static_cast<double>(r.launchSpeed),
                   r.distance, r.bounces, r.boosters, lift, r.coinsBefore, r.diamondsBefore, r.spentCoins,
-                  r.pickupCoins, r.pickupDiamonds, r.reward, r.coinsAfter, r.diamondsAfter,
-                  r.levelUp ? 1 : 0);
+                  r.pickupCoins, r.pickupDiamonds, r.reward, r.coinsAfter, r.diamondsAfter, r.levelUp ? 1 : 0,
+                  r.spentStrength, r.spentSpeed, r.spentBounce, r.spentOffline, r.onboardingCoins,
+                  r.onboardingDiamonds);
     return buf;
 }
 

@@ -23,8 +23,12 @@ struct RoundRow {
     std::optional<float> boosterLift;
     long long coinsBefore = 0, diamondsBefore = 0;
     long long spentCoins = 0;
+    // Of spentCoins: what each upgrade took.
+    long long spentStrength = 0, spentSpeed = 0, spentBounce = 0, spentOffline = 0;
     long long pickupCoins = 0, pickupDiamonds = 0;
     long long reward = 0;
+    // Claimed from the onboarding popup after the round.
+    long long onboardingCoins = 0, onboardingDiamonds = 0;
     long long coinsAfter = 0, diamondsAfter = 0;
     bool levelUp = false;
 };

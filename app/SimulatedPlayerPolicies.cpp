@@ -78,12 +78,14 @@ std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m,
     return std::nullopt;
 }
 
-bool SpendByPolicy(Policy policy, GameDataManager& data, HudScreen* hud) {
+bool SpendByPolicy(Policy policy, GameDataManager& data, HudScreen* hud, UpgradeSpending* spent) {
     if (!hud || !data.gameDataScriptable) return false;
     while (auto t = NextPurchase(policy, data.userModel, *data.gameDataScriptable)) {
+        const long long before = data.userModel.currCoin;
         // What the tab and the upgrade button do.
         hud->UpdateDynamicPanel(*t);
         hud->CbOnUpgradeButtonLicked();
+        if (spent) (*spent)[static_cast<size_t>(*t)] += before - data.userModel.currCoin;
     }
     return true;
 }

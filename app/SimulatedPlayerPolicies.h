@@ -1,5 +1,6 @@
 #pragma once
 // How a simulated player spends its coins between rounds: the policies and the upgrade each buys.
+#include <array>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,8 @@ std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m,
                                           const GameDataScriptable& design);
 // Buys what the policy wants through the HUD's upgrade panel, as a player's taps would, until it
 // wants nothing more or cannot pay. False when there is no HUD or design data to buy through.
-bool SpendByPolicy(Policy policy, GameDataManager& data, HudScreen* hud);
+// `spent` (when given) adds the coins each upgrade took, by ParameterType.
+using UpgradeSpending = std::array<long long, static_cast<size_t>(ParameterType::COUNT)>;
+bool SpendByPolicy(Policy policy, GameDataManager& data, HudScreen* hud, UpgradeSpending* spent = nullptr);
 
 }  // namespace app

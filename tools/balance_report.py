@@ -11,7 +11,10 @@ import sys
 from collections import defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import balance_stats as bs  # noqa: E402
 import study as study_files  # noqa: E402
+import study_economy  # noqa: E402
+import study_plots  # noqa: E402
 
 GRADES = ["perfect", "green", "yellow"]
 UPGRADES = [("strength", "STRENGTH"), ("speed", "SPEED"), ("bounce", "BOUNCE")]
@@ -109,6 +112,7 @@ def summarise(rows, study=None):
     for r in rows:
         groups[(r["skill"], r["policy"])].append(r)
     summary = {"study": study, "rounds": len(rows), "groups": []}
+    economies = study_economy.economy(rows)
     for (skill, policy), grows in sorted(groups.items()):
         players = defaultdict(list)
         for r in grows:
@@ -141,6 +145,8 @@ def summarise(rows, study=None):
             "boosters_per_shot": rounded(mean([r["boosters"] for r in grows]), 2),
             "bounces_per_shot": rounded(mean([r["bounces"] for r in grows]), 2),
             "booster_lift": stats([r["booster_lift"] for r in grows if r["booster_lift"] is not None]),
+            "reach_level": {str(lv): bs.kaplan_meier(bs.reach_times(grows, lv)).summary() for lv in range(2, 11)},
+            "economy": economies[(skill, policy)],
         })
     return summary
 
@@ -149,13 +155,15 @@ def label(g):
     return g["skill"] if g["policy"] == "balanced" else f'{g["skill"]}, {g["policy"]}'
 
 
+def group_rows(rows, g):
+    return [r for r in rows if r["skill"] == g["skill"] and r["policy"] == g["policy"]]
+
+
 def plot(rows, summary, out_dir):
-    """Writes the PNGs; returns their file names, or None without matplotlib."""
-    try:
-        import matplotlib
-        matplotlib.use("Agg")
-        import matplotlib.pyplot as plt
-    except ImportError:
+    """Writes the PNGs; returns their file names, or None without matplotlib. Rounds and levels get
+    whole-number ticks, and each point or bar says how many players or shots stand behind it."""
+    plt = study_plots.pyplot()
+    if plt is None:
         return None
     files = []
     groups = summary["groups"]
@@ -163,42 +171,57 @@ def plot(rows, summary, out_dir):
     fig, ax = plt.subplots(figsize=(8, 4.5))
     for g in groups:
         xs = [d["round"] for d in g["distance_by_round"]]
-        ax.plot(xs, [d["mean"] for d in g["distance_by_round"]], label=label(g), linewidth=1.5)
+        ax.plot(xs, [d["mean"] for d in g["distance_by_round"]], label=f"{label(g)} ({g['players']} players)",
+                linewidth=1.5)
         ax.fill_between(xs, [d["p10"] for d in g["distance_by_round"]], [d["p90"] for d in g["distance_by_round"]],
                         alpha=0.15)
     ax.set_xlabel("round")
     ax.set_ylabel("distance (m)")
     ax.set_title("Distance by round (mean, band from the 10th to the 90th percentile)")
+    study_plots.integer_axis(ax.xaxis)
     ax.grid(alpha=0.3)
     ax.legend()
     files.append(save(fig, out_dir, "distance_by_round.png"))
 
     fig, ax = plt.subplots(figsize=(8, 4.5))
-    for g in groups:
-        levels = sorted(int(k) for k in g["rounds_to_level"])
-        if levels:
-            ax.plot(levels, [g["rounds_to_level"][str(l)]["median"] for l in levels], marker="o", label=label(g))
+    for i, g in enumerate(groups):
+        km = g["reach_level"]
+        levels = [int(k) for k in sorted(km, key=int) if km[k]["median"] is not None]
+        if not levels:
+            continue
+        ys = [km[str(l)]["median"] for l in levels]
+        lo = [y - (km[str(l)]["median_lo"] if km[str(l)]["median_lo"] is not None else y) for l, y in zip(levels, ys)]
+        hi = [(km[str(l)]["median_hi"] - y) if km[str(l)]["median_hi"] is not None else 0 for l, y in zip(levels, ys)]
+        ax.errorbar(levels, ys, yerr=[lo, hi], marker="o", capsize=3, label=label(g), color=f"C{i}")
+        study_plots.label_counts(ax, levels, ys, [f"{km[str(l)]['reached']}/{km[str(l)]['players']}" for l in levels])
     ax.set_xlabel("level")
-    ax.set_ylabel("rounds to reach it (median over players)")
-    ax.set_title("Rounds to each level")
+    ax.set_ylabel("rounds to reach it (median, 95 % interval)")
+    ax.set_title("Rounds to each level (Kaplan-Meier; n = players there of all)")
+    study_plots.integer_axis(ax.xaxis)
+    study_plots.integer_axis(ax.yaxis)
     ax.grid(alpha=0.3)
     ax.legend()
     files.append(save(fig, out_dir, "rounds_to_level.png"))
 
-    fig, axes = plt.subplots(1, 3, figsize=(12, 4), sharey=True)
-    for ax, (column, name) in zip(axes, UPGRADES):
-        for g in groups:
-            by_level = defaultdict(list)
-            for r in rows:
-                if r["skill"] == g["skill"] and r["policy"] == g["policy"]:
-                    by_level[r[column]].append(r["distance"])
-            levels = sorted(by_level)
-            ax.plot(levels, [mean(by_level[l]) for l in levels], marker=".", label=label(g))
-        ax.set_xlabel(f"{name} level")
-        ax.grid(alpha=0.3)
-    axes[0].set_ylabel("mean distance (m)")
-    axes[0].legend()
-    fig.suptitle("Distance against each upgrade's level")
+    # Upgrades rise together under most policies, so one upgrade's level alone mixes the others'
+    # effects: this plot keeps only the shots where all three were at the same level.
+    fig, ax = plt.subplots(figsize=(8, 4.5))
+    for i, g in enumerate(groups):
+        by_level = defaultdict(list)
+        for r in group_rows(rows, g):
+            if r["strength"] == r["speed"] == r["bounce"]:
+                by_level[r["strength"]].append(r["distance"])
+        levels = sorted(by_level)
+        if levels:
+            ys = [mean(by_level[l]) for l in levels]
+            ax.plot(levels, ys, marker="o", label=label(g), color=f"C{i}")
+            study_plots.label_counts(ax, levels, ys, [len(by_level[l]) for l in levels])
+    ax.set_xlabel("strength = speed = bounce level")
+    ax.set_ylabel("mean distance (m)")
+    ax.set_title("Distance at equal upgrade levels (n = shots); one upgrade at a time: sixer simulate value")
+    study_plots.integer_axis(ax.xaxis)
+    ax.grid(alpha=0.3)
+    ax.legend()
     files.append(save(fig, out_dir, "distance_by_upgrade.png"))
 
     fig, ax = plt.subplots(figsize=(8, 4.5))
@@ -206,25 +229,60 @@ def plot(rows, summary, out_dir):
     colours = {"perfect": "#2ca02c", "green": "#98df8a", "yellow": "#ffbb33"}
     for i, g in enumerate(groups):
         for j, grade in enumerate(GRADES):
-            m = g["distance_by_grade"][grade]["mean"]
-            if m is not None:
-                ax.bar(j + (i - (len(groups) - 1) / 2) * width, m, width * 0.95, color=colours[grade],
-                       edgecolor="black", linewidth=0.5)
-                ax.text(j + (i - (len(groups) - 1) / 2) * width, m, g["skill"], ha="center", va="bottom", fontsize=7)
+            d = g["distance_by_grade"][grade]
+            if d["mean"] is None:
+                continue
+            x = j + (i - (len(groups) - 1) / 2) * width
+            shots = [r["distance"] for r in group_rows(rows, g) if r["grade"] == grade]
+            m, lo, hi = bs.mean_interval(shots)
+            err = [[m - lo], [hi - m]] if len(shots) > 1 else None
+            ax.bar(x, m, width * 0.95, color=colours[grade], edgecolor="black", linewidth=0.5, yerr=err, capsize=2)
+            ax.text(x, 0, f"{g['skill']}\nn={d['count']}", ha="center", va="bottom", fontsize=7)
     ax.set_xticks(range(len(GRADES)), GRADES)
-    ax.set_ylabel("mean distance (m)")
-    ax.set_title("Distance by grade of the tap")
+    ax.set_ylabel("mean distance (m, 95 % interval)")
+    ax.set_title("Distance by grade of the tap (n = shots)")
     ax.grid(alpha=0.3, axis="y")
     files.append(save(fig, out_dir, "distance_by_grade.png"))
+    files += plot_economy(plt, summary, out_dir)
+    return files
+
+
+def plot_economy(plt, summary, out_dir):
+    groups = summary["groups"]
+    files = []
+    fig, axes = plt.subplots(len(groups), 1, figsize=(8, 3 * len(groups)), squeeze=False)
+    for ax, g in zip(axes[:, 0], groups):
+        inc = g["economy"]["income_by_round"]
+        xs = [d["round"] for d in inc]
+        names = [k for k in inc[0] if k not in ("round", "players")]
+        ax.stackplot(xs, *[[d[k] for d in inc] for k in names], labels=names, alpha=0.8)
+        ax.set_title(f"{label(g)}: coins a round by source (mean of {g['players']} players)", fontsize=10)
+        ax.set_ylabel("coins")
+        study_plots.integer_axis(ax.xaxis)
+        ax.grid(alpha=0.3)
+        ax.legend(fontsize=8, loc="upper left")
+    axes[-1, 0].set_xlabel("round")
+    files.append(save(fig, out_dir, "income_by_source.png"))
+
+    fig, axes = plt.subplots(1, 2, figsize=(12, 4))
+    for i, g in enumerate(groups):
+        w = g["economy"]["wallet_by_round"]
+        xs = [d["round"] for d in w]
+        for ax, key in zip(axes, ("coins", "diamonds")):
+            ax.plot(xs, [d[key]["p50"] for d in w], color=f"C{i}", label=f"{label(g)} ({g['players']} players)")
+            ax.fill_between(xs, [d[key]["p10"] for d in w], [d[key]["p90"] for d in w], color=f"C{i}", alpha=0.15)
+    for ax, key in zip(axes, ("coins", "diamonds")):
+        ax.set_title(f"{key} held after each round (median, 10th to 90th percentile)", fontsize=10)
+        ax.set_xlabel("round")
+        study_plots.integer_axis(ax.xaxis)
+        ax.grid(alpha=0.3)
+    axes[0].legend(fontsize=8)
+    files.append(save(fig, out_dir, "wallet.png"))
     return files
 
 
 def save(fig, out_dir, name):
-    fig.tight_layout()
-    fig.savefig(os.path.join(out_dir, name), dpi=96)
-    import matplotlib.pyplot as plt
-    plt.close(fig)
-    return name
+    return study_plots.save(study_plots.pyplot(), fig, out_dir, name)
 
 
 def cell(x):
@@ -255,9 +313,7 @@ def provenance_table(study):
 
 def report(summary, files, out_dir):
     parts = ["<!doctype html><html><head><meta charset='utf-8'><title>Sixer balance report</title>",
-             "<style>body{font-family:sans-serif;max-width:1100px;margin:2em auto}"
-             "table{border-collapse:collapse;margin:1em 0}td,th{border:1px solid #ccc;padding:3px 8px;"
-             "text-align:right}th{background:#eee}img{max-width:100%}</style></head><body>",
+             study_plots.PAGE_STYLE, "</head><body>",
              f"<h1>Sixer balance report</h1><p>{summary['rounds']} rounds from rounds.csv; "
              "the numbers are in summary.json.</p>"]
     parts.append(provenance_table(summary.get("study")))
@@ -287,9 +343,44 @@ def report(summary, files, out_dir):
         parts.append(f"<tr><td>{cell(label(g))}</td>" + "".join(
             f"<td>{cell(lv[str(l)]['median'])} ({lv[str(l)]['players_reached']})</td>" if str(l) in lv else "<td>–</td>"
             for l in levels) + "</tr>")
-    parts.append("</table></body></html>")
+    parts.append("</table>")
+    parts += economy_tables(summary)
+    parts.append("</body></html>")
     with open(os.path.join(out_dir, "report.html"), "w") as f:
         f.write("\n".join(parts) + "\n")
+
+
+def economy_tables(summary):
+    """Income by source, spending by upgrade, prices paid and the rounds saved up before each level."""
+    groups = summary["groups"]
+    parts = ["<h2>Economy</h2><p>Offline earnings are paid when a game starts after time away; simulated players "
+             "never close the game, so they earn none.</p>"]
+    sources = list(groups[0]["economy"]["income_share"])
+    parts.append("<table><tr><th class='l'>group</th>" + "".join(f"<th>{s} (share of income)</th>" for s in sources)
+                 + "".join(f"<th>spent on {k} (per player)</th>" for k in groups[0]["economy"]["spent_per_player"])
+                 + "</tr>")
+    for g in groups:
+        e = g["economy"]
+        parts.append(f"<tr><td class='l'>{cell(label(g))}</td>"
+                     + "".join(f"<td>{cell(rounded(e['income_share'][s], 3))}</td>" for s in sources)
+                     + "".join(f"<td>{cell(rounded(v, 1))}</td>" for v in e["spent_per_player"].values()) + "</tr>")
+    parts.append("</table>")
+    for g in groups:
+        e = g["economy"]
+        keys = sorted(e["rounds_saving_before"], key=lambda k: (k.split()[0], int(k.split()[1])))
+        if not keys:
+            continue
+        parts.append(f"<h3>{cell(label(g))}: each upgrade level bought</h3><table><tr><th class='l'>upgrade level</th>"
+                     "<th>price paid (coins)</th><th>rounds saving up before it (median)</th><th>players</th></tr>")
+        for k in keys:
+            r = e["rounds_saving_before"][k]
+            price = ", ".join(str(p) for p in e["prices"].get(k, [])) or "–"
+            parts.append(f"<tr><td class='l'>{cell(k)}</td><td>{cell(price)}</td><td>{cell(r['median'])}</td>"
+                         f"<td>{r['players']}</td></tr>")
+        parts.append("</table>")
+    parts.append("<p>Whether a level is worth its price (the distance it adds from controlled states, per coin): "
+                 "<code>sixer simulate value --progression THIS_FOLDER</code>.</p>")
+    return parts
 
 
 def main(argv):

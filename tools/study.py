@@ -9,7 +9,9 @@ import os
 
 INT_COLUMNS = ["player", "seed", "round", "strength", "speed", "bounce", "offline", "main_level", "distance",
                "bounces", "boosters", "coins_before", "diamonds_before", "spent_coins", "pickup_coins",
-               "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up"]
+               "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up", "spent_strength",
+               "spent_speed", "spent_bounce", "spent_offline", "onboarding_coins", "onboarding_diamonds",
+               "pickups_laid", "pickups_collected", "spent_diamonds"]
 FLOAT_COLUMNS = ["marker_angle", "launch_speed"]
 
 

@@ -34,7 +34,8 @@ d = sys.argv[1]
 rows = list(csv.DictReader(open(f"{d}/rounds.csv")))
 want = ["player", "player_id", "seed", "round", "skill", "policy", "strength", "speed", "bounce", "offline", "main_level", "marker_angle",
         "grade", "launch_speed", "distance", "bounces", "boosters", "booster_lift", "coins_before", "diamonds_before", "spent_coins",
-        "pickup_coins", "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up"]
+        "pickup_coins", "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up",
+        "spent_strength", "spent_speed", "spent_bounce", "spent_offline", "onboarding_coins", "onboarding_diamonds"]
 if list(rows[0].keys()) != want:
     sys.exit(f"FAIL: columns {list(rows[0].keys())}")
 if [(r["player"], r["round"]) for r in rows] != [(p, n) for p in "01" for n in "123"]:
@@ -45,9 +46,11 @@ for r in rows:
     where = f"player {r['player']} round {r['round']}"
     if n["player"] in prev and n["coins_before"] != prev[n["player"]]["coins_after"]:
         sys.exit(f"FAIL: {where} starts with {n['coins_before']} coins, the round before ended with {prev[n['player']]['coins_after']}")
-    if n["coins_after"] != n["coins_before"] + n["reward"] + n["pickup_coins"] - n["spent_coins"]:
+    if n["coins_after"] != n["coins_before"] + n["reward"] + n["pickup_coins"] + n["onboarding_coins"] - n["spent_coins"]:
         sys.exit(f"FAIL: {where}: the wallet does not add up: {r}")
-    if n["diamonds_after"] != n["diamonds_before"] + n["pickup_diamonds"]:
+    if n["spent_coins"] != n["spent_strength"] + n["spent_speed"] + n["spent_bounce"] + n["spent_offline"]:
+        sys.exit(f"FAIL: {where}: the spending by upgrade does not add up: {r}")
+    if n["diamonds_after"] != n["diamonds_before"] + n["pickup_diamonds"] + n["onboarding_diamonds"]:
         sys.exit(f"FAIL: {where}: the diamonds do not add up: {r}")
     if n["distance"] <= 0 or n["reward"] <= 0 or float(r["launch_speed"]) <= 0:
         sys.exit(f"FAIL: {where}: a shot without distance, reward or launch: {r}")
@@ -72,7 +75,7 @@ if s["study"] != study or study["command"][:40] not in open(f"{d}/report.html").
 if s["rounds"] != 6 or (g["skill"], g["policy"], g["players"]) != ("good", "cheapest", 2):
     sys.exit(f"FAIL: summary {s['rounds']} rounds, group {g['skill']}/{g['policy']}/{g['players']}")
 for key in ("distance_by_round", "rounds_to_level", "coins_per_player", "pickup_share_of_income",
-            "distance_by_grade", "upgrade_gain"):
+            "distance_by_grade", "upgrade_gain", "reach_level", "economy"):
     if key not in g:
         sys.exit(f"FAIL: summary lacks {key}")
 if not os.path.exists(f"{d}/report.html"):
@@ -81,7 +84,7 @@ PY
 
 # Plots only where the plotting package is installed.
 if /usr/bin/python3 -c "import matplotlib" 2>/dev/null; then
-    for png in distance_by_round rounds_to_level distance_by_upgrade distance_by_grade; do
+    for png in distance_by_round rounds_to_level distance_by_upgrade distance_by_grade income_by_source wallet; do
         [[ -s "$tmp/a/$png.png" ]] || fail "no $png.png"
         grep -q "$png.png" "$tmp/a/report.html" || fail "the report does not show $png.png"
     done
@@ -116,6 +119,19 @@ grep -q '"_IntialPerOneMeterPrice": 1.5' "$tmp/sweep/variants/01-1.5/content/dat
     fail "the sweep should play each variant and report the targets by value"
 out=$("$sixer" simulate sweep --path _NoSuchValue --values 1,2 --out "$tmp/sweep2" 2>&1) && fail "a bad path should be refused"
 grep -q "has no key '_NoSuchValue'" <<<"$out" || fail "the refusal should name the path: $out"
+
+# value: each upgrade level's price, cumulative cost and the distance it adds from controlled states.
+"$sixer" simulate value --players 2 --max-level 3 --jobs 2 --out "$tmp/value" >"$tmp/value.txt" 2>&1 ||
+    { cat "$tmp/value.txt"; fail "value should run"; }
+python3 - "$tmp/value/value.csv" <<'PY' || exit 1
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1])))
+got = [(r["upgrade"], r["level"]) for r in rows]
+if got != [(u, str(l)) for u in ("strength", "speed", "bounce") for l in (2, 3)]:
+    sys.exit(f"FAIL: value sheet rows {got}")
+if int(rows[1]["cumulative_cost"]) != int(rows[0]["price"]) + int(rows[1]["price"]) or int(rows[0]["price"]) <= 0:
+    sys.exit(f"FAIL: prices {rows[:2]}")
+PY
 
 "$sixer" simulate --skill expert --out "$tmp/c" 2>"$tmp/err.txt"
 [[ $? -eq 2 ]] || fail "an unknown skill should exit with 2"
