@@ -124,6 +124,14 @@ std::string Detail(std::string message) {
     if (message.rfind("parse error at line ", 0) == 0) {
         if (const size_t colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
     }
+    // The library quotes the whole token it stopped in (a text of a megabyte, control bytes and all).
+    constexpr std::string_view kLastRead = "last read: '";
+    if (const size_t at = message.find(kLastRead); at != std::string::npos) {
+        std::string token = message.substr(at + kLastRead.size());
+        if (!token.empty() && token.back() == '\'') token.pop_back();
+        message.erase(at + kLastRead.size());
+        message += Printable(token, 40) + "'";
+    }
     return message;
 }
 

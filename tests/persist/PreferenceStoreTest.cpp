@@ -122,6 +122,8 @@ TEST(PreferenceStore, HostileFilesAreKeptAsideWithAShortWarning) {
          "not valid JSON: parse error at line 1, column 107: nested too deeply (more than 64 levels)"},
         {head + "\"version\": " + nested(60) + "}", "unknown version [[[[[[[[[[[[[[[[[[["},
         {head + "\"version\": [\"" + std::string(1 << 19, 'v') + "\"]}", "unknown version [\"vvvvvvvvv"},
+        // The parser's own message quotes the token it stopped in: cut short too.
+        {head + "\"version\": \"" + std::string(1 << 19, 'v') + "\x01\"}", "last read: '\"vvvvvvvvv"},
         {head + "\"version\": 1,\n\"int\": {\"SOUND_ON\": 0,\n\"SOUND_ON\": 1}}",
          "line 3, column 1: the key \"SOUND_ON\" appears twice in one object (line 2, column 9, and here)"},
         {head + "\"version\": 1}", "is 42949672960 bytes, more than the 1048576 it may hold", 40LL << 30},
