@@ -1,12 +1,16 @@
 #include "content/level/LevelScene.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/ground/Chunk.h"
 #include "game/ground/ChunkManager.h"
@@ -24,10 +28,42 @@ const Color kGrassDark = Color::FromBytes(84, 150, 62);
 const Color kRoadColor = Color::FromBytes(70, 72, 78);
 const Color kPitchColor = Color::FromBytes(196, 170, 120);
 
+// The grass's look, laid once over a chunk's grass and tinted by its colour: mown bands across the
+// flight, 9 m deep, light and dark in turn; tufts, a scatter of darker specks; and the white line where
+// the grass meets the road. A texture, so it costs no draw of its own. Along the flight is its x (the
+// top of a box runs its u along z).
+std::shared_ptr<engine::Texture2D> GrassTexture() {
+    static const auto texture = [] {
+        constexpr int kSize = 256;
+        auto t = std::make_shared<engine::Texture2D>(kSize, kSize, [](std::vector<uint8_t>& rgba) {
+            rgba.assign(static_cast<size_t>(kSize) * kSize * 4, 255);
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    float v = (x / 26) % 2 == 0 ? 1.0f : 0.9f;
+                    // A fixed hash of the texel: about one in twelve is a tuft, darker still.
+                    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+                    h ^= h >> 13;
+                    h *= 0x5bd1e995u;
+                    h ^= h >> 15;
+                    if (h % 12u == 0u) v *= 0.8f + 0.08f * static_cast<float>((h >> 8) % 3u);
+                    uint8_t* p = &rgba[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
+                    const bool line = x < 2;
+                    const auto byte = static_cast<uint8_t>(v * 255.0f + 0.5f);
+                    // The line is white whatever the tint: the grass's colours are about 0.6 green, so
+                    // the texel can only lighten so far; it reads as chalk at a distance.
+                    p[0] = p[1] = p[2] = line ? 255 : byte;
+                }
+        });
+        t->name = "Grass";
+        return t;
+    }();
+    return texture;
+}
+
 // A slab of surface from z0 to z1 (chunk space) across the chunk's width, its top at the chunk's
 // origin height.
-GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0, float z1,
-                 const Color& color) {
+GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0, float z1, const Color& color,
+                 std::shared_ptr<engine::Texture2D> texture = nullptr) {
     GameObject* go = chunk.world().CreateGameObject(name, chunk.transform());
     go->tag = tag;
     go->layer = kGroundLayer;
@@ -36,7 +72,7 @@ GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0,
         engine::Mesh::Box(Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0)));
     // Flat ground meeting edge to edge shades nothing: drawing it into the shadow map would only
     // cost the whole map's pixels every frame.
-    go->AddComponent<engine::MeshRenderer>(engine::Material(color))->shadowCastingMode =
+    go->AddComponent<engine::MeshRenderer>(engine::Material(color, std::move(texture)))->shadowCastingMode =
         engine::ShadowCastingMode::Off;
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->size = Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0);
@@ -49,7 +85,7 @@ void BuildChunk(GameObject& root, bool first, const Color& grass) {
     root.AddComponent<Chunk>()->isFirstChunk = first;
     const float half = static_cast<float>(kChunkSize) / 2.0f;
     Slab(root, "Road", "Road", -half, -half + kRoadWidth, kRoadColor);
-    Slab(root, "Grass", "Ground", -half + kRoadWidth, half, grass);
+    Slab(root, "Grass", "Ground", -half + kRoadWidth, half, grass, GrassTexture());
     if (first) {
         // The pitch: painted on the grass, it is no surface of its own.
         GameObject* pitch = root.world().CreateGameObject("Pitch", root.transform());
