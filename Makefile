@@ -46,7 +46,7 @@ screenshots: build
 # libFuzzer (clang, ASan and UBSan) on the record decoder, the preference and design-data loaders
 # and the script and command-line parser, FUZZ_SECONDS each.
 fuzz: deps
-	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) --target fuzz_record fuzz_preferences fuzz_design fuzz_script
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -j $(JOBS) --target fuzz_record fuzz_preferences fuzz_design fuzz_script fuzz_replay
 	@scripts/run-fuzz build/fuzz $(FUZZ_SECONDS)
 
 # SOAK_KILLS kill -9s of the real game at random moments of scripted rounds; SOAK_ARGS=--disk-load

@@ -17,6 +17,8 @@
 #include "app/DataDirectory.h"
 #include "app/OutputPaths.h"
 #include "app/QuitSignal.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Simulate.h"
@@ -30,6 +32,7 @@
 #include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
+#include "game/data/GameDataFile.h"
 
 namespace app {
 
@@ -83,7 +86,7 @@ int RunApp(const std::vector<std::string>& args) {
         std::fprintf(stderr, "sixer: %s\nRun 'sixer --help' for the options.\n", parsed.error.c_str());
         return kExitBadInput;
     }
-    const Options& o = parsed.options;
+    Options o = parsed.options;
     if (o.help) {
         std::fputs(UsageText().c_str(), stdout);
         return kExitOk;
@@ -94,9 +97,26 @@ int RunApp(const std::vector<std::string>& args) {
     }
 
     CatchQuitSignals();
+    // A replay runs on its own data directory, with its own seed and frame rate.
+    Replay replay;
+    std::string error;
+    if (!o.replayPath.empty() && !o.scriptPath.empty() && !o.headless) {
+        // Headless, a script goes on from where the replay ends; the window has no such moment.
+        std::fprintf(stderr, "sixer: --script with --replay needs --headless\n");
+        return kExitBadInput;
+    }
+    if (!o.replayPath.empty() && !PrepareReplay(o, replay, error)) {
+        std::fprintf(stderr, "sixer: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    struct RemoveReplayDirAtEnd {
+        ~RemoveReplayDirAtEnd() { RemoveReplayDir(); }
+    } removeReplayDir;
+
     // Checked before the log is truncated: a log over the save or the script would lose it.
     for (const auto& [flag, file] :
-         {std::pair("--log", &o.logPath), std::pair("--screenshot", &o.screenshotPath)}) {
+         {std::pair("--log", &o.logPath), std::pair("--screenshot", &o.screenshotPath),
+          std::pair("--record", &o.recordPath)}) {
         if (file->empty()) continue;
         if (const std::string clash = OutputClash(*file, o.dataDir, o.scriptPath); !clash.empty()) {
             std::fprintf(stderr, "sixer: %s: %s\n", flag, clash.c_str());
@@ -117,7 +137,6 @@ int RunApp(const std::vector<std::string>& args) {
     }
 
     Script script;
-    std::string error;
     if (!o.scriptPath.empty() && !LoadScript(o.scriptPath, script, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         return kExitBadInput;
@@ -144,10 +163,28 @@ int RunApp(const std::vector<std::string>& args) {
     int code = kExitOk;
     if (!o.headless && engine::Application::inBrowserPage())
         return StartInBrowser(o, std::move(script), std::move(host));
+    // Every run is recorded (the rounds into DATA/replays/, the whole run for --record), but a
+    // replay's own playback only when --record asks for it.
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (o.replayPath.empty() || !o.recordPath.empty())
+        recorder = std::make_unique<ReplayRecorder>(
+            ReplayRecorder::Setup{o.dataDir, GameDataFilePath(o.contentDir), o.seed,
+                                  o.headless ? o.framesPerSecond : 0, o.replayPath.empty(), o.recordPath});
+    std::unique_ptr<ReplayFeed> feed;
+    if (!o.replayPath.empty()) feed = std::make_unique<ReplayFeed>(replay);
+    // What the recorder still has to write, written; a --record file that cannot be is an error.
+    auto finishRecording = [&](int exitCode) {
+        std::string recordError;
+        if (recorder && !recorder->Finish(recordError)) {
+            std::fprintf(stderr, "sixer: %s\n", recordError.c_str());
+            if (exitCode == kExitOk) exitCode = kExitBadInput;
+        }
+        return exitCode;
+    };
     if (!o.headless) {
         const WindowRun run = OpenWindow(o, o.scriptPath.empty() ? nullptr : &script, *host);
         if (!run.notOpened) {
-            const int exitCode = FinishWrites(run.exitCode);
+            const int exitCode = FinishWrites(finishRecording(run.exitCode));
             engine::Log::ClearSinks();
             return exitCode;
         }
@@ -178,18 +215,29 @@ int RunApp(const std::vector<std::string>& args) {
             return kExitBadInput;
         }
         const float dt = 1.0f / static_cast<float>(o.framesPerSecond);
-        RunnerConfig config;
-        config.script = o.scriptPath.empty() ? nullptr : &script;
-        // Without a script or a limit, a headless run would never end: give it one minute.
-        config.maxSeconds = o.maxSeconds >= 0 ? o.maxSeconds : (config.script ? -1.0 : 60.0);
-        ScriptRunner runner(world, headlessHost, config, [&] {
-            world.Tick(dt);
-            return true;
-        });
-        code = runner.Run();
+        auto tick = [&](float frameDt) {
+            if (recorder) frameDt = recorder->BeginFrame(world, frameDt);
+            world.Tick(frameDt);
+            if (recorder) recorder->EndFrame(world, headlessHost);
+        };
+        if (recorder) recorder->Attach(world);
+        // A replay's frames first; a script given with it goes on from where the replay ends.
+        float replayDt = dt;
+        while (feed && QuitSignal() == 0 && feed->Next(world, replayDt)) tick(replayDt);
+        if (!feed || !o.scriptPath.empty()) {
+            RunnerConfig config;
+            config.script = o.scriptPath.empty() ? nullptr : &script;
+            // Without a script or a limit, a headless run would never end: give it one minute.
+            config.maxSeconds = o.maxSeconds >= 0 ? o.maxSeconds : (config.script ? -1.0 : 60.0);
+            ScriptRunner runner(world, headlessHost, config, [&] {
+                tick(dt);
+                return true;
+            });
+            code = runner.Run();
+        }
         headlessHost.Shutdown(world);
     }
-    code = FinishWrites(code);
+    code = FinishWrites(finishRecording(code));
     engine::Log::ClearSinks();
     return code;
 }

@@ -48,6 +48,7 @@ std::string UsageText() {
            "sixer [--headless] [--frames-per-second N] [--data-dir DIR] [--content-dir DIR] [--seed N]\n"
            "      [--script FILE|-] [--log FILE] [--max-seconds S] [--screenshot FILE] [--quiet] [--help]\n"
            "      [--window-size WxH] [--fullscreen] [--msaa N] [--render-scale F] [--fps-log] [--version]\n"
+           "      [--record FILE] [--replay FILE [--replay-anyway]]\n"
            "script lines (one per line, # starts a comment):\n"
            "  wait S | wait-frames N | wait-state NAME [TIMEOUT] | tap | click PATH | key NAME\n"
            "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | reload-design [FILE] | quit\n"
@@ -73,6 +74,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     flags.Path("--script", "a file (or - for standard input)", o.scriptPath);
     flags.Path("--log", "a file", o.logPath);
     flags.Path("--screenshot", "a file name", o.screenshotPath);
+    flags.Path("--record", "a file name", o.recordPath);
+    flags.Path("--replay", "a replay file", o.replayPath);
+    flags.Switch({"--replay-anyway"}, [&] { o.replayAnyway = true; });
     flags.Value("--window-size", [&](const std::string& v) {
         const size_t x = v.find('x');
         long long w = 0, h = 0;
@@ -118,6 +122,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 break;
             }
     }
+    if (r.error.empty() && !o.replayPath.empty()) {
+        // A replay brings its own seed and frame rate; a flag that would change them is refused.
+        for (const std::string& flag : given)
+            if (flag == "--seed" || flag == "--frames-per-second") {
+                r.error = flag + " cannot go with --replay: a replay plays with the one it was recorded with";
+                break;
+            }
+    }
+    if (r.error.empty() && o.replayAnyway && o.replayPath.empty())
+        r.error = "--replay-anyway goes with --replay FILE";
     if (!o.dataDirGiven) o.dataDir = DefaultDataDir();
     if (!o.contentDirGiven) o.contentDir = DefaultContentDir();
     return r;

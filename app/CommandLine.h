@@ -19,6 +19,9 @@ struct Options {
     std::string logPath;
     std::string screenshotPath;  // PNG of the last drawn frame, written at exit
     double maxSeconds = -1.0;    // < 0: no limit
+    std::string replayPath;      // play this replay back
+    bool replayAnyway = false;   // even when its version or design data differs
+    std::string recordPath;      // write this run's replay here at exit
     // The window: its size in points (0: the default), full screen, the frame-time log, the
     // multisampling (-1: chosen by the renderer) and the 3D view's scale (0: chosen by the renderer).
     int windowWidth = 0, windowHeight = 0;

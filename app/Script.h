@@ -70,7 +70,7 @@ struct Script {
 };
 
 // The key names `key NAME` takes: the keys the game and its tools react to.
-inline constexpr const char* kScriptKeys[] = {"space", "escape", "return", "f", "f11"};
+inline constexpr const char* kScriptKeys[] = {"space", "escape", "return", "f", "f9", "f11"};
 
 // False with `error` set to "FILE:LINE: what is wrong" on the first bad line.
 bool ParseScript(std::istream& in, const std::string& source, Script& out, std::string& error);

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScriptRunner.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -213,6 +215,8 @@ struct WindowSession::State {
     std::unique_ptr<ScriptRunner> runner;
     // The design file, read again when it changes (applied at the next meter).
     std::unique_ptr<engine::FileWatcher> designWatcher;
+    // While a replay plays, the player's own input goes here and nowhere.
+    engine::InputState ignoredInput;
     Clock::time_point last, next;
     bool first = true;
     double busyMs = 0.0;
@@ -227,6 +231,18 @@ struct WindowSession::State {
         if (w != painter->width() || h != painter->height()) painter->Fit(w, h);
     }
 
+    // F9: this round's and the last round's replays and a screenshot, in one folder.
+    void SaveBugReport(ReplayRecorder& recorder) {
+        std::string error;
+        const std::string folder = recorder.SaveBugReport(
+            [this](const std::string& png, std::string& err) { return Capture(png, err); }, error);
+        if (folder.empty())
+            std::fprintf(stderr, "sixer: no bug report saved: %s\n", error.c_str());
+        else
+            std::printf("sixer: bug report saved in %s\n", folder.c_str());
+        std::fflush(stdout);
+    }
+
     // The window's picture is gone after the swap: a screenshot draws the same frame again.
     bool Capture(const std::string& file, std::string& err) {
         if (!painter->Capture(*world, pixels, err)) {
@@ -237,7 +253,8 @@ struct WindowSession::State {
     }
 
     bool Frame() {
-        if (!window.PollEvents(world->input())) return false;
+        ReplayFeed* feed = ReplayFeed::Active();
+        if (!window.PollEvents(feed ? ignoredInput : world->input())) return false;
         Fit();
         const int fps = world->time().targetFrameRate > 0 ? world->time().targetFrameRate : 60;
         const auto budget =
@@ -254,8 +271,11 @@ struct WindowSession::State {
             std::string error;  // a refused file is shown on the banner and logged by the game
             host->ReloadDesign(*world, {}, error);
         }
-        const float dt =
-            first ? 1.0f / static_cast<float>(fps) : std::chrono::duration<float>(now - last).count();
+        float dt = first ? 1.0f / static_cast<float>(fps) : std::chrono::duration<float>(now - last).count();
+        // A replay's frames have the lengths they were played with; when they are over, so is the run.
+        if (feed && !feed->Next(*world, dt)) return false;
+        ReplayRecorder* recorder = ReplayRecorder::Active();
+        if (recorder) dt = recorder->BeginFrame(*world, dt);
         if (first)
             fpsLog.Start(now);
         else
@@ -266,7 +286,9 @@ struct WindowSession::State {
         first = false;
         last = now;
         world->Tick(dt);  // the world cuts a stall to its maximum frame time
+        if (recorder) recorder->EndFrame(*world, *host);
         window.SwapBuffers();
+        if (recorder && world->input().GetKeyDown("f9")) SaveBugReport(*recorder);
         busyMs = Milliseconds(Clock::now() - now);
         if (options->fpsLog) {
             screen = host->ScreenName(*world);
@@ -301,6 +323,12 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
     if (o.windowWidth > 0) settings.width = o.windowWidth;
     if (o.windowHeight > 0) settings.height = o.windowHeight;
     settings.fullscreen = o.fullscreen;
+    // A replay is played at the screen size it was recorded at, unless a size is asked for.
+    if (const ReplayFeed* feed = ReplayFeed::Active();
+        feed && !feed->replay().screens.empty() && o.windowWidth == 0) {
+        settings.width = feed->replay().screens.front().width;
+        settings.height = feed->replay().screens.front().height;
+    }
     if (!s.window.Open(settings, result.error)) {
         result.notOpened = true;
         return false;
@@ -340,6 +368,7 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
     // Sound through the sound card (or silence, said once, when there is none).
     world.GetService<engine::AudioSystem>().SetBackend(engine::CreateSdlAudioBackend());
     s.Fit();
+    if (ReplayRecorder* recorder = ReplayRecorder::Active()) recorder->Attach(world);
     // Drawn straight into the window (through an off-screen view only when it is multisampled or
     // scaled), so presenting is a swap.
     world.AddPhaseHook(engine::FramePhase::Draw, [&s] {
@@ -367,7 +396,7 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
         engine::Debug::Log(line);
     }
 
-    if (const std::string design = s.host->DesignFile(); !design.empty())
+    if (const std::string design = s.host->DesignFile(); !design.empty() && !ReplayFeed::Active())
         s.designWatcher = std::make_unique<engine::FileWatcher>(design);
 
     RunnerConfig config;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ReplayRecorder.h"
 #include "app/Script.h"
 #include "content/GameHost.h"
 #include "engine/window/DrawChoice.h"
@@ -34,9 +35,15 @@ class ScreenshotHost : public content::GameHost {
     }
     std::optional<long long> Coins(engine::World& w) override { return inner_.Coins(w); }
     std::optional<int> ShotDistance(engine::World& w) override { return inner_.ShotDistance(w); }
+    int RoundState(engine::World& w) override { return inner_.RoundState(w); }
     std::string DesignFile() const override { return inner_.DesignFile(); }
     content::HostResult ReloadDesign(engine::World& w, const std::string& file, std::string& error) override {
-        return inner_.ReloadDesign(w, file, error);
+        const content::HostResult r = inner_.ReloadDesign(w, file, error);
+        // A replay of this run cannot reproduce the reload: its file says so.
+        if (r == content::HostResult::Ok)
+            if (ReplayRecorder* recorder = ReplayRecorder::Active())
+                recorder->NoteReload(file.empty() ? inner_.DesignFile() : file);
+        return r;
     }
 
   private:

@@ -164,6 +164,11 @@ class SixerHost : public content::GameHost {
         return gm->currDistanceMeter();
     }
 
+    int RoundState(engine::World& world) override {
+        const GameManager* gm = Find(world);
+        return gm ? static_cast<int>(gm->_CurrentGamePlayState) : -1;
+    }
+
     std::string DesignFile() const override { return designFile_; }
 
     content::HostResult ReloadDesign(engine::World& world, const std::string& file,

@@ -46,6 +46,9 @@ class GameHost {
     // automatic round a machine without a display plays.
     virtual std::optional<long long> Coins(engine::World&) { return std::nullopt; }
     virtual std::optional<int> ShotDistance(engine::World&) { return std::nullopt; }
+    // The round state's number (GamePlayState), or -1 before there is one; asks nothing of the heap,
+    // so a recorder can look every frame.
+    virtual int RoundState(engine::World&) { return -1; }
     // The design file the game was started with (empty: none).
     virtual std::string DesignFile() const { return {}; }
     // Reads `file` (empty: the design file in use) as the new design data: applied at the next meter

@@ -24,6 +24,22 @@ void InputState::QueueKeyDown(std::string name) {
 void InputState::QueueKeyUp(std::string name) {
     queue_.push_back({RawEvent::Kind::KeyUp, {}, 0, TouchPhase::Ended, false, std::move(name)});
 }
+void InputState::Queue(const InputEvent& e) {
+    queue_.push_back({static_cast<RawEvent::Kind>(e.kind), e.position, e.fingerId, e.phase, e.asTouch,
+                      std::string(e.keyName())});
+}
+
+void InputState::Tell(const RawEvent& e) const {
+    InputEvent out;
+    out.kind = static_cast<InputEvent::Kind>(e.kind);
+    out.phase = e.phase;
+    out.asTouch = e.asTouch;
+    out.fingerId = e.fingerId;
+    out.position = e.position;
+    e.key.copy(out.key.data(), out.key.size() - 1);
+    observer_->OnInputApplied(out);
+}
+
 void InputState::SetScreenSize(int width, int height) {
     screenWidth_ = width;
     screenHeight_ = height;
@@ -111,6 +127,7 @@ void InputState::BeginFrame() {
                 break;
             }
         }
+        if (observer_) Tell(e);
         queue_.pop_front();
     }
 }

@@ -3,6 +3,8 @@
 // raw events between frames; the world turns them into this frame's state at the start of the frame.
 // Only one press or release of the pointer is applied per frame, so a quick click still shows as a
 // frame with the button down and a later frame with it up.
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -21,6 +23,26 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// One raw event as the frame applied it, in a fixed-size record (a replay keeps these; the key
+// name is cut to 15 bytes, longer than any key name the platform gives).
+struct InputEvent {
+    enum class Kind : uint8_t { PointerDown, PointerMove, PointerUp, Touch, KeyDown, KeyUp };
+    Kind kind = Kind::PointerDown;
+    TouchPhase phase = TouchPhase::Began;
+    bool asTouch = false;
+    int fingerId = 0;
+    Vector2 position;
+    std::array<char, 16> key{};
+    std::string_view keyName() const { return {key.data(), std::char_traits<char>::length(key.data())}; }
+};
+
+// Told of every event a frame applies, in order, so a round can be recorded as it is played.
+class InputObserver {
+  public:
+    virtual ~InputObserver() = default;
+    virtual void OnInputApplied(const InputEvent& event) = 0;
+};
+
 class InputState {
   public:
     // Platform side. Positions are in pixels, origin bottom-left. `asTouch` also reports the pointer
@@ -31,7 +53,11 @@ class InputState {
     void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
     void QueueKeyDown(std::string name);
     void QueueKeyUp(std::string name);
+    // A recorded event, queued as it was applied (a replay plays them back frame for frame).
+    void Queue(const InputEvent& event);
     void SetScreenSize(int width, int height);
+    // At most one observer; nullptr removes it. It must outlive its place here.
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
     // Applies queued events; called by the world at the start of each frame.
     void BeginFrame();
     bool hasQueuedEvents() const { return !queue_.empty(); }
@@ -62,6 +88,7 @@ class InputState {
         std::string key;
     };
     void ApplyTouch(int fingerId, TouchPhase phase, Vector2 position);
+    void Tell(const RawEvent& e) const;
 
     std::deque<RawEvent> queue_;
     bool pointerDownThisFrame_ = false;
@@ -75,6 +102,7 @@ class InputState {
     std::vector<std::string> keysUp_;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    InputObserver* observer_ = nullptr;
 };
 
 // The names game code uses; they read the current world's input.
