@@ -17,12 +17,23 @@ void main() {
 }
 )";
 
+// With TINT the colour is mapped by uTint (rgb * scale + offset): what translucent rectangles over
+// the whole screen drawn later would have done to it (UiRenderer folds such dims into the picture).
 inline constexpr const char* kBatchFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+#ifdef TINT
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
+#endif
 out vec4 oColor;
-void main() { oColor = vColor * texture(uTexture, vUv); }
+void main() {
+    oColor = vColor * texture(uTexture, vUv);
+#ifdef TINT
+    oColor.rgb = oColor.rgb * uTintScale + uTintOffset;
+#endif
+}
 )";
 
 }  // namespace engine::gl::shaders

@@ -47,10 +47,17 @@ void FramePainter::Draw(World& world, int framebufferWidth, int framebufferHeigh
     ui_.Build(world);
     FrameLayout layout = Layout(framebufferWidth, framebufferHeight, x, y);
     // A first frame whose UI hides the whole view (the loading screen) shows without it; the view
-    // is drawn under that screen from the next frame on, so its first drawing (the driver compiling
-    // its shaders, the uploads) is over before it shows.
-    layout.drawView = !firstFrame_ || !ui_.hidesScreen();
+    // is drawn once under that screen on the next frame, so its first drawing (the driver
+    // compiling its shaders, the uploads) is over before it shows, and not again until it shows.
+    if (ui_.hidesScreen()) {
+        layout.drawView = !firstFrame_ && !drawnUnderCover_;
+        drawnUnderCover_ = drawnUnderCover_ || layout.drawView;
+    } else {
+        layout.drawView = true;
+    }
     firstFrame_ = false;
+    ui_.FoldDims(layout.view && layout.drawView);
+    layout.viewTint = ui_.viewTint();
     renderer_.Draw(world, layout);
 }
 
@@ -62,7 +69,10 @@ bool FramePainter::Capture(World& world, std::vector<uint8_t>& pixels, std::stri
     }
     shot_.Bind();
     ui_.Build(world);
-    renderer_.Draw(world, Layout(width_, height_, 0, 0));
+    FrameLayout layout = Layout(width_, height_, 0, 0);
+    ui_.FoldDims(layout.view != nullptr);
+    layout.viewTint = ui_.viewTint();
+    renderer_.Draw(world, layout);
     shot_.ReadPixels(pixels);
     return true;
 }

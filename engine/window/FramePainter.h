@@ -48,6 +48,7 @@ class FramePainter {
     RenderTarget view_, shot_;
     bool useView_ = false;
     bool firstFrame_ = true;
+    bool drawnUnderCover_ = false;  // the view once under a screen that hides it
     int width_ = 0, height_ = 0;
 };
 

@@ -24,9 +24,12 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string& error) {
-    if (!program_->Build("ui", shaders::kBatchVertex, shaders::kBatchFragment, error)) return false;
+    const std::string fragment = std::string("#define TINT\n") + shaders::kBatchFragment;
+    if (!program_->Build("ui", shaders::kBatchVertex, fragment.c_str(), error)) return false;
     uViewProjection_ = program_->Uniform("uViewProjection");
     uTexture_ = program_->Uniform("uTexture");
+    uTintScale_ = program_->Uniform("uTintScale");
+    uTintOffset_ = program_->Uniform("uTintOffset");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -64,7 +67,53 @@ void UiRenderer::Draw(const OverlayContext& ctx, const UIDrawList& list) {
 void UiRenderer::Build(World& world) {
     BuildUIDrawList(world, list_);
     cover_ = FindCover(list_);
+    FindDims(list_);
+    foldDims_ = false;
     prepared_ = false;
+}
+
+void UiRenderer::FindDims(const UIDrawList& list) {
+    dims_.clear();
+    const float w = static_cast<float>(list.screenWidth), h = static_cast<float>(list.screenHeight);
+    if (w <= 0.0f || h <= 0.0f) return;
+    for (size_t i = cover_ == kNoCover ? 0 : cover_; i < list.commands.size(); ++i) {
+        const UIDrawCommand& cmd = list.commands[i];
+        if (cmd.worldSpace || cmd.clip || cmd.indexCount != 6 ||
+            cmd.texture != Texture2D::whiteTexture().get())
+            continue;
+        const uint32_t first = cmd.firstIndex;
+        if (first + 6 > list.indices.size()) continue;
+        const Color c = list.vertices[list.indices[first]].color;
+        if (c.a <= 0.0f || c.a >= 1.0f) continue;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        bool same = true;
+        for (uint32_t k = first; k < first + 6; ++k) {
+            const UIVertex& v = list.vertices[list.indices[k]];
+            same = same && v.color.r == c.r && v.color.g == c.g && v.color.b == c.b && v.color.a == c.a;
+            x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+        }
+        if (!same || x0 > 0.0f || y0 > 0.0f || x1 < w || y1 < h) continue;
+        bool upright = true;  // only an upright rectangle fills its box
+        for (uint32_t k = first; k < first + 6; ++k) {
+            const Vector3& p = list.vertices[list.indices[k]].position;
+            upright = upright && (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+        }
+        if (upright) dims_.push_back({i, c});
+    }
+}
+
+Tint UiRenderer::TintAfter(size_t i, bool all) const {
+    Tint t;
+    for (const Dim& d : dims_)
+        if (all || d.command > i) t = t.Then(d.color.r, d.color.g, d.color.b, d.color.a);
+    return t;
+}
+
+void UiRenderer::SetTint(const Tint& t) {
+    glUniform3fv(uTintScale_, 1, t.scale);
+    glUniform3fv(uTintOffset_, 1, t.offset);
+    tint_ = t;
 }
 
 void UiRenderer::DrawView(const OverlayContext& ctx) {
@@ -175,6 +224,7 @@ void UiRenderer::Upload(const std::vector<UIVertex>& vertices, const std::vector
 void UiRenderer::BeginPass() {
     program_->Use();
     glUniform1i(uTexture_, 0);
+    SetTint(Tint{});
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glDisable(GL_CULL_FACE);
@@ -237,8 +287,14 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
     uint32_t runCount = 0;
     unsigned runTexture = 0, boundTexture = 0;
     bool scissorOn = false;
+    // With dims folded, each command is drawn with the map of the dims after it, and the dims
+    // themselves are not drawn.
+    const bool fold = foldDims_ && !worldSpace;
+    size_t nextDim = 0;
+    Tint runTint;
     const auto flush = [&] {
         if (!run || runCount == 0) return;
+        if (fold && !(runTint == tint_)) SetTint(runTint);
         if (run->clip != scissorOn) (run->clip ? glEnable : glDisable)(GL_SCISSOR_TEST);
         scissorOn = run->clip;
         if (run->clip) ctx.SetScissor(run->clipRect);
@@ -249,11 +305,17 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
         ++drawCalls_;
     };
     glDisable(GL_SCISSOR_TEST);
+    Tint tint = fold ? TintAfter(0, true) : Tint{};
     for (size_t i = 0; i < list.commands.size(); ++i) {
         const UIDrawCommand& cmd = list.commands[i];
+        if (fold && nextDim < dims_.size() && dims_[nextDim].command == i) {
+            ++nextDim;
+            tint = TintAfter(i);
+            continue;
+        }
         const unsigned texture = places_[i].texture;  // none: it cannot show
         if (cmd.worldSpace != worldSpace || !texture) continue;
-        if (run && texture == runTexture && sameClip(*run, cmd) &&
+        if (run && texture == runTexture && sameClip(*run, cmd) && runTint == tint &&
             run->firstIndex + runCount == cmd.firstIndex) {
             runCount += cmd.indexCount;
             continue;
@@ -262,6 +324,7 @@ void UiRenderer::DrawCommands(const OverlayContext& ctx, const UIDrawList& list,
         run = &cmd;
         runCount = cmd.indexCount;
         runTexture = texture;
+        runTint = tint;
     }
     flush();
     ctx.SetViewport(screen);

@@ -37,6 +37,13 @@ class UiRenderer {
     // Whether the built list hides the whole screen under an opaque rectangle (a loading screen):
     // nothing under it, the 3D view included, can show.
     bool hidesScreen() const { return cover_ != kNoCover; }
+    // Dims (plain translucent rectangles over the whole screen, unclipped) folded into what is
+    // drawn before them instead of drawn as a blended pass over every pixel: the screen's commands
+    // under a dim are drawn with its colour map, and viewTint() is what the view under all of them
+    // takes as it is scaled into the window. Only for a frame whose view is drawn apart (its
+    // composite applies the map); set after Build.
+    void FoldDims(bool on) { foldDims_ = on && !dims_.empty(); }
+    Tint viewTint() const { return foldDims_ ? TintAfter(0, true) : Tint{}; }
 
     const UIDrawList& lastList() const { return list_; }
     int drawCalls() const { return drawCalls_; }
@@ -55,9 +62,21 @@ class UiRenderer {
     static size_t FindCover(const UIDrawList& list);
     // Whether any of the command's triangles can show on the screen, inside its clip.
     static bool OnScreen(const UIDrawList& list, const UIDrawCommand& cmd, const Rect& screen);
+    // The list's dims, in order (their command indices and colours).
+    void FindDims(const UIDrawList& list);
+    // The map of the dims after command i (with `all`, every dim).
+    Tint TintAfter(size_t i, bool all = false) const;
+    void SetTint(const Tint& t);
 
     std::unique_ptr<ShaderProgram> program_;
-    int uViewProjection_ = -1, uTexture_ = -1;
+    int uViewProjection_ = -1, uTexture_ = -1, uTintScale_ = -1, uTintOffset_ = -1;
+    struct Dim {
+        size_t command;
+        Color color;
+    };
+    std::vector<Dim> dims_;
+    bool foldDims_ = false;
+    Tint tint_;  // the one last set
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     UIDrawList list_;
     std::vector<UiPlacement> places_;  // per command of the list last prepared

@@ -101,6 +101,8 @@ bool WorldRenderer::Init(std::string& error) {
     if (!composite_->Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment, error))
         return false;
     compositeView_ = composite_->Uniform("uView");
+    compositeScale_ = composite_->Uniform("uTintScale");
+    compositeOffset_ = composite_->Uniform("uTintOffset");
     const ShaderProgram& s = *surface_;
     *u_ = {s.Uniform("uViewProjection"), s.Uniform("uLightViewProjection"),
            s.Uniform("uTexture"),        s.Uniform("uShadowMap"),
@@ -271,6 +273,8 @@ void WorldRenderer::Composite(const RenderTarget& view, const FrameLayout& layou
     glDepthMask(GL_FALSE);
     composite_->Use();
     glUniform1i(compositeView_, 0);
+    glUniform3fv(compositeScale_, 1, layout.viewTint.scale);
+    glUniform3fv(compositeOffset_, 1, layout.viewTint.offset);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, view.colorTexture());
     // A view of exactly a half (a third...) of the screen is scaled up by repeating its pixels when

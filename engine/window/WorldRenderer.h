@@ -52,6 +52,25 @@ struct OverlayContext {
 
 enum class OverlayLayer { View, Screen };
 
+// A colour map rgb * scale + offset: what translucent rectangles over the whole screen do to
+// everything under them, so a dim can be folded into what is drawn before it instead of blending
+// a pass over every pixel.
+struct Tint {
+    float scale[3] = {1, 1, 1};
+    float offset[3] = {0, 0, 0};
+    // This map, then a rectangle of colour (r, g, b) and alpha a over it.
+    Tint Then(float r, float g, float b, float a) const {
+        Tint t;
+        const float c[3] = {r, g, b};
+        for (int i = 0; i < 3; ++i) {
+            t.scale[i] = scale[i] * (1.0f - a);
+            t.offset[i] = offset[i] * (1.0f - a) + c[i] * a;
+        }
+        return t;
+    }
+    bool operator==(const Tint&) const = default;
+};
+
 // Where one frame goes: the game's screen at (originX, originY) of the bound framebuffer, whose
 // whole size is cleared to black first (the bars), and the target the 3D view is drawn into when
 // it is not drawn straight into the framebuffer.
@@ -61,6 +80,7 @@ struct FrameLayout {
     int framebufferWidth = 0, framebufferHeight = 0;
     RenderTarget* view = nullptr;
     bool drawView = true;  // false: only the screen's layer (the view would be hidden)
+    Tint viewTint;         // applied to the view as it is scaled into the framebuffer
 };
 
 class WorldRenderer {
@@ -164,7 +184,8 @@ class WorldRenderer {
     std::unique_ptr<ShaderProgram> surface_, shadow_, sky_, composite_;
     std::unique_ptr<SurfaceUniforms> u_;
     int shadowLightVp_ = -1;
-    int skyInverseVp_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, compositeView_ = -1;
+    int skyInverseVp_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, compositeView_ = -1,
+        compositeScale_ = -1, compositeOffset_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
     int shadowSize_ = 2048;
     Quality quality_;

@@ -168,11 +168,14 @@ void main() {
 }
 )";
 
+// uTint: the screen's dims folded in (rgb * scale + offset; see UiRenderer).
 inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uView;
+uniform vec3 uTintScale;
+uniform vec3 uTintOffset;
 out vec4 oColor;
-void main() { oColor = vec4(texture(uView, vUv).rgb, 1.0); }
+void main() { oColor = vec4(texture(uView, vUv).rgb * uTintScale + uTintOffset, 1.0); }
 )";
 
 }  // namespace engine::gl::shaders

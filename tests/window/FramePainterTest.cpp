@@ -3,6 +3,7 @@
 // hides everything (a loading screen) leaves undrawn.
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/Texture2D.h"
@@ -134,11 +135,66 @@ TEST_F(FramePainterTest,
     EXPECT_FALSE(picture->painted()) << "a picture under the screen is not painted";
 
     draw();
-    EXPECT_GT(painter.world().drawCalls(), 0) << "from the next frame the view is drawn under the screen";
+    EXPECT_GT(painter.world().drawCalls(), 0) << "on the next frame the view is drawn under the screen";
     EXPECT_FALSE(picture->painted());
+    draw();
+    EXPECT_EQ(painter.world().drawCalls(), 0) << "and not again while the screen hides it";
 
     cover->SetActive(false);
     const drawtest::Pixel shown = draw();
     EXPECT_TRUE(picture->painted());
     EXPECT_EQ(shown.r, 255) << "the picture shows once the screen is gone";
+}
+
+// A plain translucent rectangle over the whole screen (the result popup's dim) is folded into what
+// is drawn under it when the view is drawn apart: the view and the UI under it come out as they do
+// with the dim drawn over them, and what is over it is not dimmed.
+TEST_F(FramePainterTest, ADimOverTheScreenFoldedIntoTheViewLooksAsDrawnOverIt) {
+    BuildScene();
+    GameObject* canvasObject = world.CreateGameObject<RectTransform>("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    drawtest::Element(world, "Under", canvasObject->transform(), {-40, 0}, {40, 40})
+        ->gameObject()
+        ->AddComponent<Image>()
+        ->SetColor(Color(1.0f, 0.5f, 0.25f, 0.5f));
+    RectTransform* dimRect = drawtest::Element(world, "Dim", canvasObject->transform(), {0, 0}, {0, 0});
+    dimRect->SetAnchors({0, 0}, {1, 1});
+    dimRect->gameObject()->AddComponent<Image>()->SetColor(Color(0.1f, 0.2f, 0.3f, 0.6f));
+    drawtest::Element(world, "Over", canvasObject->transform(), {40, 0}, {40, 40})
+        ->gameObject()
+        ->AddComponent<Image>()
+        ->SetColor(Color(0.0f, 1.0f, 0.0f));
+
+    // The same frame drawn straight into the picture (the dim a pass of its own) and through a view
+    // of the same size, multisampled so it goes apart (the dim folded into it and into "Under").
+    const auto frameOf = [&](int samples) {
+        gl::DrawChoice choice;
+        choice.samples = samples;
+        gl::FramePainter painter(choice);
+        std::string error;
+        EXPECT_TRUE(painter.Init(error)) << error;
+        painter.Fit(drawtest::kWidth, drawtest::kHeight);
+        gl::RenderTarget frame;
+        EXPECT_TRUE(frame.Resize(drawtest::kWidth, drawtest::kHeight));
+        frame.Bind();
+        painter.Draw(world, drawtest::kWidth, drawtest::kHeight, 0, 0);
+        painter.Draw(world, drawtest::kWidth, drawtest::kHeight, 0, 0);
+        EXPECT_EQ(painter.drawsThroughView(), samples > 1);
+        std::vector<uint8_t> px;
+        frame.ReadPixels(px);
+        return px;
+    };
+    const std::vector<uint8_t> drawn = frameOf(0), folded = frameOf(4);
+    const int cx = drawtest::kWidth / 2, cy = drawtest::kHeight / 2;
+    for (const auto& [x, y, what] : {std::tuple{cx - 40, cy, "the UI under the dim"},
+                                     {cx + 40, cy, "the UI over the dim"},
+                                     {cx, drawtest::kHeight - 5, "the sky"},
+                                     {cx, 5, "the ground"}}) {
+        const drawtest::Pixel a = PixelAt(drawn, drawtest::kWidth, drawtest::kHeight, x, y);
+        const drawtest::Pixel b = PixelAt(folded, drawtest::kWidth, drawtest::kHeight, x, y);
+        EXPECT_NEAR(a.r, b.r, 3) << what;
+        EXPECT_NEAR(a.g, b.g, 3) << what;
+        EXPECT_NEAR(a.b, b.b, 3) << what;
+    }
+    EXPECT_EQ(PixelAt(folded, drawtest::kWidth, drawtest::kHeight, cx + 40, cy).g, 255) << "not dimmed";
 }
