@@ -57,7 +57,8 @@ void BuildImpact(engine::World& world, engine::GameObject& camera) {
     // Under the HUD's top strips, clear of the ball's labels in the lower half.
     engine::GameObject* banner = Rect(world, "FlightBanner", &fx, {0.5f, 0.7f}, {0, 0}, {820, 150});
     Picture(banner, Color(0.05f, 0.1f, 0.2f, 0.78f));
-    engine::Text* text = Label(world, "Text", banner->transform(), {0.5f, 0.5f}, {0, 0}, {780, 130}, "", 80, kGold);
+    engine::Text* text =
+        Label(world, "Text", banner->transform(), {0.5f, 0.5f}, {0, 0}, {780, 130}, "", 80, kGold);
     auto* news = fx.gameObject()->AddComponent<FlightBanner>();
     news->_Banner = banner;
     news->_Text = text;

@@ -34,8 +34,8 @@ class HitImpact : public engine::Component {
     void OnBallHit(engine::Vector3 force, engine::Vector3 position);
     void SetFlash(float alpha);
 
-    float mHold = 0.0f;    // seconds of hold asked for; 0 when not holding
-    float mHeld = 0.0f;    // real seconds of frames held so far
+    float mHold = 0.0f;  // seconds of hold asked for; 0 when not holding
+    float mHeld = 0.0f;  // real seconds of frames held so far
     long mHitFrame = -1;
     float mFlashLeft = 0.0f;
     float mFlashAlpha = 0.0f;

@@ -45,7 +45,8 @@ void FlightBanner::Show(const std::string& text, int32_t metres) {
     // Put together in place: a flight asks the heap for nothing.
     std::array<char, 64> line{};
     const int n = metres < 0 ? std::snprintf(line.data(), line.size(), "%s", text.c_str())
-                             : std::snprintf(line.data(), line.size(), "%s %dm", text.c_str(), static_cast<int>(metres));
+                             : std::snprintf(line.data(), line.size(), "%s %dm", text.c_str(),
+                                             static_cast<int>(metres));
     _Text->SetText(std::string_view(line.data(), static_cast<size_t>(std::clamp(n, 0, 63))));
     StopCoroutine(mHold);
     engine::Transform& t = *_Banner->transform();
