@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/ui/CoinFlight.h"
 #include "game/ui/DestroyMe.h"
 #include "game/ui/ExtraTextAnimation.h"
 #include "game/ui/UiLvelUpgrade.h"
@@ -145,12 +146,12 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
     {
         engine::GameObject* popup = Stretch(world, "ResultPopup", &canvas);
         popup->AddComponent<engine::CanvasGroup>();
-        Picture(popup, kDim, true);
+        engine::Image* backdrop = Picture(popup, kDim, true);
         Blocker(world, popup->transform());
         engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 60}, {860, 900});
         RoundedPicture(panel, kPanel, 56);
-        Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -110}, {800, 120}, "WELL PLAYED!", 84,
-              kGold);
+        engine::Text* title = Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -110}, {800, 120},
+                                    "WELL PLAYED!", 84, kGold);
         Label(world, "Caption", panel->transform(), {0.5f, 1.0f}, {0, -230}, {800, 80}, "You earned", 52);
         engine::Text* amount =
             Label(world, "Amount", panel->transform(), kCentre, {0, 70}, {800, 160}, "", 120, Color::white());
@@ -162,31 +163,40 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         engine::Text* buttonAmount =
             Label(world, "Amount", collect->transform(), kCentre, {0, 0}, {640, 140}, "", 60, Color::white());
         for (engine::Text* t : {amount, buttonAmount}) t->SetSpriteSheet(CoinSheet());
+        // Between the distance line and the collect button.
+        engine::Text* levelUp = Label(world, "LevelUpEarned", panel->transform(), kCentre, {0, -172},
+                                      {800, 72}, "LEVEL UP EARNED!", 52, Color::FromBytes(120, 255, 120));
 
         auto* result = popup->AddComponent<UiResultPopup>();
         result->_Text_CollectAmount = amount;
         result->_Text_Button_CollectAmount = buttonAmount;
         result->_Text_Button_Total_CollectAmount = doubled;
         result->_Parent = panel;
+        result->_Text_Title = title;
+        result->titleText = "WELL PLAYED!";
+        result->newBestTitle = "NEW BEST!";
+        result->_LevelUpEarned = levelUp->gameObject();
+        result->_Backdrop = backdrop;
+        result->backdropClearSeconds = 0.3f;
         result->_coinParticlePrefab = engine::Template("CoinBurst", [](engine::GameObject& root) {
             engine::RectTransform& fx = EffectCanvas(root, 6);
             const engine::Sprite coin = CoinSheet()->sprites[0];
-            auto clip = std::make_shared<engine::AnimationClip>("Burst");
+            auto* flight = fx.gameObject()->AddComponent<CoinFlight>();
             for (int i = 0; i < 12; ++i) {
                 const std::string name = "Coin" + std::to_string(i);
                 engine::GameObject* c = Rect(root.world(), name, &fx, kCentre, {0, 0}, {72, 72});
                 Picture(c, Color::white())->SetSprite(coin);
                 const float a = static_cast<float>(i) * 0.5236f;
                 const float r = 260.0f + 60.0f * static_cast<float>(i % 3);
-                clip->SetCurve(name, "Transform", "localPosition.x",
-                               Smooth({{0, 0}, {0.5f, std::cos(a) * r}, {1.4f, 0}}));
-                clip->SetCurve(name, "Transform", "localPosition.y",
-                               Smooth({{0, 0}, {0.5f, std::sin(a) * r}, {1.4f, 700}}));
+                flight->coins.push_back({engine::GetRectTransform(c), {std::cos(a) * r, std::sin(a) * r}});
             }
-            auto controller = std::make_shared<engine::AnimatorController>("Burst");
-            controller->AddState("Burst", clip);
-            fx.gameObject()->AddComponent<engine::Animator>()->SetController(
-                engine::AnimatorControllerPtr(controller));
+            // Out in 0.35 s, then one after another into the counter: the last lands by 1.4 s,
+            // before the popup hands back.
+            flight->burstSeconds = 0.35f;
+            flight->flySeconds = 0.6f;
+            flight->stagger = 0.04f;
+            flight->arcHeight = 220.0f;
+            flight->counterKick = 0.15f;
             root.AddComponent<DestroyMe>()->_Time = 1.5f;
         });
         collect->onClick.AddListener(result, &UiResultPopup::CbonCollectButton_Cliked);

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioHandler.h"
 #include "game/data/GameDataManager.h"
@@ -43,6 +45,11 @@ void UiResultPopup::ShowResultUi() {
     mOpening = true;
     mShown = false;
     mCollecting = false;
+    if (_Backdrop && mBackdropAlpha >= 0.0f) {
+        engine::Color c = _Backdrop->color();
+        c.a = mBackdropAlpha;
+        _Backdrop->SetColor(c);
+    }
     engine::Tween::Scale(panel, engine::Vector3::one(), 0.5f)
         .SetEase(engine::Ease::OutBounce)
         .OnComplete([this] { mOpening = false; });
@@ -76,10 +83,10 @@ void UiResultPopup::UpdateCoinText(int32_t currcoin) {
     if (_Text_Button_CollectAmount) _Text_Button_CollectAmount->SetText("COLLECT " + CoinText(currcoin));
     // Nothing pays twice the amount, so the third label tells the shot's distance and the best one
     // (the record is set before the popup opens).
-    if (_Text_Button_Total_CollectAmount) {
-        const GameManager* gm = GameManager::SharedInstance();
-        if (gm) _Text_Button_Total_CollectAmount->SetText(DistanceText(*gm));
-    }
+    GameManager* gm = GameManager::SharedInstance();
+    if (_Text_Button_Total_CollectAmount && gm) _Text_Button_Total_CollectAmount->SetText(DistanceText(*gm));
+    if (_Text_Title) _Text_Title->SetText(gm && gm->_ShowMaxDistance ? newBestTitle : titleText);
+    if (_LevelUpEarned) _LevelUpEarned->SetActive(gm && gm->HandleCurrentLevelUpgeage());
 }
 
 void UiResultPopup::CbonCollectButton_Cliked() {
@@ -92,6 +99,19 @@ void UiResultPopup::CbonCollectButton_Cliked() {
     StartCoroutine(ResultCoroutine());
 }
 
+engine::Sequence UiResultPopup::ClearBackdrop() {
+    if (!_Backdrop) co_return;
+    engine::Color c = _Backdrop->color();
+    if (mBackdropAlpha < 0.0f) mBackdropAlpha = c.a;
+    for (float t = 0.0f; t < backdropClearSeconds; t += engine::Time::deltaTime()) {
+        c.a = mBackdropAlpha * (1.0f - t / backdropClearSeconds);
+        _Backdrop->SetColor(c);
+        co_await engine::NextFrame();
+    }
+    c.a = 0.0f;
+    _Backdrop->SetColor(c);
+}
+
 engine::Sequence UiResultPopup::ResultCoroutine() {
     float waitTime = 0.0f;
     if (_coinParticlePrefab) {
@@ -101,6 +121,7 @@ engine::Sequence UiResultPopup::ResultCoroutine() {
         burst->transform()->SetPosition({at.x, at.y, 0.0f});
     }
     PlaySfx(SFXSoundNames::COIN_COLLECT);
+    StartCoroutine(ClearBackdrop());
     co_await engine::WaitForSeconds(1.0f);
     engine::Tween::Scale(*_Parent->transform(), engine::Vector3::zero(), 0.5f).SetEase(engine::Ease::Linear);
     co_await engine::WaitForSeconds(waitTime - 1.0f);
