@@ -69,8 +69,10 @@ bool WriteRounds(const fs::path& csv, const std::vector<std::vector<std::string>
 int RunSimulate(const std::vector<std::string>& args) {
     // Two designs side by side, one value over a range, each level's worth: studies run and read by
     // the tools.
-    static const std::pair<const char*, const char*> kTools[] = {
-        {"compare", "balance_compare.py"}, {"sweep", "balance_sweep.py"}, {"value", "balance_value.py"}};
+    static const std::pair<const char*, const char*> kTools[] = {{"compare", "balance_compare.py"},
+                                                                 {"sweep", "balance_sweep.py"},
+                                                                 {"value", "balance_value.py"},
+                                                                 {"cluster", "dask_study.py"}};
     for (const auto& [word, tool] : kTools)
         if (!args.empty() && args[0] == word) return RunStudyTool(tool, {args.begin() + 1, args.end()});
     const SimulateParse parsed = ParseSimulateCommandLine(args);

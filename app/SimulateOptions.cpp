@@ -99,6 +99,7 @@ std::string SimulateUsageText() {
            "sixer simulate compare A B [study flags]      (two designs side by side; --help there)\n"
            "sixer simulate sweep --path P --values V,...  (one design value; --help there)\n"
            "sixer simulate value [--progression DIR]      (each upgrade level's worth; --help there)\n"
+           "sixer simulate cluster study|sweep|compare|value ...   (on a Dask cluster; --help there)\n"
            "sixer simulate [--players N] [--rounds R] [--skill perfect|good|casual|random[,...]]\n"
            "               [--policy cheapest|strength-first|balanced|none[,...]] [--seed S]\n"
            "               [--content-dir DIR] [--out DIR] [--jobs J] [--angle A] [--levels S,P,B]\n"

@@ -200,7 +200,10 @@ def plot(rows, summary, out_dir):
     study_plots.integer_axis(ax.xaxis)
     study_plots.integer_axis(ax.yaxis)
     ax.grid(alpha=0.3)
-    ax.legend()
+    if ax.get_legend_handles_labels()[0]:
+        ax.legend()
+    else:
+        ax.text(0.5, 0.5, "no player went up a level", transform=ax.transAxes, ha="center", color="#666")
     files.append(save(fig, out_dir, "rounds_to_level.png"))
 
     # Upgrades rise together under most policies, so one upgrade's level alone mixes the others'
@@ -221,7 +224,8 @@ def plot(rows, summary, out_dir):
     ax.set_title("Distance at equal upgrade levels (n = shots); one upgrade at a time: sixer simulate value")
     study_plots.integer_axis(ax.xaxis)
     ax.grid(alpha=0.3)
-    ax.legend()
+    if ax.get_legend_handles_labels()[0]:
+        ax.legend()
     files.append(save(fig, out_dir, "distance_by_upgrade.png"))
 
     fig, ax = plt.subplots(figsize=(8, 4.5))

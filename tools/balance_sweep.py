@@ -60,6 +60,9 @@ def plan(args):
         name = f"{i:02d}-{v}"
         folder = os.path.abspath(os.path.join(args.out, "variants", name))
         design_data.write_variant(args.content_dir, os.path.join(folder, "content"), doc)
+        # Where the variant came from: a cluster's worker without this folder makes it from there.
+        with open(os.path.join(folder, "base-content.txt"), "w") as f:
+            f.write(os.path.abspath(args.content_dir) + "\n")
         variants.append((name, number, os.path.join(folder, "content"), folder))
     return variants
 

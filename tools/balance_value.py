@@ -16,7 +16,6 @@ import html
 import os
 import statistics
 import struct
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -64,12 +63,11 @@ def play(args, levels, cache):
     key = tuple(levels)
     if key not in cache:
         out = os.path.join(args.out, "studies", "-".join(map(str, key)))
-        cmd = [args.sixer, "simulate", "--players", str(args.players), "--rounds", "1", "--policy", "none",
-               "--skill", args.skill, "--seed", str(args.seed), "--levels", ",".join(map(str, key)),
-               "--content-dir", args.content_dir, "--out", out, "--no-report"]
+        flags = ["--players", str(args.players), "--rounds", "1", "--policy", "none", "--skill", args.skill,
+                 "--seed", str(args.seed), "--levels", ",".join(map(str, key))]
         if args.jobs:
-            cmd += ["--jobs", str(args.jobs)]
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+            flags += ["--jobs", str(args.jobs)]
+        study.run_study(args.sixer, args.content_dir, out, flags, report=False)
         cache[key] = [r["distance"] for r in study.read_rounds(os.path.join(out, "rounds.csv"))]
     return cache[key]
 

@@ -91,8 +91,15 @@ def study_args(args):
     return out
 
 
+# How compare, sweep and value play a study: this machine by default; the cluster driver
+# (tools/dask_study.py) puts its own here.
+RUNNER = None
+
+
 def run_study(sixer, content_dir, out_dir, flags, report=True):
     """`sixer simulate` on a content folder; raises SystemExit with its message when it fails."""
+    if RUNNER is not None:
+        return RUNNER(sixer, content_dir, out_dir, list(flags), report)
     import subprocess
     cmd = [sixer, "simulate", "--content-dir", content_dir, "--out", out_dir] + list(flags)
     if not report:
