@@ -1,5 +1,5 @@
-// The page's icons (the web-app manifest's, the favicon), drawn by the game's own code art: a gold
-// coin over the game's name on the loading screen's green. Run at build time under node:
+// The page's icons (the web-app manifest's, the favicon), drawn by the game's own code art: its gold
+// coin on the loading screen's green. Run at build time under node:
 //   node sixer_web_icons.js DIR SIZE...   writes DIR/icon-SIZE.rgba (SIZE x SIZE, top row first)
 #include <algorithm>
 #include <cmath>
@@ -65,15 +65,9 @@ std::vector<uint8_t> Icon(int size) {
         px[i + 3] = 255;
     }
     const float s = static_cast<float>(size);
-    // Everything inside the middle 80 %, so a launcher's round or squircle mask cuts nothing.
-    const int coinPixels = std::max(16, size / 2);
-    Over(px, size, hudart::Coin(coinPixels), 0.25f * s, 0.14f * s, 0.5f * s, 0.5f * s);
-    if (size >= 64) {
-        const engine::Sprite word =
-            hudart::Word("SIXER", engine::Color(1.0f, 0.82f, 0.2f, 1.0f), engine::Color(0, 0, 0, 1));
-        const float w = 0.66f * s, h = w / word.aspect();
-        Over(px, size, word, 0.17f * s, 0.68f * s, w, h);
-    }
+    // Inside the middle 80 %, so a launcher's round or squircle mask cuts nothing.
+    const int coinPixels = std::max(16, size * 5 / 8);
+    Over(px, size, hudart::Coin(coinPixels), 0.1875f * s, 0.1875f * s, 0.625f * s, 0.625f * s);
     return px;
 }
 

@@ -172,6 +172,7 @@ class ScreenTimes {
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowserPaced = true;
+constexpr long long kSoftwarePagePixels = 400 * 888;
 #else
 constexpr bool kBrowserPaced = false;
 #endif
@@ -342,6 +343,10 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
     // the 3D view is drawn at no more than twice the CSS pixels each way and scaled up.
     if (o.renderScale <= 0.0f && !software && s.window.pixelRatio() > 2.0f)
         choice.renderScale = 2.0f / s.window.pixelRatio();
+    // Drawn on the processor (SwiftShader: a browser without a usable GPU), every pixel of the page
+    // costs, the UI's too: the canvas keeps to about a small phone's pixels and the browser scales
+    // it up, soft but smooth.
+    if (o.renderScale <= 0.0f && software) s.window.LimitPagePixels(kSoftwarePagePixels);
 #endif
     s.painter = std::make_unique<engine::gl::FramePainter>(choice);
     engine::Debug::Log("drawing with " + rendererName + (software ? " (software)" : "") + ": " +

@@ -18,6 +18,11 @@ mergeInto(LibraryManager.library, {
         stringToUTF8(name ? String(name) : '', out, size);
     },
 
+    // 1 where the page can vibrate (navigator.vibrate), else 0 (node, a desktop browser without it).
+    sixer_page_can_vibrate: function() {
+        return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;
+    },
+
     // A vibration of `ms` milliseconds where the page can make one (Module.sixerVibrate).
     sixer_page_vibrate: function(ms) {
         if (typeof Module !== 'undefined' && Module['sixerVibrate']) Module['sixerVibrate'](ms);

@@ -5,6 +5,7 @@
 
 #include "content/hud/HudArt.h"
 #include "engine/animation/Animator.h"
+#include "engine/platform/Haptics.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,6 +20,7 @@
 #include "game/ui/BatItem.h"
 #include "game/ui/BatSelectionHUD.h"
 #include "game/ui/DestroyMe.h"
+#include "game/ui/HapticsSwitch.h"
 #include "game/ui/HudScreen.h"
 #include "game/ui/NumberValueUpdate.h"
 #include "game/ui/ScoreHud.h"
@@ -297,8 +299,23 @@ void BuildSettings(World& world, BatSelectionHUD& settings, UiButtonSelection& b
     bar._textSound = Label(world, "SoundText", sound, {0.0f, 0.5f}, {390.0f, 0.0f}, {400.0f, 100.0f},
                            "SOUND ON", 54.0f, kText);
 
-    // Under the switch, how the game plays, so the panel tells a new player something.
-    RectTransform* help = Rect(world, "HowToPlay", list, {0.5f, 1.0f}, {0.0f, -470.0f}, {940.0f, 380.0f});
+    // Under it the vibration switch, where the platform can vibrate (a phone's browser).
+    float helpY = -470.0f;
+    if (engine::Haptics::available()) {
+        RectTransform* haptics =
+            Rect(world, "HapticsButton", list, {0.5f, 1.0f}, {0.0f, -380.0f}, {640.0f, 180.0f});
+        PanelPicture(haptics, kPanelLight, 40, true);
+        haptics->gameObject()->AddComponent<engine::Button>();
+        haptics->gameObject()->AddComponent<ButtonSoundScript>()->_ButtonSound = SFXSoundNames::BUUTON_CLICK;
+        auto* hapticsSwitch = haptics->gameObject()->AddComponent<HapticsSwitch>();
+        hapticsSwitch->_text = Label(world, "HapticsText", haptics, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                     {600.0f, 100.0f}, "VIBRATION ON", 54.0f, kText);
+        hapticsSwitch->Show();
+        helpY -= 220.0f;
+    }
+
+    // Under the switches, how the game plays, so the panel tells a new player something.
+    RectTransform* help = Rect(world, "HowToPlay", list, {0.5f, 1.0f}, {0.0f, helpY}, {940.0f, 380.0f});
     PanelPicture(help, kPanel, 40);
     Label(world, "Title", help, {0.5f, 1.0f}, {0.0f, -50.0f}, {880.0f, 60.0f}, "HOW TO PLAY", 40.0f, kGold);
     const struct {

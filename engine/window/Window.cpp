@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -174,7 +175,9 @@ void Window::UpdateSize() {
     // device pixel ratio, so the UI is drawn sharp (the 3D view has its own scale, DrawChoice).
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    if (pagePixels_ > 0 && cssW * cssH * ratio * ratio > static_cast<double>(pagePixels_))
+        ratio = std::sqrt(static_cast<double>(pagePixels_) / std::max(1.0, cssW * cssH));
     const int w = std::max(1, static_cast<int>(cssW * ratio + 0.5)),
               h = std::max(1, static_cast<int>(cssH * ratio + 0.5));
     int cw = 0, ch = 0;

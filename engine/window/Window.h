@@ -65,6 +65,13 @@ class Window {
     void SimulateKey(const std::string& name, bool down);
     void SimulateFinger(int64_t fingerId, Vector2 windowPoint, TouchPhase phase);
 
+    // In a page: the canvas has at most `pixels` pixels (0: the device's full pixel ratio), the
+    // browser scaling it up; for renderers that draw on the processor.
+    void LimitPagePixels(long long pixels) {
+        pagePixels_ = pixels;
+        UpdateSize();
+    }
+
     // Drawable pixels per window point (a page's device pixel ratio).
     float pixelRatio() const {
         return windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
@@ -94,6 +101,7 @@ class Window {
     };
     Finger fingers_[kFingers];
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
+    long long pagePixels_ = 0;
     Rect game_;
 };
 

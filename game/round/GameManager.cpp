@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/time/Time.h"
@@ -95,6 +96,8 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
             if (audio)
                 audio->PlaySFxSound(_IsPerfectShot ? SFXSoundNames::PERFECT_HIT : SFXSoundNames::NORMAL_HIT,
                                     false);
+            engine::Haptics::Pulse(_IsPerfectShot ? engine::Haptics::Strength::Strong
+                                                  : engine::Haptics::Strength::Light);
             // The crowd roars at a perfect hit.
             if (audio && _IsPerfectShot) audio->IncreaseCrowdSoundEffect(true);
             if (OnBallHit.HasSubscribers()) OnBallHit.Raise(force, _ballScript->transform()->position());

@@ -223,10 +223,13 @@ async function openTab(name, { metrics = true } = {}) {
 // One shot by `tap` in `tab`: flight, result, collect, the next meter. True when it got there.
 async function playShot(tab, kind, tap, shots = false) {
   await sleep(1500);  // the meter takes taps a second after it starts
+  await tab.evaluate('window.vibrations = []; navigator.vibrate = (p) => { vibrations.push(p); return true; }');
   const from = tab.lines.length;
   await tap(centre);
   const flight = await tab.waitLine(state('BALLHIT'), from, 20);
   check(flight >= 0, `${tab.name}: a ${kind} tap plays a shot (the ball is in flight)`);
+  const buzz = await tab.evaluate('JSON.stringify(vibrations)');
+  check(buzz === '[20]' || buzz === '[60]', `${tab.name}: the hit vibrates the phone (${buzz} ms)`);
   if (shots && flight >= 0) {
     await sleep(700);
     await tab.screenshot('web_flight.png');
