@@ -303,7 +303,7 @@ void BuildSettings(World& world, BatSelectionHUD& settings, UiButtonSelection& b
     float helpY = -470.0f;
     if (engine::Haptics::available()) {
         RectTransform* haptics =
-            Rect(world, "HapticsButton", list, {0.5f, 1.0f}, {0.0f, -380.0f}, {640.0f, 180.0f});
+            Rect(world, "HapticsButton", list, {0.5f, 1.0f}, {0.0f, -335.0f}, {640.0f, 130.0f});
         PanelPicture(haptics, kPanelLight, 40, true);
         haptics->gameObject()->AddComponent<engine::Button>();
         haptics->gameObject()->AddComponent<ButtonSoundScript>()->_ButtonSound = SFXSoundNames::BUUTON_CLICK;
@@ -311,7 +311,7 @@ void BuildSettings(World& world, BatSelectionHUD& settings, UiButtonSelection& b
         hapticsSwitch->_text = Label(world, "HapticsText", haptics, {0.5f, 0.5f}, {0.0f, 0.0f},
                                      {600.0f, 100.0f}, "VIBRATION ON", 54.0f, kText);
         hapticsSwitch->Show();
-        helpY -= 220.0f;
+        helpY -= 125.0f;  // the panel has room for that much below the tips
     }
 
     // Under the switches, how the game plays, so the panel tells a new player something.
