@@ -168,14 +168,20 @@ void ReplayRecorder::Keep(Replay replay) {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(replay));
     }
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: the round's replay is written here, between frames.
+    stopping_ = true;
+    WriterLoop();
+    stopping_ = false;
+#else
     // The writer starts with the first round that ends, not with the game.
     if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+#endif
     wake_.notify_one();
 }
 
 void ReplayRecorder::WriterLoop() {
     const fs::path folder = fs::path(setup_.dataDir) / kReplayFolder;
-    bool warned = false;
     for (;;) {
         Replay job;
         {
@@ -191,8 +197,8 @@ void ReplayRecorder::WriterLoop() {
         if (!engine::WriteFileAtomically((folder / RoundName(stamp_, job.round)).string(), WriteReplay(job),
                                          error)) {
             // Said once: a full disk should not fill the log as well.
-            if (!warned) engine::Debug::LogWarning("replays: cannot keep the round's replay: " + error);
-            warned = true;
+            if (!writeWarned_) engine::Debug::LogWarning("replays: cannot keep the round's replay: " + error);
+            writeWarned_ = true;
             continue;
         }
         Prune(folder);

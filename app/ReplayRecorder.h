@@ -95,6 +95,7 @@ class ReplayRecorder : public engine::InputObserver {
     std::condition_variable wake_;
     std::deque<Replay> jobs_;
     bool stopping_ = false;
+    bool writeWarned_ = false;  // a failed write is said once
     std::thread writer_;
 };
 
