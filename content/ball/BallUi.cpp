@@ -110,8 +110,6 @@ BallUi BuildBallUi(engine::World& world, RectTransform& canvas) {
     RectTransform* milestone = Element(world, "DistanceMilestone", root, {0.5f, 0.5f}, {600, 160}, {0, 400});
     milestone->gameObject()->AddComponent<engine::CanvasGroup>();
     ui.milestoneText = Label(world, "DistanceMtrText", milestone, 110.0f, Color::white());
-    // Over sky and clouds alike.
-    ui.milestoneText->SetOutline(Color(0.04f, 0.08f, 0.18f, 1.0f), 6.0f);
     milestone->gameObject()->AddComponent<engine::Animator>()->SetController(MilestoneController());
     milestone->gameObject()->SetActive(false);
 

@@ -1,5 +1,7 @@
 #include "content/level/LevelScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,7 +12,6 @@
 #include "engine/physics/PlaneCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Texture2D.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/ground/Chunk.h"
 #include "game/ground/ChunkManager.h"
@@ -28,52 +29,63 @@ const Color kGrassDark = Color::FromBytes(84, 150, 62);
 const Color kRoadColor = Color::FromBytes(70, 72, 78);
 const Color kPitchColor = Color::FromBytes(196, 170, 120);
 
-// The grass's look, laid once over a chunk's grass and tinted by its colour: mown bands across the
-// flight, 9 m deep, light and dark in turn; tufts, a scatter of darker specks; and the white line where
-// the grass meets the road. A texture, so it costs no draw of its own. Along the flight is its x (the
-// top of a box runs its u along z).
-std::shared_ptr<engine::Texture2D> GrassTexture() {
-    static const auto texture = [] {
-        constexpr int kSize = 256;
-        auto t = std::make_shared<engine::Texture2D>(kSize, kSize, [](std::vector<uint8_t>& rgba) {
-            rgba.assign(static_cast<size_t>(kSize) * kSize * 4, 255);
-            for (int y = 0; y < kSize; ++y)
-                for (int x = 0; x < kSize; ++x) {
-                    float v = (x / 26) % 2 == 0 ? 1.0f : 0.9f;
-                    // A fixed hash of the texel: about one in twelve is a tuft, darker still.
-                    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
-                    h ^= h >> 13;
-                    h *= 0x5bd1e995u;
-                    h ^= h >> 15;
-                    if (h % 12u == 0u) v *= 0.8f + 0.08f * static_cast<float>((h >> 8) % 3u);
-                    uint8_t* p = &rgba[(static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4];
-                    const bool line = x < 2;
-                    const auto byte = static_cast<uint8_t>(v * 255.0f + 0.5f);
-                    // The line is white whatever the tint: the grass's colours are about 0.6 green, so
-                    // the texel can only lighten so far; it reads as chalk at a distance.
-                    p[0] = p[1] = p[2] = line ? 255 : byte;
-                }
-        });
-        t->name = "Grass";
-        return t;
-    }();
-    return texture;
+// The grass's slab with its top mown in bands across the flight, 10 m deep: the box's other faces and
+// every other band in the first sub-mesh, the bands between in the second, so a chunk's grass is
+// two colours in two draws, with nothing laid over it and no texture to sample.
+std::shared_ptr<engine::Mesh> MownSlab(const Vector3& size) {
+    constexpr float kBand = 10.0f;
+    const auto box = engine::Mesh::Box(size);
+    std::vector<Vector3> v = box->vertices(), n = box->normals();
+    std::vector<engine::Vector2> uv = box->uv();
+    std::vector<uint32_t> plain, mown;
+    const std::vector<uint32_t>& t = box->GetTriangles();
+    for (size_t i = 0; i < t.size(); i += 3)
+        if (!(n[t[i]].y > 0.5f && n[t[i + 1]].y > 0.5f && n[t[i + 2]].y > 0.5f))  // all but the top
+            plain.insert(plain.end(), {t[i], t[i + 1], t[i + 2]});
+    const float y = size.y * 0.5f, x = size.x * 0.5f, z0 = -size.z * 0.5f;
+    const int bands = static_cast<int>(std::ceil(size.z / kBand - 1e-4f));
+    for (int b = 0; b < bands; ++b) {
+        const float a = z0 + kBand * static_cast<float>(b), c = std::min(a + kBand, -z0);
+        const auto first = static_cast<uint32_t>(v.size());
+        for (const Vector3& p : {Vector3(-x, y, a), Vector3(x, y, a), Vector3(x, y, c), Vector3(-x, y, c)}) {
+            v.push_back(p);
+            n.push_back(Vector3::up());
+            uv.push_back({(p.z - z0) / size.z, (p.x + x) / size.x});
+        }
+        // Wound to face up: (a, c1, c2) turns from -x,a to x,a to x,c.
+        std::vector<uint32_t>& into = b % 2 == 0 ? plain : mown;
+        into.insert(into.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = "MownSlab";
+    mesh->SetVertices(std::move(v));
+    mesh->SetNormals(std::move(n));
+    mesh->SetUVs(std::move(uv));
+    mesh->SetSubMeshCount(2);
+    mesh->SetTriangles(std::move(plain), 0);
+    mesh->SetTriangles(std::move(mown), 1);
+    return mesh;
 }
 
 // A slab of surface from z0 to z1 (chunk space) across the chunk's width, its top at the chunk's
 // origin height.
 GameObject* Slab(GameObject& chunk, const char* name, const char* tag, float z0, float z1, const Color& color,
-                 std::shared_ptr<engine::Texture2D> texture = nullptr) {
+                 bool mown = false) {
     GameObject* go = chunk.world().CreateGameObject(name, chunk.transform());
     go->tag = tag;
     go->layer = kGroundLayer;
     go->transform()->SetLocalPosition(Vector3(0.0f, -kSlabDepth / 2.0f, (z0 + z1) / 2.0f));
-    go->AddComponent<engine::MeshFilter>(
-        engine::Mesh::Box(Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0)));
+    const Vector3 size(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0);
+    // Every chunk's grass is the same slab: one mesh for them all.
+    static std::shared_ptr<engine::Mesh> grass;
+    if (mown && (!grass || grass->bounds().size() != size)) grass = MownSlab(size);
+    go->AddComponent<engine::MeshFilter>(mown ? grass : engine::Mesh::Box(size));
     // Flat ground meeting edge to edge shades nothing: drawing it into the shadow map would only
     // cost the whole map's pixels every frame.
-    go->AddComponent<engine::MeshRenderer>(engine::Material(color, std::move(texture)))->shadowCastingMode =
-        engine::ShadowCastingMode::Off;
+    auto* renderer = go->AddComponent<engine::MeshRenderer>(engine::Material(color));
+    renderer->shadowCastingMode = engine::ShadowCastingMode::Off;
+    // The mown bands a shade darker.
+    if (mown) renderer->materials.push_back(engine::Material(Color::Lerp(color, Color::black(), 0.09f)));
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->size = Vector3(static_cast<float>(kChunkSize), kSlabDepth, z1 - z0);
     return go;
@@ -85,7 +97,7 @@ void BuildChunk(GameObject& root, bool first, const Color& grass) {
     root.AddComponent<Chunk>()->isFirstChunk = first;
     const float half = static_cast<float>(kChunkSize) / 2.0f;
     Slab(root, "Road", "Road", -half, -half + kRoadWidth, kRoadColor);
-    Slab(root, "Grass", "Ground", -half + kRoadWidth, half, grass, GrassTexture());
+    Slab(root, "Grass", "Ground", -half + kRoadWidth, half, grass, true);
     if (first) {
         // The pitch: painted on the grass, it is no surface of its own.
         GameObject* pitch = root.world().CreateGameObject("Pitch", root.transform());

@@ -229,7 +229,7 @@ class Builder {
             // The glyphs again under the label, shifted round a circle of the outline's width.
             Color outline = text.outlineColor() * text.tint();
             outline.a *= color.a;
-            constexpr int kCopies = 12;
+            constexpr int kCopies = 8;
             for (int i = 0; i < kCopies; ++i) {
                 const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(kCopies);
                 EmitGlyphs(layout, font, text.fontSize(), pixelSize, rt.localToWorldMatrix(), outline, &text,
