@@ -31,6 +31,7 @@
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/WallClock.h"
 #include "engine/scene/World.h"
 #include "game/data/GameDataFile.h"
 
@@ -154,6 +155,12 @@ int RunApp(const std::vector<std::string>& args) {
     }
 
     engine::Random::InitState(o.seed);
+    // Offline earnings read the calendar: the system's in a window or page, the given one with
+    // --clock, none headless (the same seed and script then give the same log whenever they run).
+    if (o.clockGiven)
+        engine::WallClock::UseFixedStart(o.clock);
+    else if (!o.headless)
+        engine::WallClock::UseSystemClock();
     auto host = content::MakeGameHost();
     if (!o.scriptPath.empty() &&
         !CheckScriptLimits(script, {host->StateNames(), host->MarkerRange(), o.dataDir}, error)) {
@@ -196,6 +203,7 @@ int RunApp(const std::vector<std::string>& args) {
             engine::Log::ClearSinks();
             return kExitBadInput;
         }
+        if (!o.clockGiven) engine::WallClock::UseNone();
         std::printf("sixer: %s; playing one automatic round headless instead\n", run.error.c_str());
         std::fflush(stdout);
         code = FinishWrites(RunAutomaticRound(o, *host));

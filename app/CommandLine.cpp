@@ -49,6 +49,7 @@ std::string UsageText() {
            "      [--script FILE|-] [--log FILE] [--max-seconds S] [--screenshot FILE] [--quiet] [--help]\n"
            "      [--window-size WxH] [--fullscreen] [--msaa N] [--render-scale F] [--fps-log] [--version]\n"
            "      [--record FILE] [--replay FILE [--replay-anyway]]\n"
+           "      [--clock SECONDS]\n"
            "script lines (one per line, # starts a comment):\n"
            "  wait S | wait-frames N | wait-state NAME [TIMEOUT] | tap | click PATH | key NAME\n"
            "  wait-marker LO HI [TIMEOUT] | screenshot FILE | dump FILE | reload-design [FILE] | quit\n"
@@ -70,6 +71,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     flags.Whole("--seed", 0, std::numeric_limits<uint32_t>::max(), [&](long long n) {
         o.seed = static_cast<uint32_t>(n);
         o.seedGiven = true;
+    });
+    // Up to the year 3000: the offline earnings' clock in seconds since 1970.
+    flags.Whole("--clock", 1, 32503680000LL, [&](long long n) {
+        o.clock = n;
+        o.clockGiven = true;
     });
     flags.Path("--script", "a file (or - for standard input)", o.scriptPath);
     flags.Path("--log", "a file", o.logPath);

@@ -15,6 +15,10 @@ struct Options {
     bool contentDirGiven = false;
     uint32_t seed = 1;
     bool seedGiven = false;
+    // The calendar time (seconds since 1970) the run starts at, for offline earnings; without it a
+    // window reads the system clock and a headless run none.
+    long long clock = 0;
+    bool clockGiven = false;
     std::string scriptPath;  // "-" for standard input
     std::string logPath;
     std::string screenshotPath;  // PNG of the last drawn frame, written at exit

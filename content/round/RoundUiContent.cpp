@@ -18,6 +18,7 @@
 #include "game/ui/UiLvelUpgrade.h"
 #include "game/ui/UiOnboarding.h"
 #include "game/ui/UiResultPopup.h"
+#include "game/ui/UiWelcomeBack.h"
 
 using content::ButtonAt;
 using content::Label;
@@ -270,6 +271,31 @@ RoundUiBuild BuildRoundPopups(engine::World& world, engine::RectTransform& canva
         claim->onClick.AddListener(onboarding, &UiOnboarding::OnClaimClick);
         popup->SetActive(false);
         out.onboarding = popup;
+    }
+
+    // Welcome back: what the game earned while it was closed.
+    {
+        engine::GameObject* holder = Stretch(world, "WelcomeBack", &canvas);
+        engine::GameObject* popup = Stretch(world, "Popup", holder->transform());
+        Blocker(world, popup->transform());
+        Picture(popup, kDim);
+        engine::GameObject* panel = Rect(world, "Panel", popup->transform(), kCentre, {0, 80}, {860, 760});
+        Picture(panel, kPanel, true);
+        Label(world, "Title", panel->transform(), {0.5f, 1.0f}, {0, -100}, {820, 120}, "WELCOME BACK", 84,
+              kGold);
+        engine::Text* away =
+            Label(world, "Away", panel->transform(), kCentre, {0, 110}, {800, 160}, "You were away", 46);
+        engine::Text* coins =
+            Label(world, "Coins", panel->transform(), kCentre, {0, -50}, {800, 130}, "+0 coins", 80, kGold);
+        engine::Button* ok = ButtonAt(world, "OkButton", panel->transform(), {0.5f, 0.0f}, {0, 140},
+                                      {520, 160}, Color::FromBytes(60, 190, 80));
+        Label(world, "Label", ok->transform(), kCentre, {0, 0}, {500, 140}, "COLLECTED", 64);
+        auto* welcome = holder->AddComponent<UiWelcomeBack>();
+        welcome->popup = popup;
+        welcome->awayText = away;
+        welcome->coinsText = coins;
+        ok->onClick.AddListener(welcome, &UiWelcomeBack::OnOkClick);
+        popup->SetActive(false);
     }
     return out;
 }

@@ -291,6 +291,20 @@ void ReadSurface(Reader& r, const json& j, const std::string& path, PhysicsValue
           [&](const json& v, const std::string& p) { r.Float(v, p, o.energyLoss, kEnergyKept); }}});
 }
 
+void ReadOfflineEarnings(Reader& r, const json& j, const std::string& path, OfflineEarningsInfo& o) {
+    r.Object(j, path,
+             {{"coinsPerMinute",
+               [&](const json& v, const std::string& p) {
+                   r.List(v, p, o.coinsPerMinute, [&](const json& row, const std::string& rp, float& out) {
+                       r.Float(row, rp, out, kRewardPerMetre);
+                   });
+               }},
+              {"capHours", [&](const json& v, const std::string& p) {
+                   // A week at most: a longer absence pays as a week.
+                   r.Float(v, p, o.capHours, Range{0, 168});
+               }}});
+}
+
 template <typename T>
 auto RowReader(Reader& r, void (*read)(Reader&, const json&, const std::string&, T&)) {
     return [&r, read](const json& row, const std::string& path, T& out) { read(r, row, path, out); };
@@ -363,8 +377,12 @@ void ReadAsset(Reader& r, const json& j, GameDataScriptable& o) {
                }},
               {"minBounceAngle",
                [&](const json& v, const std::string& p) { r.Float(v, p, o.minBounceAngle, kAngle); }},
-              {"physicsValueContainerList", [&](const json& v, const std::string& p) {
+              {"physicsValueContainerList",
+               [&](const json& v, const std::string& p) {
                    r.List(v, p, o.physicsValueContainerList, RowReader(r, &ReadSurface));
+               }},
+              {"offlineEarnings", [&](const json& v, const std::string& p) {
+                   ReadOfflineEarnings(r, v, p, o.offlineEarnings);
                }}});
 }
 
@@ -491,10 +509,30 @@ void CheckPlayableShots(Reader& r, const GameDataScriptable& o) {
                    " the ball never settles");
 }
 
+// Every OFFLINE level that can be bought has its own rate, and the most one absence can pay stays a
+// sensible amount of coins.
+void CheckOfflineEarnings(Reader& r, const GameDataScriptable& o) {
+    const OfflineEarningsInfo& e = o.offlineEarnings;
+    if (e.coinsPerMinute.empty()) return;
+    size_t levels = 0;
+    for (const ParameterDataContainer& p : o._ParameterDataContainer)
+        if (p._ParameterType == ParameterType::OFFLINE) levels = p._LevelValuePercentageContainerList.size();
+    if (e.coinsPerMinute.size() < levels)
+        r.Fail("offlineEarnings.coinsPerMinute",
+               "has " + std::to_string(e.coinsPerMinute.size()) + " rates, but the OFFLINE upgrade has " +
+                   std::to_string(levels) + " levels; give every level its rate");
+    for (size_t i = 0; i < e.coinsPerMinute.size(); ++i)
+        if (static_cast<double>(e.coinsPerMinute[i]) * 60.0 * static_cast<double>(e.capHours) > kPrice.hi)
+            r.Fail("offlineEarnings.coinsPerMinute[" + std::to_string(i) + "]",
+                   "pays more than " + std::to_string(static_cast<long long>(kPrice.hi)) +
+                       " coins for one absence of capHours; lower the rate or the cap");
+}
+
 // The rows without which a round would stop on an empty lookup.
 void CheckRequiredRows(Reader& r, const GameDataScriptable& o) {
     CheckComputedPrices(r, o);
     CheckPlayableShots(r, o);
+    CheckOfflineEarnings(r, o);
     for (ObjectType t : {ObjectType::GROUND, ObjectType::ROAD, ObjectType::OTHER}) {
         const bool found = std::any_of(o.physicsValueContainerList.begin(), o.physicsValueContainerList.end(),
                                        [t](const PhysicsValueContainer& row) { return row.objectType == t; });

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/WallClock.h"
+#include "engine/time/Time.h"
 #include "game/data/SaveGameSystem.h"
 #include "game/data/UserModelLimits.h"
 #include "game/pickups/Collectables.h"
@@ -16,6 +18,43 @@ void GameDataManager::Awake() {
         gameDataScriptable->SetAllUpdateValueOfParameter();
     else
         engine::Debug::LogError("GameDataManager has no design data (gameDataScriptable)");
+    PayOfflineEarnings();
+}
+
+bool GameDataManager::NoteTimeSeen() {
+    const std::optional<int64_t> now = engine::WallClock::Now(engine::Time::unscaledTime());
+    if (!now) return false;
+    userModel.lastSeenTime = std::max(userModel.lastSeenTime, *now);
+    return true;
+}
+
+void GameDataManager::PayOfflineEarnings() {
+    const std::optional<int64_t> now = engine::WallClock::Now(engine::Time::unscaledTime());
+    if (!now || mSaveRefused) return;
+    if (gameDataScriptable) {
+        const OfflinePay pay =
+            OfflinePayFor(*gameDataScriptable, userModel.offlineLevel, userModel.lastSeenTime, *now);
+        if (pay.coins > 0) {
+            engine::Debug::Log("Offline earnings: ", pay.coins, " coins for ", AwayText(pay.awaySeconds));
+            welcomeBack = pay;
+            NoteTimeSeen();
+            // The coins and the new time in one write: a quit now can neither lose nor repeat them.
+            AddCoinsInModel(pay.coins);
+            return;
+        }
+        if (*now < userModel.lastSeenTime)
+            engine::Debug::LogWarning(
+                "Offline earnings: the clock is behind the time last seen; nothing paid");
+    }
+    NoteTimeSeen();
+    UpdateUserModelINDB();
+}
+
+void GameDataManager::Update() {
+    const double t = engine::Time::unscaledTime();
+    if (t - mLastNoted < 60.0) return;
+    mLastNoted = t;
+    if (NoteTimeSeen()) UpdateUserModelINDB();
 }
 
 void GameDataManager::OnEnable() {
@@ -73,6 +112,7 @@ void GameDataManager::LoadOrCreateUserModel() {
 
 bool GameDataManager::UpdateUserModelINDB() {
     if (mSaveRefused) return false;  // the unreadable record still sits in the file
+    NoteTimeSeen();
     return SaveGameSystem::SaveGame(userModel, _USERMODELSAVEPATH);
 }
 

@@ -4,12 +4,14 @@
 // record to the save store after every change.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
 #include "engine/core/Vector3.h"
 #include "engine/scene/Component.h"
 #include "game/data/GameDataScriptable.h"
+#include "game/data/OfflineEarnings.h"
 #include "game/data/ParameterType.h"
 #include "game/data/SlotType.h"
 #include "game/data/UserModel.h"
@@ -35,10 +37,14 @@ class GameDataManager : public engine::Component {
     // The bat whose unlock the level-up has still to show, or -1. Not saved: the level and the bat
     // are saved already, so a restart simply shows them unlocked.
     int32_t levelUnlockToShow = -1;
+    // The offline earnings paid at this start, for the welcome-back popup; it clears them once shown.
+    std::optional<OfflinePay> welcomeBack;
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Notes the time every minute, so a game that is killed is not paid for the time it ran.
+    void Update() override;
 
     // Why the game must not go on: the saved record exists but cannot be read. Empty otherwise.
     const std::string& startError() const { return mStartError; }
@@ -71,8 +77,13 @@ class GameDataManager : public engine::Component {
 
   private:
     void LoadOrCreateUserModel();
+    // Pays the time since the game was last seen, by the OFFLINE level, and saves at once.
+    void PayOfflineEarnings();
+    // Moves lastSeenTime on to the clock's time (never back); false without a clock.
+    bool NoteTimeSeen();
     void ChangeWallet(int32_t& balance, int32_t delta);
 
     bool mSaveRefused = false;
+    double mLastNoted = 0.0;
     std::string mStartError;
 };

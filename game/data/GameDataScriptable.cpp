@@ -1,5 +1,6 @@
 #include "game/data/GameDataScriptable.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -165,4 +166,11 @@ const PhysicsValueContainer* GameDataScriptable::GetPhysicsValueContainer(Object
         if (r.objectType == ObjectType_) return &r;
     engine::Debug::LogError("Please Fill GetPhysicsValueContainer Data Returning Default");
     return nullptr;
+}
+
+float GameDataScriptable::OfflineCoinsPerMinute(int32_t offlineLevel_) const {
+    const std::vector<float>& rates = offlineEarnings.coinsPerMinute;
+    if (rates.empty()) return 0.0f;
+    const size_t row = static_cast<size_t>(std::max(1, offlineLevel_) - 1);
+    return rates[std::min(row, rates.size() - 1)];
 }

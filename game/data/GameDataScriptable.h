@@ -103,6 +103,13 @@ struct BallPhysicsValueContainer {
     float _MaxXRot = 100.0f;
 };
 
+// Coins earned while the game is closed: a rate a minute for each OFFLINE level (row 0 for level 1),
+// paid for at most `capHours` of absence.
+struct OfflineEarningsInfo {
+    std::vector<float> coinsPerMinute;
+    float capHours = 0.0f;
+};
+
 class GameDataScriptable {
   public:
     // The inline-sprite tag that draws the coin icon in text labels.
@@ -132,6 +139,7 @@ class GameDataScriptable {
     std::vector<BoosterRarityContainer> boosterRarityContainerList;
     float minBounceAngle = 10.0f;
     std::vector<PhysicsValueContainer> physicsValueContainerList;
+    OfflineEarningsInfo offlineEarnings;
 
     // Prices: the row at position j costs _InitialCurrencyValue grown by GetIncrementPerc(1..j+1).
     void SetAllUpdateValueOfParameter();
@@ -154,6 +162,8 @@ class GameDataScriptable {
     bool SpwanInTrajctory() const;
     const BoosterContainer* GetBoosterByProb() const;
     const PhysicsValueContainer* GetPhysicsValueContainer(ObjectType ObjectType_) const;
+    // The rate of that OFFLINE level; the last row's beyond the table, 0 without one.
+    float OfflineCoinsPerMinute(int32_t offlineLevel_) const;
 
   private:
     const ParameterDataContainer* FindParameter(ParameterType type_) const;

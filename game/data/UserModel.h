@@ -27,6 +27,9 @@ struct UserModel {
     int32_t currSelectedAvatar = 0;
     std::vector<int32_t> purchaseAvatarId{0};  // avatar 0 is owned from the start
     std::vector<SlotType> randomSlectedProps;  // slots that draw a random item each round
+    // When the game was last seen running (seconds since 1970, UTC); 0 before any clock was read.
+    // Offline earnings pay for the time since.
+    int64_t lastSeenTime = 0;
 
     bool operator==(const UserModel&) const = default;
 
@@ -52,5 +55,6 @@ struct UserModel {
         a.Field(currSelectedAvatar);
         a.Field(purchaseAvatarId);
         a.Field(randomSlectedProps);
+        a.Field(lastSeenTime);
     }
 };

@@ -216,3 +216,45 @@ TEST(DesignFile, AFileFarLargerThanATableIsRefusedUnread) {
                   ": is 42949672960 bytes, more than the 10485760 it may hold (a design file holds tables "
                   "of a few kilobytes)");
 }
+
+TEST(DesignFile, OfflineEarningsNeedARateForEveryLevelAndABoundedPay) {
+    const std::string offline =
+        R"({"name": "Offline", "_ParameterType": "OFFLINE", "_InitialParameterValue": 0,
+      "_InitialCurrencyValue": 100, "_LevelValuePercentageContainerList": [
+        {"_LevelID": 1, "_IncreMentPercentage": 0}, {"_LevelID": 2, "_IncreMentPercentage": 0},
+        {"_LevelID": 3, "_IncreMentPercentage": 0}]})";
+    const std::string base =
+        Replace(kMinimal, "{\n  \"boosterContainer\"",
+                "{\n  \"_ParameterDataContainer\": [" + offline + "],\n  \"boosterContainer\"");
+    auto with = [&](const std::string& earnings) {
+        return Replace(base, "\"physicsValueContainerList\"",
+                       "\"offlineEarnings\": " + earnings + ",\n  \"physicsValueContainerList\"");
+    };
+    GameDataScriptable ok;
+    std::string error;
+    ASSERT_TRUE(
+        ParseGameData(with(R"({"coinsPerMinute": [1, 2.5, 4], "capHours": 4})"), "GameData.json", ok, error))
+        << error;
+    EXPECT_FLOAT_EQ(ok.OfflineCoinsPerMinute(2), 2.5f);
+    EXPECT_FLOAT_EQ(ok.OfflineCoinsPerMinute(9), 4.0f);  // past the table: its last rate
+    EXPECT_FLOAT_EQ(ok.offlineEarnings.capHours, 4.0f);
+
+    const struct {
+        std::string earnings, expected;
+    } cases[] = {
+        {R"({"coinsPerMinute": [1, 2], "capHours": 4})",
+         "offlineEarnings.coinsPerMinute: has 2 rates, but the OFFLINE upgrade has 3 levels"},
+        {R"({"coinsPerMinute": [1, 2, 900], "capHours": 168})",
+         "offlineEarnings.coinsPerMinute[2]: pays more than 1000000 coins for one absence"},
+        {R"({"coinsPerMinute": [1, 2, 3], "capHours": 200})",
+         "offlineEarnings.capHours: 200 is out of range"},
+        {R"({"coinsPerMinute": [1, -2, 3], "capHours": 4})",
+         "offlineEarnings.coinsPerMinute[1]: -2 is out of range"},
+        {R"({"coinsPerMinute": [1, 2, 3], "cap": 4})", "offlineEarnings.cap: unknown field"},
+    };
+    for (const auto& c : cases) {
+        GameDataScriptable d;
+        const std::string got = Parse(with(c.earnings), d);
+        EXPECT_NE(got.find("GameData.json: " + c.expected), std::string::npos) << "got: " << got;
+    }
+}
