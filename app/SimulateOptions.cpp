@@ -103,11 +103,12 @@ std::string SimulateUsageText() {
            "sixer simulate [--players N] [--rounds R] [--skill perfect|good|casual|random[,...]]\n"
            "               [--policy cheapest|strength-first|balanced|none[,...]] [--seed S]\n"
            "               [--content-dir DIR] [--out DIR] [--jobs J] [--angle A] [--levels S,P,B]\n"
-           "               [--part FIRST,COUNT] [--study-only] [--no-report] [--help]\n"
+           "               [--part FIRST,COUNT] [--study-only] [--no-boosters] [--no-report] [--help]\n"
            "  N players for every skill and policy named play R rounds each of the real game headless.\n"
            "  --jobs J plays J players at a time (default: one per core this process may use).\n"
            "  --angle A taps at the marker angle A (degrees, 0 the centre) instead of the skill's draws;\n"
-           "  --levels sets the strength, speed and bounce levels before the first round (0 keeps one).\n"
+           "  --levels sets the strength, speed and bounce levels before the first round (0 keeps one);\n"
+           "  --no-boosters lays no boosters, so a study measures the shots without kicks.\n"
            "  --part F,C plays only the players F to F+C-1 of the plan (skills, then policies, then\n"
            "  players), numbered as in the whole study: a shard of a study run on many machines.\n"
            "  --study-only writes DIR/study.json and plays nobody.\n"
@@ -122,6 +123,7 @@ SimulateParse ParseSimulateCommandLine(const std::vector<std::string>& args) {
     flags.Switch({"--help", "-h"}, [&] { o.help = true; });
     flags.Switch({"--no-report"}, [&] { o.report = false; });
     flags.Switch({"--study-only"}, [&] { o.studyOnly = true; });
+    flags.Switch({"--no-boosters"}, [&] { o.boosters = false; });
     flags.Whole("--players", 1, 10000, [&](long long n) { o.players = static_cast<int>(n); });
     flags.Whole("--rounds", 1, 100000, [&](long long n) { o.rounds = static_cast<int>(n); });
     flags.Whole("--jobs", 1, 1024, [&](long long n) { o.jobs = static_cast<int>(n); });

@@ -31,6 +31,7 @@ struct SimulateOptions {
     std::optional<float> angle;
     int startStrength = 0, startSpeed = 0, startBounce = 0;
     std::optional<PlayerPart> part;  // only these players of the plan
+    bool boosters = true;            // false: the spawner lays no boosters (a shot's own distance)
     bool report = true;
     bool studyOnly = false;  // writes study.json and plays nobody (a cluster's driver)
     bool help = false;

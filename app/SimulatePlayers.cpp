@@ -51,6 +51,7 @@ PlayerSetup SetupFor(const SimulateOptions& o, const PlannedPlayer& planned, int
     setup.startStrength = o.startStrength;
     setup.startSpeed = o.startSpeed;
     setup.startBounce = o.startBounce;
+    setup.boosters = o.boosters;
     setup.game.headless = true;
     setup.game.contentDir = o.contentDir;
     setup.game.seed = setup.seed;

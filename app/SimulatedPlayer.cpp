@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "game/ball/BallScript.h"
 #include "game/data/GameDataManager.h"
+#include "game/pickups/Collectables.h"
+#include "game/pickups/DiamondSpwaner.h"
 #include "game/ui/HudScreen.h"
 
 namespace app {
@@ -71,6 +73,7 @@ class PlayerRun {
     HudScreen* hud_ = nullptr;
     float band_ = 0.0f, end_ = 0.0f;
     float launchSpeed_ = 0.0f;
+    int pickupsLaid_ = 0, pickupsCollected_ = 0;
     long long coinsAtShot_ = 0, diamondsAtShot_ = 0;
     bool listening_ = false;
 };
@@ -78,6 +81,7 @@ class PlayerRun {
 PlayerRun::~PlayerRun() {
     if (!listening_) return;
     GameManager::OnBallHit.Remove(&launchSpeed_);
+    Collectables::OnCollectable_Collect.Remove(&pickupsCollected_);
     host_->Shutdown(world_);
 }
 
@@ -92,8 +96,18 @@ bool PlayerRun::Boot(std::string& error) {
     data_ = gm_->_GameDataManager;
     StartLevels();
     recorder_ = gm_->_ballScript->gameObject()->AddComponent<ShotRecorder>();
-    GameManager::OnBallHit.Add(
-        &launchSpeed_, [this](engine::Vector3 force, engine::Vector3) { launchSpeed_ = force.magnitude(); });
+    if (!setup_.boosters) {
+        // The spawner's draws stay as they were; only what it would lay is gone.
+        if (auto* spawner = world_.FindObjectOfType<DiamondSpwaner>(true)) spawner->tempTrampoline = {};
+        if (data_->gameDataScriptable) data_->gameDataScriptable->boosterContainer.clear();
+    }
+    // Heard after the spawner's own: the pickups of the hit are laid by then.
+    GameManager::OnBallHit.Add(&launchSpeed_, [this](engine::Vector3 force, engine::Vector3) {
+        launchSpeed_ = force.magnitude();
+        pickupsLaid_ = static_cast<int>(world_.FindObjectsOfType<Collectables>().size());
+    });
+    Collectables::OnCollectable_Collect.Add(&pickupsCollected_,
+                                            [this](CollectablesType) { ++pickupsCollected_; });
     listening_ = true;
     hud_ = world_.FindObjectOfType<HudScreen>(true);
     band_ = std::fabs(gm_->_PerfectEndYRot);
@@ -146,6 +160,7 @@ bool PlayerRun::Shop(RoundRow& row, std::string& error) {
     row.spentSpeed = spent[static_cast<size_t>(ParameterType::SPEED)];
     row.spentBounce = spent[static_cast<size_t>(ParameterType::BOUNCE)];
     row.spentOffline = spent[static_cast<size_t>(ParameterType::OFFLINE)];
+    row.spentDiamonds = BuyAvatarsByPolicy(setup_.policy, *data_, world_);
     row.strength = model.strngthLevel;
     row.speed = model.speedLevel;
     row.bounce = model.bounceLevel;
@@ -155,6 +170,7 @@ bool PlayerRun::Shop(RoundRow& row, std::string& error) {
     diamondsAtShot_ = model.currDiamond;
     recorder_->Reset();
     launchSpeed_ = 0.0f;
+    pickupsLaid_ = pickupsCollected_ = 0;
     return true;
 }
 
@@ -181,6 +197,8 @@ bool PlayerRun::WatchFlight(RoundRow& row, std::string& error) {
     if (recorder_->lifts > 0) row.boosterLift = recorder_->liftSum / static_cast<float>(recorder_->lifts);
     row.pickupCoins = model.currCoin - coinsAtShot_;
     row.pickupDiamonds = model.currDiamond - diamondsAtShot_;
+    row.pickupsLaid = pickupsLaid_;
+    row.pickupsCollected = pickupsCollected_;
     return true;
 }
 

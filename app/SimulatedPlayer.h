@@ -25,7 +25,8 @@ struct PlayerSetup {
     std::optional<float> angle;
     // Upgrade levels (strength, speed, bounce) set before the first round; 0 keeps the save's.
     int startStrength = 0, startSpeed = 0, startBounce = 0;
-    Options game;  // content and data directory, frame rate
+    bool boosters = true;  // false: no boosters are laid
+    Options game;          // content and data directory, frame rate
 };
 
 // Plays the player's rounds; `onRound` hears each row as it is finished. False with `error` set

@@ -31,6 +31,9 @@ struct RoundRow {
     long long onboardingCoins = 0, onboardingDiamonds = 0;
     long long coinsAfter = 0, diamondsAfter = 0;
     bool levelUp = false;
+    // Coins and diamonds laid at the hit, and how many the ball collected.
+    int pickupsLaid = 0, pickupsCollected = 0;
+    long long spentDiamonds = 0;
 };
 
 // The CSV header and one row in the same column order.

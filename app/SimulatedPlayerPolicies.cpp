@@ -1,8 +1,11 @@
 #include "app/SimulatedPlayerPolicies.h"
 
+#include <algorithm>
 #include <array>
 
+#include "engine/scene/World.h"
 #include "game/data/GameDataManager.h"
+#include "game/ui/BatItem.h"
 #include "game/ui/HudScreen.h"
 
 namespace app {
@@ -88,6 +91,23 @@ bool SpendByPolicy(Policy policy, GameDataManager& data, HudScreen* hud, Upgrade
         if (spent) (*spent)[static_cast<size_t>(*t)] += before - data.userModel.currCoin;
     }
     return true;
+}
+
+long long BuyAvatarsByPolicy(Policy policy, GameDataManager& data, engine::World& world) {
+    if (policy == Policy::None) return 0;
+    const long long before = data.userModel.currDiamond;
+    for (;;) {
+        const auto& owned = data.userModel.purchaseAvatarId;
+        BatItem* cheapest = nullptr;
+        for (BatItem* cell : world.FindObjectsOfType<BatItem>(true)) {
+            if (cell->_SlotType != SlotType::PLAYER || cell->_isRandom) continue;
+            if (std::find(owned.begin(), owned.end(), cell->_levelIndex) != owned.end()) continue;
+            if (!cheapest || cell->_purchaseAmt < cheapest->_purchaseAmt) cheapest = cell;
+        }
+        if (!cheapest || cheapest->_purchaseAmt > data.userModel.currDiamond) break;
+        cheapest->OnClickBat();
+    }
+    return before - data.userModel.currDiamond;
 }
 
 }  // namespace app

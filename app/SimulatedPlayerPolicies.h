@@ -10,6 +10,9 @@
 
 class GameDataManager;
 class HudScreen;
+namespace engine {
+class World;
+}
 
 namespace app {
 
@@ -28,5 +31,9 @@ std::optional<ParameterType> NextPurchase(Policy policy, const UserModel& m,
 // `spent` (when given) adds the coins each upgrade took, by ParameterType.
 using UpgradeSpending = std::array<long long, static_cast<size_t>(ParameterType::COUNT)>;
 bool SpendByPolicy(Policy policy, GameDataManager& data, HudScreen* hud, UpgradeSpending* spent = nullptr);
+// Diamonds have one use, the avatars: every policy but none buys the cheapest avatar it does not own
+// whenever its diamonds pay for it, through the avatar list's cells as a player's taps would.
+// Returns the diamonds spent.
+long long BuyAvatarsByPolicy(Policy policy, GameDataManager& data, engine::World& world);
 
 }  // namespace app

@@ -162,7 +162,7 @@ bool BuildStartScene(engine::World& world, std::shared_ptr<GameDataScriptable> d
         gm->_UiLvelUpgrade = ui.levelUp;
         gm->_LevelToLoad = kLevelSceneName;
         gm->_EventSystem = events;
-        gm->_LevelunlockContainerList = BuildLevelItems(batsman);
+        gm->_LevelunlockContainerList = BuildLevelItems(batsman, *data->gameDataScriptable);
         // Slow motion for a perfect tap, a moment as the ball reaches the bat: full speed for most of
         // the delivery, then down to a third; about 1.7 s of real time in all.
         gm->_CameraTimeScaleCurve =

@@ -1,7 +1,7 @@
 #include "engine/platform/WallClock.h"
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine::WallClock {

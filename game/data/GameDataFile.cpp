@@ -381,8 +381,12 @@ void ReadAsset(Reader& r, const json& j, GameDataScriptable& o) {
                [&](const json& v, const std::string& p) {
                    r.List(v, p, o.physicsValueContainerList, RowReader(r, &ReadSurface));
                }},
-              {"offlineEarnings", [&](const json& v, const std::string& p) {
-                   ReadOfflineEarnings(r, v, p, o.offlineEarnings);
+              {"offlineEarnings",
+               [&](const json& v, const std::string& p) { ReadOfflineEarnings(r, v, p, o.offlineEarnings); }},
+              {"avatarPrices", [&](const json& v, const std::string& p) {
+                   r.List(v, p, o.avatarPrices, [&](const json& row, const std::string& rp, int32_t& out) {
+                       r.Int(row, rp, out, kPrice);
+                   });
                }}});
 }
 
@@ -533,6 +537,11 @@ void CheckRequiredRows(Reader& r, const GameDataScriptable& o) {
     CheckComputedPrices(r, o);
     CheckPlayableShots(r, o);
     CheckOfflineEarnings(r, o);
+    // Each level brings an avatar; a price list, when given, prices every one.
+    if (!o.avatarPrices.empty() && o.avatarPrices.size() < o._LevelDistanceContainer.size())
+        r.Fail("avatarPrices", "has " + std::to_string(o.avatarPrices.size()) + " prices, but there are " +
+                                   std::to_string(o._LevelDistanceContainer.size()) +
+                                   " levels, each with an avatar; give every avatar its price");
     for (ObjectType t : {ObjectType::GROUND, ObjectType::ROAD, ObjectType::OTHER}) {
         const bool found = std::any_of(o.physicsValueContainerList.begin(), o.physicsValueContainerList.end(),
                                        [t](const PhysicsValueContainer& row) { return row.objectType == t; });

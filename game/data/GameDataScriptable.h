@@ -140,6 +140,8 @@ class GameDataScriptable {
     float minBounceAngle = 10.0f;
     std::vector<PhysicsValueContainer> physicsValueContainerList;
     OfflineEarningsInfo offlineEarnings;
+    // Diamonds each level's avatar costs, row 0 for the first (owned from the start).
+    std::vector<int32_t> avatarPrices;
 
     // Prices: the row at position j costs _InitialCurrencyValue grown by GetIncrementPerc(1..j+1).
     void SetAllUpdateValueOfParameter();

@@ -6,7 +6,8 @@
 
 #include "game/data/GameDataScriptable.h"
 
-OfflinePay OfflinePayFor(const GameDataScriptable& design, int32_t offlineLevel, int64_t lastSeen, int64_t now) {
+OfflinePay OfflinePayFor(const GameDataScriptable& design, int32_t offlineLevel, int64_t lastSeen,
+                         int64_t now) {
     OfflinePay pay;
     if (lastSeen <= 0 || now <= lastSeen) return pay;
     pay.sinceSeconds = now - lastSeen;

@@ -9,14 +9,15 @@
 class GameDataScriptable;
 
 struct OfflinePay {
-    int64_t awaySeconds = 0;  // the absence paid for (capped)
+    int64_t awaySeconds = 0;   // the absence paid for (capped)
     int64_t sinceSeconds = 0;  // the whole absence
     int32_t coins = 0;
 };
 
 // What an absence from `lastSeen` to `now` pays at `offlineLevel`. Nothing when either is unknown (0
 // or below) or the clock went backwards.
-OfflinePay OfflinePayFor(const GameDataScriptable& design, int32_t offlineLevel, int64_t lastSeen, int64_t now);
+OfflinePay OfflinePayFor(const GameDataScriptable& design, int32_t offlineLevel, int64_t lastSeen,
+                         int64_t now);
 
 // "2 h 05 min", "12 min", "40 s": an absence as the popup says it.
 std::string AwayText(int64_t seconds);

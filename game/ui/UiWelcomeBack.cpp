@@ -25,7 +25,8 @@ bool UiWelcomeBack::Show() {
     const OfflinePay pay = *data->welcomeBack;
     data->welcomeBack.reset();
     std::string away = "You were away " + AwayText(pay.sinceSeconds);
-    if (pay.awaySeconds < pay.sinceSeconds) away += "\n(paid for the first " + AwayText(pay.awaySeconds) + ")";
+    if (pay.awaySeconds < pay.sinceSeconds)
+        away += "\n(paid for the first " + AwayText(pay.awaySeconds) + ")";
     if (awayText) awayText->SetText(away);
     if (coinsText) coinsText->SetText("+" + std::to_string(pay.coins) + " coins");
     popup->SetActive(true);

@@ -258,3 +258,25 @@ TEST(DesignFile, OfflineEarningsNeedARateForEveryLevelAndABoundedPay) {
         EXPECT_NE(got.find("GameData.json: " + c.expected), std::string::npos) << "got: " << got;
     }
 }
+
+TEST(DesignFile, AvatarPricesCoverEveryLevel) {
+    const std::string levels =
+        R"("_LevelDistanceContainer": [{"_Level": 1, "_distance": 0}, {"_Level": 2, "_distance": 100}],)";
+    const std::string base =
+        Replace(kMinimal, "{\n  \"boosterContainer\"", "{\n  " + levels + "\n  \"boosterContainer\"");
+    auto with = [&](const std::string& prices) {
+        return Replace(base, "\"physicsValueContainerList\"",
+                       "\"avatarPrices\": " + prices + ",\n  \"physicsValueContainerList\"");
+    };
+    GameDataScriptable ok;
+    std::string error;
+    ASSERT_TRUE(ParseGameData(with("[0, 25]"), "GameData.json", ok, error)) << error;
+    EXPECT_EQ(ok.avatarPrices, (std::vector<int32_t>{0, 25}));
+    GameDataScriptable d;
+    EXPECT_NE(Parse(with("[0]"), d).find("GameData.json: avatarPrices: has 1 prices, but there are 2 levels"),
+              std::string::npos);
+    EXPECT_NE(
+        Parse(with("[0, -5]"), d).find("GameData.json: avatarPrices[1]: the whole number -5 is out of range"),
+        std::string::npos);
+    EXPECT_NE(Parse(with("[0, 2.5]"), d).find("GameData.json: avatarPrices[1]:"), std::string::npos);
+}

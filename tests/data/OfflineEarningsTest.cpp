@@ -14,14 +14,14 @@ TEST(OfflineEarnings, PaysTheLevelsRateUpToTheCap) {
         int level;
         int64_t lastSeen, now, away, coins;
     } cases[] = {
-        {1, t0, t0 + 3600, 3600, 60},                // an hour at 1 a minute
-        {2, t0, t0 + 3600 + 59, 3659, 152},          // 60.98 minutes at 2.5, rounded down
-        {3, t0, t0 + 10 * 3600, 4 * 3600, 2400},     // capped at four hours
-        {7, t0, t0 + 600, 600, 100},                 // past the table: its last rate
-        {1, t0, t0 + 59, 59, 0},                     // under a minute's coin
-        {1, t0, t0, 0, 0},                           // no time passed
-        {1, t0, t0 - 3600, 0, 0},                    // the clock went back: nothing
-        {1, 0, t0, 0, 0},                            // never seen before: nothing
+        {1, t0, t0 + 3600, 3600, 60},             // an hour at 1 a minute
+        {2, t0, t0 + 3600 + 59, 3659, 152},       // 60.98 minutes at 2.5, rounded down
+        {3, t0, t0 + 10 * 3600, 4 * 3600, 2400},  // capped at four hours
+        {7, t0, t0 + 600, 600, 100},              // past the table: its last rate
+        {1, t0, t0 + 59, 59, 0},                  // under a minute's coin
+        {1, t0, t0, 0, 0},                        // no time passed
+        {1, t0, t0 - 3600, 0, 0},                 // the clock went back: nothing
+        {1, 0, t0, 0, 0},                         // never seen before: nothing
     };
     for (const auto& c : cases) {
         const OfflinePay pay = OfflinePayFor(d, c.level, c.lastSeen, c.now);

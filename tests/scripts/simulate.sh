@@ -35,7 +35,8 @@ rows = list(csv.DictReader(open(f"{d}/rounds.csv")))
 want = ["player", "player_id", "seed", "round", "skill", "policy", "strength", "speed", "bounce", "offline", "main_level", "marker_angle",
         "grade", "launch_speed", "distance", "bounces", "boosters", "booster_lift", "coins_before", "diamonds_before", "spent_coins",
         "pickup_coins", "pickup_diamonds", "reward", "coins_after", "diamonds_after", "level_up",
-        "spent_strength", "spent_speed", "spent_bounce", "spent_offline", "onboarding_coins", "onboarding_diamonds"]
+        "spent_strength", "spent_speed", "spent_bounce", "spent_offline", "onboarding_coins", "onboarding_diamonds",
+        "pickups_laid", "pickups_collected", "spent_diamonds"]
 if list(rows[0].keys()) != want:
     sys.exit(f"FAIL: columns {list(rows[0].keys())}")
 if [(r["player"], r["round"]) for r in rows] != [(p, n) for p in "01" for n in "123"]:
@@ -50,8 +51,10 @@ for r in rows:
         sys.exit(f"FAIL: {where}: the wallet does not add up: {r}")
     if n["spent_coins"] != n["spent_strength"] + n["spent_speed"] + n["spent_bounce"] + n["spent_offline"]:
         sys.exit(f"FAIL: {where}: the spending by upgrade does not add up: {r}")
-    if n["diamonds_after"] != n["diamonds_before"] + n["pickup_diamonds"] + n["onboarding_diamonds"]:
+    if n["diamonds_after"] != n["diamonds_before"] + n["pickup_diamonds"] + n["onboarding_diamonds"] - n["spent_diamonds"]:
         sys.exit(f"FAIL: {where}: the diamonds do not add up: {r}")
+    if not 0 <= n["pickups_collected"] <= n["pickups_laid"]:
+        sys.exit(f"FAIL: {where}: more pickups collected than laid: {r}")
     if n["distance"] <= 0 or n["reward"] <= 0 or float(r["launch_speed"]) <= 0:
         sys.exit(f"FAIL: {where}: a shot without distance, reward or launch: {r}")
     if r["grade"] not in ("perfect", "green", "yellow") or (r["skill"], r["policy"]) != ("good", "cheapest"):
