@@ -2,6 +2,7 @@
 
 #include "app/Decimal.h"
 #include "app/OutputPaths.h"
+#include "engine/core/Log.h"
 #include "engine/persist/JsonText.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ bool ParseLine(const std::string& raw, int lineNo, const std::string& source, Sc
             raw.substr(from, hash == std::string::npos ? std::string::npos : hash - from);
         const auto w = Words(line);
         if (w.empty()) return true;
-        const std::string where = source + ":" + std::to_string(lineNo) + ": ";
+        const std::string where = engine::Escaped(source) + ":" + std::to_string(lineNo) + ": ";
         auto fail = [&](const std::string& what) {
             error = where + what;
             return false;
@@ -183,7 +184,7 @@ bool ParseLine(const std::string& raw, int lineNo, const std::string& source, Sc
 }
 
 bool LineTooLong(const std::string& source, int lineNo, std::string& error) {
-    error = source + ":" + std::to_string(lineNo) + ": the line is longer than " +
+    error = engine::Escaped(source) + ":" + std::to_string(lineNo) + ": the line is longer than " +
             std::to_string(kMaxScriptLine) + " bytes";
     return false;
 }
@@ -213,20 +214,20 @@ std::shared_ptr<ScriptStream> ScriptStream::Open(const std::string& path, std::s
     if (path != "-") {
         std::error_code ec;
         if (std::filesystem::is_directory(path, ec)) {
-            error = path + ": is a directory, not a script";
+            error = engine::Escaped(path) + ": is a directory, not a script";
             return nullptr;
         }
         if (std::filesystem::is_regular_file(path, ec)) {
             const auto size = std::filesystem::file_size(path, ec);
             if (!ec && size > kMaxScriptText) {
-                error = path + ": " + std::to_string(size) + " bytes, more than " +
+                error = engine::Escaped(path) + ": " + std::to_string(size) + " bytes, more than " +
                         std::to_string(kMaxScriptText >> 20) + " MiB of script";
                 return nullptr;
             }
         }
         file.open(path, std::ios::binary);
         if (!file) {
-            error = path + ": cannot open the script: " + std::strerror(errno);
+            error = engine::Escaped(path) + ": cannot open the script: " + std::strerror(errno);
             return nullptr;
         }
     }
@@ -236,12 +237,13 @@ std::shared_ptr<ScriptStream> ScriptStream::Open(const std::string& path, std::s
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         text.append(buffer, static_cast<size_t>(in.gcount()));
         if (text.size() > kMaxScriptText) {
-            error = path + ": more than " + std::to_string(kMaxScriptText >> 20) + " MiB of script";
+            error = engine::Escaped(path) + ": more than " + std::to_string(kMaxScriptText >> 20) +
+                    " MiB of script";
             return nullptr;
         }
     }
     if (in.bad()) {
-        error = path + ": cannot read the script";
+        error = engine::Escaped(path) + ": cannot read the script";
         return nullptr;
     }
     return FromText(std::move(text), path);
@@ -273,7 +275,7 @@ bool ScriptStream::Next(std::vector<ScriptCommand>& out, size_t max, std::string
         if (found) out.push_back(std::move(c));
     }
     if (in_->bad()) {
-        error = source_ + ": cannot read the script";
+        error = engine::Escaped(source_) + ": cannot read the script";
         return false;
     }
     return true;
@@ -305,7 +307,7 @@ std::string Degrees(float angle) {
 bool CheckCommands(const std::string& source, const std::vector<ScriptCommand>& commands,
                    const ScriptLimits& limits, std::string& error) {
     for (const ScriptCommand& c : commands) {
-        const std::string where = source + ":" + std::to_string(c.line) + ": ";
+        const std::string where = engine::Escaped(source) + ":" + std::to_string(c.line) + ": ";
         if (c.kind == ScriptCommand::Kind::WaitMarker && limits.marker &&
             (c.hi < limits.marker->first || c.lo > limits.marker->second)) {
             error = where + "the marker sweeps from " + Degrees(limits.marker->first) + " to " +

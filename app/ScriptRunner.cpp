@@ -29,7 +29,7 @@ ScriptRunner::ScriptRunner(engine::World& world, content::GameHost& host, Runner
     : world_(world), host_(host), config_(config), frame_(std::move(frame)) {}
 
 std::string ScriptRunner::Where(const ScriptCommand& c) const {
-    return config_.script->source + ":" + std::to_string(c.line) + ": ";
+    return engine::Escaped(config_.script->source) + ":" + std::to_string(c.line) + ": ";
 }
 
 bool ScriptRunner::Frame() {

@@ -123,6 +123,14 @@ printf 'dump %s\n' "$tmp/l/USERMODEL.sav" >>"$tmp/grow.txt"
 wait $game || fail "the growing script's run failed"
 cmp -s "$tmp/l/USERMODEL.sav" "$tmp/good.sav" || fail "a line added to the script while it ran was run"
 
+# A newline in a path never splits a line of the log: the path's control bytes are escaped.
+nl=$'\n'
+mkdir -p "$tmp/new${nl}line"; printf '{' >"$tmp/new${nl}line/preferences.json"; printf 'bogus\n' >"$tmp/bad${nl}name.txt"
+out=$("$sixer" --headless --max-seconds 1 --data-dir "$tmp/new${nl}line" --quiet 2>&1)
+[ "$(wc -l <<<"$out")" = 1 ] && grep -qF 'new\x0aline/preferences.json is damaged' <<<"$out" || fail "a path's newline split the warning: $out"
+out=$("$sixer" --headless --data-dir "$tmp/l" --script "$tmp/bad${nl}name.txt" 2>&1)
+[ "$(wc -l <<<"$out")" = 1 ] && grep -qF 'bad\x0aname.txt:1:' <<<"$out" || fail "a path's newline split the script's error: $out"
+
 # A log that cannot be written is said once and ends the run with 4; a run whose saves all failed
 # says so and ends with 5.
 rm -rf "$tmp/w"
