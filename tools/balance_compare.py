@@ -138,8 +138,8 @@ def write_page(result, changes, notes, files, out, dir_a, dir_b):
             f"<tr><td class='l'><code>{e(k)}</code></td><td>{e(json.dumps(va))}</td><td>{e(json.dumps(vb))}</td></tr>"
             for k, va, vb in changes) + "</table>")
 
-    parts.append("<h2>Targets</h2><table><tr><th class='l'>target</th><th>wanted</th><th>A</th><th>A</th><th>B</th>"
-                 "<th>B</th><th>B - A (paired)</th></tr>")
+    parts.append("<h2>Targets</h2><table><tr><th class='l'>target</th><th>wanted</th><th>A</th><th>A's verdict</th><th>B</th>"
+                 "<th>B's verdict</th><th>B - A (paired)</th></tr>")
     tb = {t[0]: t for t in result["targets_b"]}
     for name, v, lo, hi, ok in result["targets_a"]:
         b = tb.get(name, (name, None, None, None, None))

@@ -193,7 +193,8 @@ def plot(rows, summary, out_dir):
         lo = [y - (km[str(l)]["median_lo"] if km[str(l)]["median_lo"] is not None else y) for l, y in zip(levels, ys)]
         hi = [(km[str(l)]["median_hi"] - y) if km[str(l)]["median_hi"] is not None else 0 for l, y in zip(levels, ys)]
         ax.errorbar(levels, ys, yerr=[lo, hi], marker="o", capsize=3, label=label(g), color=f"C{i}")
-        study_plots.label_counts(ax, levels, ys, [f"{km[str(l)]['reached']}/{km[str(l)]['players']}" for l in levels])
+        study_plots.label_counts(ax, levels, ys, [f"{km[str(l)]['reached']}/{km[str(l)]['players']}" for l in levels],
+                                 below=i % 2 == 1, color=f"C{i}")
     ax.set_xlabel("level")
     ax.set_ylabel("rounds to reach it (median, 95 % interval)")
     ax.set_title("Rounds to each level (Kaplan-Meier; n = players there of all)")
@@ -218,10 +219,11 @@ def plot(rows, summary, out_dir):
         if levels:
             ys = [mean(by_level[l]) for l in levels]
             ax.plot(levels, ys, marker="o", label=label(g), color=f"C{i}")
-            study_plots.label_counts(ax, levels, ys, [len(by_level[l]) for l in levels])
+            study_plots.label_counts(ax, levels, ys, [len(by_level[l]) for l in levels], below=i % 2 == 1,
+                                     color=f"C{i}")
     ax.set_xlabel("strength = speed = bounce level")
     ax.set_ylabel("mean distance (m)")
-    ax.set_title("Distance at equal upgrade levels (n = shots); one upgrade at a time: sixer simulate value")
+    ax.set_title("Distance at equal upgrade levels (n = shots)")
     study_plots.integer_axis(ax.xaxis)
     ax.grid(alpha=0.3)
     if ax.get_legend_handles_labels()[0]:
@@ -382,7 +384,7 @@ def economy_tables(summary):
             parts.append(f"<tr><td class='l'>{cell(k)}</td><td>{cell(price)}</td><td>{cell(r['median'])}</td>"
                          f"<td>{r['players']}</td></tr>")
         parts.append("</table>")
-    parts.append("<p>Whether a level is worth its price (the distance it adds from controlled states, per coin): "
+    parts.append("<p>Each upgrade alone, and whether a level is worth its price (the distance it adds from controlled states, per coin): "
                  "<code>sixer simulate value --progression THIS_FOLDER</code>.</p>")
     return parts
 

@@ -21,12 +21,13 @@ def integer_axis(axis):
     axis.set_major_locator(MaxNLocator(integer=True))
 
 
-def label_counts(ax, xs, ys, counts, fontsize=7):
-    """'n=12' over each point: how many players (or shots) stand behind it."""
+def label_counts(ax, xs, ys, counts, fontsize=7, below=False, color="#555"):
+    """'n=12' over (or under) each point: how many players or shots stand behind it. Two series
+    close together put theirs on opposite sides."""
     for x, y, n in zip(xs, ys, counts):
         if y is not None:
-            ax.annotate(f"n={n}", (x, y), textcoords="offset points", xytext=(0, 5), ha="center",
-                        fontsize=fontsize, color="#555")
+            ax.annotate(f"n={n}", (x, y), textcoords="offset points", xytext=(0, -11 if below else 5), ha="center",
+                        fontsize=fontsize, color=color)
 
 
 def save(plt, fig, out_dir, name):
