@@ -24,6 +24,7 @@
 #include "engine/platform/FileWatcher.h"
 #include "engine/scene/World.h"
 #include "engine/window/FramePainter.h"
+#include "engine/window/GpuCache.h"
 #include "engine/window/PngFile.h"
 #include "engine/window/Window.h"
 #include "engine/window/audio/SdlAudio.h"
@@ -221,6 +222,8 @@ struct WindowSession::State {
     Clock::time_point last, next;
     bool first = true;
     double busyMs = 0.0;
+    double drawMs = 0.0;  // of this frame, in the draw phase
+    int startFrames = 0;  // of the first two, how many were logged
     FrameTimeLog fpsLog;
     ScreenTimes screenTimes;
     std::optional<std::string_view> screen;  // what the last frame showed
@@ -283,21 +286,36 @@ struct WindowSession::State {
             fpsLog.Add(Milliseconds(now - last), busyMs);
         // The last frame's times go to the screen it showed.
         if (!first && screen && options->fpsLog) screenTimes.Add(*screen, Milliseconds(now - last), busyMs);
-        const bool wasFirst = first;
         first = false;
         last = now;
+        const double uploadsBefore = engine::gl::UploadMilliseconds(),
+                     paintBefore = engine::gl::PaintMilliseconds();
+        drawMs = 0.0;
         world->Tick(dt);  // the world cuts a stall to its maximum frame time
         if (recorder) recorder->EndFrame(*world, *host);
+        const Clock::time_point ticked = Clock::now();
         window.SwapBuffers();
+        const Clock::time_point swapped = Clock::now();
         if (recorder && world->input().GetKeyDown("f9")) SaveBugReport(*recorder);
         busyMs = Milliseconds(Clock::now() - now);
         if (options->fpsLog) {
             screen = host->ScreenName(*world);
-            if (wasFirst) {
-                char line[80];
-                std::snprintf(line, sizeof line, "first frame drawn %.0f ms after the process started",
-                              MillisecondsSinceProcessStart());
+            // The first two frames in parts: the first shows the loading screen, the second draws
+            // the world under it for the first time. Drawing is the driver taking the uploads and
+            // compiling its shaders as they are first used; presenting waits for the picture.
+            if (startFrames < 2) {
+                const double uploads = engine::gl::UploadMilliseconds() - uploadsBefore;
+                const double painting = engine::gl::PaintMilliseconds() - paintBefore;
+                char line[280];
+                std::snprintf(line, sizeof line,
+                              "%s drawn %.0f ms after the process started: the game %.1f ms, painting its "
+                              "pictures %.1f ms, uploads %.1f ms, the driver's drawing (mostly compiling its "
+                              "shaders) %.1f ms, presenting %.1f ms",
+                              startFrames == 0 ? "first frame" : "second frame",
+                              MillisecondsSinceProcessStart(), Milliseconds(ticked - now) - drawMs, painting,
+                              uploads, drawMs - uploads - painting, Milliseconds(swapped - ticked));
                 engine::Debug::Log(line);
+                ++startFrames;
             }
             if (fpsLog.Due(now)) {
                 // The heap holds what the game allocates, and with a software renderer the driver's
@@ -377,11 +395,13 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
     // Drawn straight into the window (through an off-screen view only when it is multisampled or
     // scaled), so presenting is a swap.
     world.AddPhaseHook(engine::FramePhase::Draw, [&s] {
+        const Clock::time_point start = Clock::now();
         s.window.BindFramebuffer();
         const engine::Rect r = s.window.gameRect();
         s.painter->Draw(*s.world, s.window.drawableWidth(), s.window.drawableHeight(), static_cast<int>(r.x),
                         static_cast<int>(r.y));
         s.drawn = true;
+        s.drawMs += Milliseconds(Clock::now() - start);
     });
     if (!s.host->Boot(world, o.contentDir, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());

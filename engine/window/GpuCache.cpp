@@ -1,5 +1,8 @@
 #include "engine/window/GpuCache.h"
 
+#include <atomic>
+#include <chrono>
+
 #include "engine/window/Gl.h"
 
 #include "engine/core/Log.h"
@@ -16,6 +19,33 @@ GpuCache::~GpuCache() {
     }
     for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
     if (white_) glDeleteTextures(1, &white_);
+}
+
+namespace {
+std::atomic<long long> g_uploadNs{0}, g_paintNs{0};
+long long NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+double UploadMilliseconds() {
+    return static_cast<double>(g_uploadNs.load(std::memory_order_relaxed)) / 1e6;
+}
+
+double PaintMilliseconds() {
+    return static_cast<double>(g_paintNs.load(std::memory_order_relaxed)) / 1e6;
+}
+
+UploadTimer::UploadTimer(bool painting) : start_(NowNs()), painting_(painting) {}
+UploadTimer::~UploadTimer() {
+    (painting_ ? g_paintNs : g_uploadNs).fetch_add(NowNs() - start_, std::memory_order_relaxed);
+}
+
+const std::vector<uint8_t>& PaintedPixels(const Texture2D& picture) {
+    const UploadTimer timed(true);
+    return picture.pixels();
 }
 
 const GpuMesh* GpuCache::Get(const Mesh& mesh) {
@@ -59,6 +89,7 @@ const GpuMesh* GpuCache::Get(const Mesh& mesh) {
         g.subMeshes.push_back({static_cast<int>(indices.size()), static_cast<int>(t.size())});
         indices.insert(indices.end(), t.begin(), t.end());
     }
+    const UploadTimer timed;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
@@ -82,7 +113,7 @@ const GpuMesh* GpuCache::Get(const Mesh& mesh) {
 
 unsigned GpuCache::Get(const Texture2D& texture) {
     return GetRgba(TextureKind::Render, texture.id(), texture.version(), texture.width(), texture.height(),
-                   texture.pixels().data(), texture.filterMode == FilterMode::Point,
+                   PaintedPixels(texture).data(), texture.filterMode == FilterMode::Point,
                    texture.wrapMode == TextureWrapMode::Repeat);
 }
 
@@ -93,6 +124,7 @@ unsigned GpuCache::GetRgba(TextureKind kind, uint64_t id, unsigned version, int 
     uploadedLast_ = false;
     if (g.id && g.version == version) return g.id;
     uploadedLast_ = true;
+    const UploadTimer timed;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -118,7 +150,7 @@ UiPlacement GpuCache::GetUi(const Texture2D& picture) {
         return place;
     }
     place.texture = GetRgba(TextureKind::Ui, picture.id(), picture.version(), picture.width(),
-                            picture.height(), picture.pixels().data(), false, false);
+                            picture.height(), PaintedPixels(picture).data(), false, false);
     return place;
 }
 

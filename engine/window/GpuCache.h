@@ -33,6 +33,26 @@ struct GpuTexture {
     long long bytes = 0;
 };
 
+// Time spent since the process started handing meshes and pictures to the driver, and painting
+// pictures made by code as they are first drawn, in milliseconds: the start-up's figures tell them
+// apart from the driver compiling its shaders.
+double UploadMilliseconds();
+double PaintMilliseconds();
+// Adds the time from its making to its end to UploadMilliseconds (or PaintMilliseconds).
+class UploadTimer {
+  public:
+    explicit UploadTimer(bool painting = false);
+    ~UploadTimer();
+    UploadTimer(const UploadTimer&) = delete;
+    UploadTimer& operator=(const UploadTimer&) = delete;
+
+  private:
+    long long start_;
+    bool painting_;
+};
+// A picture's pixels, painted now if they were not yet, the time counted as painting.
+const std::vector<uint8_t>& PaintedPixels(const Texture2D& picture);
+
 class GpuCache {
   public:
     GpuCache() = default;

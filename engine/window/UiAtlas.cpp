@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/render/Texture2D.h"
+#include "engine/window/GpuCache.h"
 
 namespace engine::gl {
 
@@ -33,7 +34,7 @@ bool UiAtlas::Allocate(int width, int height, Slot& slot) {
 void UiAtlas::Upload(const Texture2D& picture, const Slot& slot) {
     const int w = slot.width + 2, h = slot.height + 2;
     staging_.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    const uint8_t* src = picture.pixels().data();
+    const uint8_t* src = PaintedPixels(picture).data();
     for (int y = 0; y < h; ++y) {
         const int sy = std::clamp(y - 1, 0, slot.height - 1);
         uint8_t* row = &staging_[static_cast<size_t>(y) * static_cast<size_t>(w) * 4];
@@ -42,6 +43,7 @@ void UiAtlas::Upload(const Texture2D& picture, const Slot& slot) {
         std::memcpy(row, from, 4);
         std::memcpy(row + static_cast<size_t>(w - 1) * 4, from + static_cast<size_t>(slot.width - 1) * 4, 4);
     }
+    const UploadTimer timed;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x - 1, slot.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
