@@ -21,7 +21,9 @@ std::string DrawChoice::Describe() const {
     else
         std::snprintf(text, sizeof text, "%s, 3D view at %.2f of the screen", aa.c_str(),
                       static_cast<double>(renderScale));
-    return text;
+    std::string out = text;
+    if (pixelUpscale) out += ", scaled up by whole pixels when it is an exact part of it";
+    return out;
 }
 
 }  // namespace engine::gl
