@@ -174,9 +174,11 @@ int RunApp(const std::vector<std::string>& args) {
     // replay's own playback only when --record asks for it.
     std::unique_ptr<ReplayRecorder> recorder;
     if (o.replayPath.empty() || !o.recordPath.empty())
-        recorder = std::make_unique<ReplayRecorder>(
-            ReplayRecorder::Setup{o.dataDir, GameDataFilePath(o.contentDir), o.seed,
-                                  o.headless ? o.framesPerSecond : 0, o.replayPath.empty(), o.recordPath});
+        recorder = std::make_unique<ReplayRecorder>(ReplayRecorder::Setup{
+            o.dataDir, GameDataFilePath(o.contentDir), o.seed,
+            // the window's frames, or a window's replay played again, differ in length
+            o.headless && (o.replayPath.empty() || replay.framesPerSecond > 0) ? o.framesPerSecond : 0,
+            o.replayPath.empty(), o.recordPath});
     std::unique_ptr<ReplayFeed> feed;
     if (!o.replayPath.empty()) feed = std::make_unique<ReplayFeed>(replay);
     // What the recorder still has to write, written; a --record file that cannot be is an error.

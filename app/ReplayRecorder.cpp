@@ -207,9 +207,9 @@ void ReplayRecorder::WriterLoop() {
 
 std::string ReplayRecorder::SaveBugReport(
     const std::function<bool(const std::string& png, std::string& err)>& shoot, std::string& error) {
-    const fs::path folder = fs::path(setup_.dataDir) / "bug-reports" /
-                            RunStamp().append("-frame").append(std::to_string(frames_));
     std::error_code ec;
+    const fs::path folder = fs::absolute(setup_.dataDir, ec) / "bug-reports" /
+                            RunStamp().append("-frame").append(std::to_string(frames_));
     fs::create_directories(folder, ec);
     if (ec) {
         error = "cannot make " + folder.string() + ": " + ec.message();

@@ -33,6 +33,14 @@ for field in state frame lastShotDistance progress pickups ball; do
 done
 [ "$(json "$tmp/headless.json" lastShotDistance)" -gt 0 ] || fail "the round should have had a shot"
 
+# Recorded again as it plays, a window's replay keeps the window's frame lengths.
+"$sixer" --headless --replay "$tmp/round.sixer-replay" --record "$tmp/again.sixer-replay" --log "$tmp/again-headless.log" \
+  --quiet 2>/dev/null || fail "the replay should play while recorded"
+grep -qx "frame-rate window" "$tmp/again.sixer-replay" || fail "the replay's recording should keep every frame's length"
+"$sixer" --headless --replay "$tmp/again.sixer-replay" --log "$tmp/again-played.log" --quiet 2>/dev/null ||
+  fail "the replay's recording should play"
+cmp -s "$tmp/again-headless.log" "$tmp/again-played.log" || fail "the replay's recording should play the same"
+
 # F9: both rounds' replays and a screenshot in one folder, its path printed.
 cat >"$tmp/report.txt" <<SCRIPT
 $to_result
