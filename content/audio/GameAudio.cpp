@@ -75,6 +75,8 @@ std::span<const SoundRecipe> GameSoundRecipes() {
         {N::BEST_DISTANCE, {}, sounds::BestDistance, Frames(sounds::kBestDistanceSeconds)},
         {N::LEVEL_TARGET, {}, sounds::LevelTarget, Frames(sounds::kLevelTargetSeconds)},
         {N::NONE, MusicSoundNames::LEVEL_UPGRADE, sounds::LevelUpMusic, Frames(sounds::kLevelUpMusicSeconds)},
+        {N::NONE, MusicSoundNames::BETWEEN_ROUNDS, sounds::BetweenRounds,
+         Frames(sounds::kBetweenRoundsSeconds)},
         {N::NONE, MusicSoundNames::NONE, sounds::Crowd, sounds::CrowdFrames()},
     };
     return recipes;

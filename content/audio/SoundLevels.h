@@ -19,7 +19,7 @@ inline constexpr Level kLevels[] = {
     {"BUUTON_CLICK", -2.0f}, {"UPGRADE_BUTTON", 0.0f},      {"POPUP", 0.0f},
     {"DISTANCEUI", 1.0f},    {"LEVEL_UPGRADE", 0.0f},       {"Crowd", -8.0f},
     {"TRAMPOLINE", -1.0f},   {"METER_TAP", -3.0f},          {"PURCHASE", 2.0f},
-    {"BEST_DISTANCE", 2.0f}, {"LEVEL_TARGET", 3.0f},
+    {"BEST_DISTANCE", 2.0f}, {"LEVEL_TARGET", 3.0f},        {"BETWEEN_ROUNDS", -14.0f},
 };
 
 // The crowd's murmur under its cheer (the quieter snapshot's level of the crowd group), dB.

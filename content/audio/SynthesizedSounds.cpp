@@ -178,6 +178,24 @@ Clip LevelTarget(int rate) {
     return Finish(s);
 }
 
+Clip BetweenRounds(int rate) {
+    const float beat = kBetweenRoundsSeconds / 16.0f;
+    auto s = Silence(kBetweenRoundsSeconds, rate);
+    // C, A minor, F, G: a bass note each bar and a plucked arpeggio over it; 99 is a rest.
+    const int bass[4] = {-21, -24, -28, -26};
+    const int arp[16] = {3, 7, 10, 7, 0, 3, 7, 99, -4, 0, 3, 0, -2, 2, 5, 99};
+    for (int bar = 0; bar < 4; ++bar)
+        AddTone(*s,
+                Tone(4.0f * beat * static_cast<float>(bar), 3.8f * beat, Note(bass[bar]), 0.5f, 0.02f, 0.6f));
+    for (int i = 0; i < 16; ++i) {
+        if (arp[i] == 99) continue;
+        const float at = beat * static_cast<float>(i);
+        AddTone(*s, Tone(at, beat * 0.95f, Note(arp[i]), 0.35f, 0.004f, 0.12f));
+        AddTone(*s, Tone(at, beat * 0.95f, Note(arp[i]) * 2.0f, 0.06f, 0.004f, 0.06f));
+    }
+    return Finish(s);
+}
+
 Clip LevelUpMusic(int rate) {
     const float beat = kLevelUpMusicSeconds / 16.0f;  // 120 bpm in eighth notes
     auto s = Silence(kLevelUpMusicSeconds, rate);

@@ -27,8 +27,9 @@ inline constexpr float kMeterTapSeconds = 0.08f;
 inline constexpr float kPurchaseSeconds = 0.55f;
 inline constexpr float kBestDistanceSeconds = 0.8f;
 inline constexpr float kLevelTargetSeconds = 1.1f;
-inline constexpr float kLevelUpMusicSeconds = 4.0f;  // 16 eighth notes at 120 bpm
-inline constexpr float kCrowdSeconds = 4.0f;         // less the cross-fade of its loop
+inline constexpr float kBetweenRoundsSeconds = 8.0f;  // 16 beats at 120 bpm
+inline constexpr float kLevelUpMusicSeconds = 4.0f;   // 16 eighth notes at 120 bpm
+inline constexpr float kCrowdSeconds = 4.0f;          // less the cross-fade of its loop
 inline constexpr float kCrowdLoopFadeSeconds = 0.05f;
 inline int CrowdFrames(int sampleRate = kSampleRate) {
     return engine::Synth::Frames(kCrowdSeconds, sampleRate) -
@@ -50,6 +51,8 @@ Clip MeterTap(int sampleRate = kSampleRate);
 Clip Purchase(int sampleRate = kSampleRate);
 Clip BestDistance(int sampleRate = kSampleRate);
 Clip LevelTarget(int sampleRate = kSampleRate);
+// A soft plucked loop for the meter (8 s), its notes all over before the loop comes round.
+Clip BetweenRounds(int sampleRate = kSampleRate);
 // A fanfare that loops cleanly (about 4 s).
 Clip LevelUpMusic(int sampleRate = kSampleRate);
 // Crowd murmur that loops cleanly (about 4 s).

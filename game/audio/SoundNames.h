@@ -30,10 +30,16 @@ struct EnumInfo<SFXSoundNames> {
         "PURCHASE",   "BEST_DISTANCE", "LEVEL_TARGET"};
 };
 
-enum class MusicSoundNames : int32_t { NONE = 0, LEVEL_UPGRADE = 1, NORMAL_HIT = 2, PERFECT_HIT = 3 };
+enum class MusicSoundNames : int32_t {
+    NONE = 0,
+    LEVEL_UPGRADE = 1,
+    NORMAL_HIT = 2,
+    PERFECT_HIT = 3,
+    BETWEEN_ROUNDS = 4,  // a quiet loop under the meter
+};
 
 template <>
 struct EnumInfo<MusicSoundNames> {
-    static constexpr std::array<std::string_view, 4> names = {"NONE", "LEVEL_UPGRADE", "NORMAL_HIT",
-                                                              "PERFECT_HIT"};
+    static constexpr std::array<std::string_view, 5> names = {"NONE", "LEVEL_UPGRADE", "NORMAL_HIT",
+                                                              "PERFECT_HIT", "BETWEEN_ROUNDS"};
 };

@@ -67,11 +67,16 @@ void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
             InitCharacterProp();
             _UpdateDelegate = &GameManager::UpdateDelegate_TapMeterUpdate;
             if (audio) audio->StopAllAudio();
+            // A quiet loop while the player gets ready; the tap ends it.
+            if (audio) audio->PlayMusicSound(MusicSoundNames::BETWEEN_ROUNDS, true);
             break;
         case State::BallCOME:
             if (_MarkerObjeect) engine::Tween::Kill(*_MarkerObjeect->transform(), false);
             HandleMarkerInput();
-            if (audio) audio->PlaySFxSound(SFXSoundNames::METER_TAP, false);
+            if (audio) {
+                audio->PlaySFxSound(SFXSoundNames::METER_TAP, false);
+                if (audio->mMusicAudioSource) audio->mMusicAudioSource->Stop();
+            }
             mBallreachTime = _ballScript->OnBallCome();
             mBallComeCounter = 0.0f;
             _UpdateDelegate = &GameManager::Delegate_BallCome;

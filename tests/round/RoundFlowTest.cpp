@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "game/audio/AudioHandler.h"
 #include "game/ball/BallScript.h"
 #include "game/camera/CameraScript.h"
 
@@ -180,3 +181,16 @@ TEST_F(RoundFixture, AFewUpgradesLetAPerfectTapReachLevelTwo) {
 }
 
 }  // namespace
+
+TEST_F(RoundFixture, AQuietLoopPlaysUnderTheMeterUntilTheTap) {
+    ASSERT_TRUE(RunUntil(State::METERTAP, 5.0f));
+    AudioHandler* audio = AudioHandler::SharedInstance();
+    ASSERT_TRUE(audio);
+    EXPECT_TRUE(audio->mMusicAudioSource->isPlaying());
+    EXPECT_TRUE(audio->mMusicAudioSource->loop);
+    Run(1.05f);
+    TapScreen();
+    EXPECT_EQ(gm->_CurrentGamePlayState, State::BallCOME);
+    EXPECT_FALSE(audio->mMusicAudioSource->isPlaying());
+    EXPECT_TRUE(audio->mCrowdAudioSource->isPlaying());  // the crowd stays
+}
