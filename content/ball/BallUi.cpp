@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/hud/HudArt.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -109,6 +110,12 @@ BallUi BuildBallUi(engine::World& world, RectTransform& canvas) {
     // Milestone label, high on the screen but under the "Reach N meters" banner, even as it floats up.
     RectTransform* milestone = Element(world, "DistanceMilestone", root, {0.5f, 0.5f}, {600, 160}, {0, 400});
     milestone->gameObject()->AddComponent<engine::CanvasGroup>();
+    // A dark pill behind it, so it reads over a cloud as well as the sky: one quad, where an outline
+    // costs a copy of every glyph.
+    RectTransform* pill = Element(world, "Backing", milestone, {0.5f, 0.5f}, {460, 150});
+    auto* backing = pill->gameObject()->AddComponent<engine::Image>();
+    backing->SetSprite(hudart::Panel(460, 150, 75));
+    backing->SetColor(Color(0.02f, 0.06f, 0.16f, 0.4f));
     ui.milestoneText = Label(world, "DistanceMtrText", milestone, 110.0f, Color::white());
     milestone->gameObject()->AddComponent<engine::Animator>()->SetController(MilestoneController());
     milestone->gameObject()->SetActive(false);

@@ -148,10 +148,10 @@ $(take far_meter)
 wait-marker -3 3 10
 tap
 wait-state BALLHIT 10
-$(flight far 6)
-wait 0.2
+$(flight far 8)
+wait 0.3
 $(take far_milestone)
-$(flight far_late 34)
+$(flight far_late 32)
 $(take far_late)
 wait-state RESULTUI 300
 wait 1
