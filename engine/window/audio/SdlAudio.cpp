@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <string>
-#include <thread>
 
 #include "engine/audio/VoiceMixer.h"
 #include "engine/core/Log.h"
@@ -57,7 +56,7 @@ class SdlAudioBackend final : public AudioBackend {
   public:
     SdlAudioBackend() = default;
     ~SdlAudioBackend() override {
-        if (opener_.joinable()) opener_.join();
+        if (opener_ != nullptr) SDL_WaitThread(opener_, nullptr);
         if (device_ != 0) SDL_CloseAudioDevice(device_);
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -65,7 +64,12 @@ class SdlAudioBackend final : public AudioBackend {
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
     void StartOpening() {
-        opener_ = std::thread([this] { OpenNow(); });
+        // An SDL thread, not a std::thread: SDL frees its per-thread error text when its own
+        // threads end, and a std::thread left it behind (a leak report in every sanitizer run).
+        opener_ = SDL_CreateThread(
+            [](void* self) { return static_cast<SdlAudioBackend*>(self)->OpenNow() ? 0 : 1; },
+            "sixer-audio-open", this);
+        if (opener_ == nullptr) OpenNow();
     }
     // False with the reason.
     bool OpenNow() {
@@ -131,7 +135,7 @@ class SdlAudioBackend final : public AudioBackend {
     std::string error_;
     std::atomic<int> state_{kOpening};
     bool warned_ = false;
-    std::thread opener_;
+    SDL_Thread* opener_ = nullptr;
     VoiceMixer mixer_{48000};
     std::atomic<int64_t> played_{0};
 };
