@@ -55,15 +55,20 @@ SOAK_ARGS ?=
 soak: build
 	@scripts/run-soak build/release/sixer $(or $(SOAK_KILLS),300) $(SOAK_ARGS)
 
-# A default balancing study (64 players x 400 rounds per skill) and the checks of docs/balance.md's
-# targets; prints where the report and the checks are. Not part of make test (it takes a while).
-# Debian's python3 first: python3-matplotlib is installed for it.
+# Three progression studies (24 players per skill, 400 rounds, balanced policy) on seeds the shipped
+# tuning was not measured with, then every target of docs/balance.md with its 95 % interval (the
+# controlled studies run on the same seeds); exits 1 when a target is not met. Not part of make test
+# (it takes a while). Debian's python3 first: python3-matplotlib is installed for it.
 BALANCE_PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
-BALANCE_ARGS ?= --players 64 --rounds 400 --skill perfect,good,casual,random --policy balanced --seed 1
+BALANCE_SEEDS ?= 404 505 606
+BALANCE_ARGS ?= --players 24 --rounds 400 --skill perfect,good,casual,random --policy balanced
+comma := ,
 balance: build
 	@scripts/install-deps balance
-	@./build/release/sixer simulate $(BALANCE_ARGS) --out build/balance
-	@$(BALANCE_PYTHON) tools/balance_targets.py build/release/sixer build/balance/targets --progression build/balance
+	@for s in $(BALANCE_SEEDS); do ./build/release/sixer simulate $(BALANCE_ARGS) --seed $$s --out build/balance/seed-$$s || exit 1; done
+	@$(BALANCE_PYTHON) tools/balance_targets.py build/release/sixer build/balance/targets \
+		--seeds $(subst $(eval) ,$(comma),$(strip $(BALANCE_SEEDS))) \
+		--progression $(subst $(eval) ,$(comma),$(strip $(addprefix build/balance/seed-,$(BALANCE_SEEDS))))
 
 format: deps
 	@git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i

@@ -78,8 +78,8 @@ std::shared_ptr<AudioClip> BoingClip() {
     return clip;
 }
 
-// Strength is momentum: against the 0.16 kg ball, 4.3 adds 27 m/s, nearly straight up (84 degrees),
-// enough to lift a ball that lands falling at up to that speed.
+// Strength is momentum: against the 0.16 kg ball, 1.6 adds 10 m/s, nearly straight up (84 degrees),
+// on top of the bounce the ball makes on the pad: a reward that adds to a shot rather than decides it.
 // Every booster of a kind shares its meshes (nothing changes a mesh once made), so a booster laid
 // in flight builds none.
 Template Trampoline(const char* name, float strength, float radius, const Color& color) {
@@ -131,17 +131,17 @@ const Template& DiamondTemplate() {
 }
 
 const Template& TrampolineTemplate() {
-    static const Template t = Trampoline("Trampoline", 4.3f, 2.0f, Color::FromBytes(60, 200, 90));
+    static const Template t = Trampoline("Trampoline", 1.6f, 2.0f, Color::FromBytes(60, 200, 90));
     return t;
 }
 
 const Template& BigTrampolineTemplate() {
-    static const Template t = Trampoline("BigTrampoline", 4.9f, 2.6f, Color::FromBytes(70, 120, 240));
+    static const Template t = Trampoline("BigTrampoline", 1.9f, 2.6f, Color::FromBytes(70, 120, 240));
     return t;
 }
 
 const Template& SuperTrampolineTemplate() {
-    static const Template t = Trampoline("SuperTrampoline", 5.7f, 3.2f, Color::FromBytes(220, 70, 200));
+    static const Template t = Trampoline("SuperTrampoline", 2.3f, 3.2f, Color::FromBytes(220, 70, 200));
     return t;
 }
 

@@ -13,7 +13,10 @@ OfflinePay OfflinePayFor(const GameDataScriptable& design, int32_t offlineLevel,
     pay.sinceSeconds = now - lastSeen;
     const double cap = std::max(0.0, static_cast<double>(design.offlineEarnings.capHours)) * 3600.0;
     pay.awaySeconds = static_cast<int64_t>(std::min(static_cast<double>(pay.sinceSeconds), cap));
-    const double rate = std::max(0.0f, design.OfflineCoinsPerMinute(offlineLevel));
+    // The rate as the designer wrote it (146.2, not the float nearest to it, 146.19999...).
+    const double rate =
+        std::round(std::max(0.0, static_cast<double>(design.OfflineCoinsPerMinute(offlineLevel))) * 1e4) /
+        1e4;
     // Whole coins, rounded down; the loader keeps rate x cap within a wallet's sums.
     pay.coins = static_cast<int32_t>(std::floor(rate * static_cast<double>(pay.awaySeconds) / 60.0));
     return pay;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
@@ -69,11 +70,13 @@ void DiamondSpwaner::OnBallHit(Vector3 forceVector_, Vector3 _BallPos_) {
     const float T = -2.0f * F.y / engine::Physics::gravity().y;
     const float step = T / static_cast<float>(kPathSamples);
     availablePos.clear();
+    _sampleSteps.clear();
     FlightPrediction flight = PredictFlight(P, F);
     Vector3 prev = P, end = P;
     for (int i = kFirstSample; i < kFirstSample + kPathSamples; ++i) {
         flight.StepTo(StepsAt(static_cast<float>(i) * step, flight.step()));
         const Vector3 q = flight.position();
+        _sampleSteps.push_back(flight.steps());
         if (LineTest(prev, q)) {
             availablePos.push_back(_raycast.point);
             end = _raycast.point;
@@ -83,10 +86,22 @@ void DiamondSpwaner::OnBallHit(Vector3 forceVector_, Vector3 _BallPos_) {
         prev = end = q;
     }
     const float d = Vector3::Distance({P.x, 0, P.z}, {end.x, 0, end.z});
+    // The boosters around the landing first: the ball is kicked away from the path where it meets
+    // one, so the pickups lie only on the stretch before.
+    _kickZones.clear();
+    _recordKickZones = true;
+    SpwanTractoryInradius(P, F);
+    _recordKickZones = false;
+    if (!_kickZones.empty() && !_sampleSteps.empty()) {
+        const int kicked = FirstKickedStep(P, F, _sampleSteps.back(), end.y);
+        size_t keep = 0;
+        while (keep < _sampleSteps.size() && _sampleSteps[keep] < kicked) ++keep;
+        availablePos.resize(keep);
+    }
     GameDataScriptable& design = Design();
     const int count =
         design.GetCollatableCount(GameManager::SharedInstance()->_GameDataManager->currMeterTye, d);
-    if (count > 0) {
+    if (count > 0 && !availablePos.empty()) {
         const std::vector<Vector3> points = GetRandomPointsFromList(count, availablePos);
         int diamonds = static_cast<int>(design.diamondInfo.diamondProb / 100.0f * static_cast<float>(count));
         int coins = count - diamonds;
@@ -101,8 +116,19 @@ void DiamondSpwaner::OnBallHit(Vector3 forceVector_, Vector3 _BallPos_) {
             }
         }
     }
-    SpwanTractoryInradius(P, F);
     BuildReadyBoosters();
+}
+
+int DiamondSpwaner::FirstKickedStep(const Vector3& P, const Vector3& F, int lastStep, float groundY) const {
+    FlightPrediction flight = PredictFlight(P, F);
+    while (flight.steps() <= lastStep) {
+        flight.Step();
+        const Vector3 q = flight.position();
+        for (const KickZone& z : _kickZones)
+            if (q.x >= z.x0 && q.x <= z.x1 && q.z >= z.z0 && q.z <= z.z1 && q.y <= groundY + z.top)
+                return flight.steps();
+    }
+    return lastStep + 1;
 }
 
 std::vector<Vector3> DiamondSpwaner::GetRandomPointsFromList(int requirecount,
@@ -197,7 +223,17 @@ engine::GameObject* DiamondSpwaner::InstantiateBooster(const engine::Template& p
     engine::GameObject* go = TakeBooster(prefab);
     const Booster* booster = go->GetComponent<Booster>();
     const Vector3 offset = booster ? booster->placementoffset : Vector3::zero();
-    go->transform()->SetPosition(GameManager::GetYZeroVector(pos_) + offset);
+    const Vector3 at = GameManager::GetYZeroVector(pos_) + offset;
+    go->transform()->SetPosition(at);
+    // It settles onto the ground under it on its first frame; its box then reaches this high.
+    const auto* box = _recordKickZones ? go->GetComponent<engine::BoxCollider>() : nullptr;
+    if (box && box->isTrigger) {
+        constexpr float kBall = 0.5f;  // the ball's radius and a little
+        const Vector3 c = box->center, s = box->size;
+        _kickZones.push_back({at.x + c.x - s.x / 2 - kBall, at.x + c.x + s.x / 2 + kBall,
+                              at.z + c.z - s.z / 2 - kBall, at.z + c.z + s.z / 2 + kBall,
+                              offset.y + c.y + s.y / 2 + kBall});
+    }
     return go;
 }
 

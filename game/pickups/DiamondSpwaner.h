@@ -70,8 +70,21 @@ class DiamondSpwaner : public engine::Component {
     // Builds what the next flight may lay: as many of each kind as a flight has taken at most.
     void BuildReadyBoosters();
 
+    // Where a booster laid at the hit kicks the ball: its trigger box, grown by the ball's size, over
+    // the ground at the landing.
+    struct KickZone {
+        float x0, x1, z0, z1, top;  // top: height over the ground
+    };
+    // The first physics step (since the hit) at which the ball's flight enters a kick zone, or
+    // `lastStep` + 1 when it meets none up to then.
+    int FirstKickedStep(const engine::Vector3& P, const engine::Vector3& F, int lastStep,
+                        float groundY) const;
+
     engine::RaycastHit _raycast;
+    std::vector<KickZone> _kickZones;
+    bool _recordKickZones = false;  // only the boosters laid at the hit
     std::vector<engine::Vector3> availablePos;
+    std::vector<int> _sampleSteps;  // the physics step of each sample
     bool _spawnOnBouncePointDone = false;
     std::vector<engine::Vector3> _placed;  // boosters around one landing point; kept for its room
     std::vector<ReadyBoosters> _readyBoosters;

@@ -8,6 +8,8 @@
 // still laid on or above the ground, where the ball can reach them, and its boosters ahead.
 TEST_F(RoundFixture, TopUpgradeShotLaysEveryPickupWithinReach) {
     if (auto* spawner = world.FindObjectOfType<DiamondSpwaner>(true)) spawner->SetEnabled(true);
+    data->gameDataScriptable->fakeSpawnOnFirstBouncePoint =
+        true;  // a booster at the landing, whatever the draws
     UserModel& m = data->userModel;
     m.mainLevel = 10;
     m.strngthLevel = m.speedLevel = m.bounceLevel = 25;

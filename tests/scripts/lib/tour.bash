@@ -87,6 +87,8 @@ $(take next_meter)
 SCRIPT
   echo "first $source_dir/content" >>"$out/runs"
 
+  # Every shot levels up on this content, whatever the tuning.
+  levels_every_shot "$source_dir" "$out/levels-content"
   # The onboarding reward, due at level 2 with a new best: its popup, then the meter after it.
   "$seed" "$out/onboard" mainLevel=1 >/dev/null || return 1
   printf '{"format": "sixer-preferences", "version": 1, "int": {"MAX_DISTANCE": 5, "ONBOARDING": 1}}\n' \
@@ -107,11 +109,10 @@ wait-state METERTAP 20
 wait 1
 $(take after_onboarding)
 SCRIPT
-  echo "onboard $source_dir/content" >>"$out/runs"
+  echo "onboard $out/levels-content" >>"$out/runs"
 
   # A shot that levels up: the level-up popup opening and unlocking the next bat, and handing over to
   # the onboarding popup (due, with the shot a new best).
-  levels_every_shot "$source_dir" "$out/levels-content"
   "$seed" "$out/levelup" >/dev/null || return 1
   printf '{"format": "sixer-preferences", "version": 1, "int": {"MAX_DISTANCE": 5, "ONBOARDING": 1}}\n' \
     >"$out/levelup/preferences.json"
