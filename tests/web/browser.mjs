@@ -294,7 +294,8 @@ try {
   check(await a.waitFor(elsewhereShown, 30), 'after "Play here instead" the first tab says the game is open elsewhere');
   check(await b.waitLine(state('METERTAP'), 0, 90) >= 0, 'the second tab starts the game');
   const coinsB0 = await b.coins();
-  check(coinsB0 === coinsA, `the second tab has every coin of the first (${coinsA} -> ${coinsB0})`);
+  // Coins carried over may only grow (the offline earnings of the seconds between), never shrink.
+  check(coinsB0 >= coinsA, `the second tab has every coin of the first (${coinsA} -> ${coinsB0})`);
   await playShot(b, 'mouse', b.mouseTap);
   const coinsB = await b.coins();
   check(coinsB > coinsB0, `the second tab earned coins (${coinsB0} -> ${coinsB})`);
@@ -316,7 +317,8 @@ try {
   const aLines = a.lines.length;
   await b.close();
   check(await a.waitLine(state('METERTAP'), aLines, 90) >= 0, 'when the second tab closes, the first starts again');
-  check(await a.coins() === coinsB, `... with the second tab's coins (${await a.coins()}, stored ${coinsB})`);
+  const coinsA2 = await a.coins();
+  check(coinsA2 >= coinsB, `... with the second tab's coins (${coinsA2}, stored ${coinsB})`);
   await a.close();
 
   // 6. Offline: with the server gone, a new visit plays from the offline copy, coins and all.
@@ -324,7 +326,8 @@ try {
   const c = await openTab('tab C');
   await c.send('Page.navigate', { url });
   check(await c.waitLine(state('METERTAP'), 0, 90) >= 0, 'with the server gone a new visit plays (the offline copy)');
-  check(await c.coins() === coinsB, `... and no coin was lost over the tabs (${await c.coins()}, expected ${coinsB})`);
+  const coinsC = await c.coins();
+  check(coinsC >= coinsA2, `... and no coin was lost over the tabs (${coinsC}, at least ${coinsA2})`);
   await c.close();
   check(problems.length === 0, 'no warning or error on the console or in the browser\'s log' +
     (problems.length ? ':\n  ' + problems.join('\n  ') : ''));
