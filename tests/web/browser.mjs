@@ -5,6 +5,7 @@
 //  - a second tab says the game is open elsewhere and takes over on "Play here instead" with every
 //    coin; the old tab, its save older than the stored one, writes nothing (also when it is shown,
 //    hidden or closed), and picks the game up again with the newer save once the other tab closes;
+//  - a design file dropped on the page is refused when broken and read again at the meter when good;
 //  - with the server gone, a new visit plays from the offline copy with the same coins;
 //  - nothing on the console or in the browser's own log is a warning or an error.
 //   node tests/web/browser.mjs SITE_DIR [SCREENSHOT_DIR]
@@ -283,6 +284,22 @@ try {
   const coinsA = await a.coins();
   check(coinsA > coinsAtStart, `the shots earned coins (${coinsAtStart} -> ${coinsA})`);
   check(await a.waitFor('navigator.serviceWorker.controller !== null', 20), 'the offline copy is in place (a service worker controls the page)');
+
+  // 2b. A design file dropped on the page: a broken one is refused with the loader's message (the
+  // one error this test expects), a good one is read again at the meter.
+  const design = fs.readFileSync(new URL('../../content/data/GameData.json', import.meta.url), 'utf8');
+  const drop = (text) => a.evaluate(`(() => { const dt = new DataTransfer();
+    dt.items.add(new File([${JSON.stringify(text)}], 'GameData.json'));
+    window.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, cancelable: true })); return true; })()`);
+  let dropped = a.lines.length;
+  const problemsBefore = problems.length;
+  await drop('{ "broken": ');
+  const refused = await a.waitLine('design data: /content/data/GameData.json refused', dropped, 10);
+  check(refused >= 0 && a.lines[refused].includes('GameData.json:1:13'), 'a broken design file dropped on the page is refused with its line and column');
+  if (problems.length === problemsBefore + 1 && problems[problemsBefore].includes('refused')) problems.pop();
+  dropped = a.lines.length;
+  await drop(design + '\n');
+  check(await a.waitLine('design data: reloaded /content/data/GameData.json', dropped, 10) >= 0, 'a good design file dropped on the page is applied at the meter');
 
   // 3. A second tab: the game is open elsewhere; "Play here instead" moves it with every coin.
   const b = await openTab('tab B');
