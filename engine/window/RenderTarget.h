@@ -9,6 +9,10 @@
 
 namespace engine::gl {
 
+// A new RGBA8 texture of the size, no pixels yet, filtered linearly and clamped at its edges (what
+// a drawn-into view and an atlas of pictures both need). Leaves it bound.
+unsigned NewLinearRgbaTexture(int width, int height);
+
 class RenderTarget {
   public:
     RenderTarget() = default;

@@ -7,6 +7,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "engine/window/GpuCache.h"
+#include "engine/window/RenderTarget.h"
 
 namespace engine::gl {
 
@@ -66,13 +67,7 @@ bool UiAtlas::Place(const Texture2D& picture, UiPlacement& out) {
     }
     Slot& slot = it->second;
     if (!texture_) {
-        glGenTextures(1, &texture_);
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        texture_ = NewLinearRgbaTexture(kSize, kSize);
         uploadedLast_ = true;
     }
     if (slot.version != picture.version()) {
