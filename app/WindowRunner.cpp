@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -348,6 +349,11 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
         settings.width = feed->replay().screens.front().width;
         settings.height = feed->replay().screens.front().height;
     }
+#ifndef __EMSCRIPTEN__
+    // Booting's own work (the sounds) beside the window's opening, which is mostly the driver's
+    // loading and the display's answers: on two cores it is off the way to the first frame.
+    std::future<void> prepared = std::async(std::launch::async, [&host] { host.Prepare(); });
+#endif
     if (!s.window.Open(settings, result.error)) {
         result.notOpened = true;
         return false;
@@ -403,6 +409,9 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
         s.drawn = true;
         s.drawMs += Milliseconds(Clock::now() - start);
     });
+#ifndef __EMSCRIPTEN__
+    prepared.wait();
+#endif
     if (!s.host->Boot(world, o.contentDir, error)) {
         std::fprintf(stderr, "sixer: %s\n", error.c_str());
         result.exitCode = kExitBadInput;

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "content/ContentTemplates.h"
+#include "content/audio/GameAudio.h"
 #include "content/data/DesignData.h"
 #include "content/hud/HudDump.h"
 #include "content/pickups/PickupContent.h"
@@ -93,6 +94,8 @@ class SixerHost : public content::GameHost {
         }
         return true;
     }
+
+    void Prepare() override { MakeGameSounds(); }
 
     std::optional<std::string> StateName(engine::World& world) override {
         const GameManager* gm = Find(world);

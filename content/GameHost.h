@@ -21,6 +21,9 @@ class GameHost {
     // Builds the start scene into a fresh world, the design data read from contentDir. False (with a
     // message) stops the program with 2.
     virtual bool Boot(engine::World& world, const std::string& contentDir, std::string& error) = 0;
+    // Work of booting that needs no world and is safe on another thread (making the game's sounds):
+    // a window runs it while it opens, so booting finds it done.
+    virtual void Prepare() {}
     // Called once after the last frame (flush saves).
     virtual void Shutdown(engine::World&) {}
     // The round state's name, for wait-state.

@@ -57,6 +57,10 @@ const GameClips& Clips(bool audible) {
 
 }  // namespace
 
+void MakeGameSounds() {
+    Clips(true);
+}
+
 std::span<const SoundRecipe> GameSoundRecipes() {
     using N = SFXSoundNames;
     static const SoundRecipe recipes[] = {

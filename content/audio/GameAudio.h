@@ -22,5 +22,9 @@ std::span<const SoundRecipe> GameSoundRecipes();
 // The clip's name: the effect's or the music's name, or "Crowd".
 std::string SoundName(const SoundRecipe& recipe);
 
+// Makes the sounds now, for a run that will play them (they are made once a run, on first use):
+// safe on any thread, and the handler built later takes them as they are.
+void MakeGameSounds();
+
 // Call inside a build scope, or the handler wakes before its fields are set.
 AudioHandler* BuildAudioHandler(engine::World& world, engine::Transform* parent = nullptr);
