@@ -10,6 +10,8 @@
 #include "game/pickups/Collectables.h"
 #include "game/pickups/DiamondSpwaner.h"
 #include "game/ui/HudScreen.h"
+#include "game/ui/UiLvelUpgrade.h"
+#include "game/ui/UiResultPopup.h"
 
 namespace app {
 
@@ -59,6 +61,8 @@ class PlayerRun {
     bool Shop(RoundRow& row, std::string& error);
     bool Shoot(double meterStart, RoundRow& row, std::string& error);
     bool WatchFlight(RoundRow& row, std::string& error);
+    bool SkipShownWait(std::string& error);
+    bool TapAndLift(std::string& error);
     bool Collect(RoundRow& row, std::string& error);
     bool BackToMeter(RoundRow& row, std::string& error);
 
@@ -186,9 +190,19 @@ bool PlayerRun::Shoot(double meterStart, RoundRow& row, std::string& error) {
     return true;
 }
 
+// A player who has seen the ball come to rest taps on through the waits whose outcome is shown (the
+// still ball, the distance, the popup's bounce-in); the game accepts those taps from anyone.
 bool PlayerRun::WatchFlight(RoundRow& row, std::string& error) {
-    if (!session_.Run({Session::WaitState(State::RESULTUI, kFlightTimeout), Session::Wait(1.0)}, error))
-        return false;
+    const double until = session_.Clock() + kFlightTimeout;
+    while (session_.CurrentState() != State::RESULTUI) {
+        if (session_.Clock() > until) {
+            error = std::string("the flight never came to its result (stuck at ") +
+                    GamePlayStateName(session_.CurrentState()) + ")";
+            return false;
+        }
+        if (!SkipShownWait(error)) return false;
+    }
+    if (gm_->_UiResultPopup && gm_->_UiResultPopup->isOpening() && !TapAndLift(error)) return false;
     const UserModel& model = data_->userModel;
     row.launchSpeed = launchSpeed_;
     row.distance = gm_->currDistanceMeter();
@@ -199,6 +213,26 @@ bool PlayerRun::WatchFlight(RoundRow& row, std::string& error) {
     row.pickupDiamonds = model.currDiamond - diamondsAtShot_;
     row.pickupsLaid = pickupsLaid_;
     row.pickupsCollected = pickupsCollected_;
+    return true;
+}
+
+// One frame of the round, with a tap when the game would take one to cut the wait short.
+bool PlayerRun::SkipShownWait(std::string& error) {
+    const State state = session_.CurrentState();
+    const bool shown =
+        gm_->flightEnded() || state == State::BALLDISTANCEUI ||
+        (state == State::LEVEL_UPGRADE && gm_->_UiLvelUpgrade && gm_->_UiLvelUpgrade->Skippable());
+    if (!shown) {
+        session_.Frame();
+        return true;
+    }
+    return TapAndLift(error);
+}
+
+// A tap, and the frame that sees the finger lifted.
+bool PlayerRun::TapAndLift(std::string& error) {
+    if (!session_.Run({Session::Tap()}, error)) return false;
+    session_.Frame();
     return true;
 }
 
@@ -225,8 +259,8 @@ bool PlayerRun::BackToMeter(RoundRow& row, std::string& error) {
                 return false;
             row.onboardingCoins += model.currCoin - coins;
             row.onboardingDiamonds += model.currDiamond - diamonds;
-        } else {
-            session_.Frame();
+        } else if (!SkipShownWait(error)) {
+            return false;
         }
     }
     return true;

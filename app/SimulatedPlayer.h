@@ -1,7 +1,8 @@
 #pragma once
 // One simulated player: plays rounds of the real game headless, tapping at an angle drawn from its
-// skill, collecting every reward, claiming the onboarding and spending coins between rounds by its
-// policy. Each round becomes one row of the study.
+// skill, tapping on through the waits whose outcome is shown (as the game lets any player), collecting
+// every reward, claiming the onboarding and spending coins between rounds by its policy. Each round
+// becomes one row of the study.
 #include <cstdint>
 #include <functional>
 #include <optional>

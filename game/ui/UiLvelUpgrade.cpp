@@ -66,8 +66,12 @@ void UiLvelUpgrade::RaiseUnlock() {
     if (PlayLevelUpAnimation.HasSubscribers()) PlayLevelUpAnimation.Raise();
 }
 
+bool UiLvelUpgrade::Skippable() const {
+    return mOpen && !mSkipped && engine::Time::time() - mOpenedAt >= kSkippableAfter;
+}
+
 bool UiLvelUpgrade::SkipCeremony() {
-    if (!mOpen || mSkipped || engine::Time::time() - mOpenedAt < kSkippableAfter) return false;
+    if (!Skippable()) return false;
     mSkipped = true;
     StopAllCoroutines();
     // Where the untouched ceremony would stand once the number has changed.

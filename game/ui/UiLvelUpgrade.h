@@ -34,6 +34,8 @@ class UiLvelUpgrade : public engine::Component {
     // has not yet, and the popup hands back kUnlockGlimpse seconds after the unlock began. True
     // when it shortened the ceremony.
     bool SkipCeremony();
+    // Whether a tap now would shorten the ceremony.
+    bool Skippable() const;
     static constexpr float kSkippableAfter = 1.5f;
     static constexpr float kUnlockGlimpse = 1.2f;
 
