@@ -13,7 +13,7 @@
 #include "engine/physics/PlaneCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/sceneload/SceneManager.h"
 #include "game/ground/Chunk.h"
 #include "game/ground/ChunkManager.h"
 #include "game/ground/PoolManager.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/sceneload/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"

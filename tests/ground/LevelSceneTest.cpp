@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/sceneload/SceneManager.h"
 #include "game/camera/CameraScript.h"
 #include "game/ground/Chunk.h"
 #include "game/ground/ChunkManager.h"

@@ -6,7 +6,7 @@
 #include "content/level/LevelScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/scenes/SceneManager.h"
+#include "engine/sceneload/SceneManager.h"
 #include "game/ball/BallScript.h"
 #include "game/camera/CameraScript.h"
 #include "game/data/GameDataScriptable.h"

@@ -1,4 +1,4 @@
-#include "engine/scenes/SceneManager.h"
+#include "engine/sceneload/SceneManager.h"
 
 #include <gtest/gtest.h>
 
