@@ -4,6 +4,7 @@
 
 #include "content/level/LevelScene.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -48,9 +49,13 @@ TEST_F(LevelSceneTest, EveryChunkIsGroundAndRoadWithItsTopAtTheGroundHeight) {
             if (go->tag != "Ground" && go->tag != "Road") continue;
             (go->tag == "Road" ? road : ground)++;
             EXPECT_EQ(go->layer, kGroundLayer);
-            const auto* r = go->GetComponent<engine::MeshRenderer>();
-            ASSERT_NE(r, nullptr);
-            EXPECT_NEAR(r->bounds().max().y, kGroundHeight, 1e-4f) << chunk->name << "/" << go->name;
+            ASSERT_NE(go->GetComponent<engine::MeshRenderer>(), nullptr);
+            // The surface a ball meets is the collider's top (the grass's tufts stand above it).
+            const auto* box = go->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            const float top = go->transform()->position().y + static_cast<const Vector3&>(box->center).y +
+                              static_cast<const Vector3&>(box->size).y / 2.0f;
+            EXPECT_NEAR(top, kGroundHeight, 1e-4f) << chunk->name << "/" << go->name;
         }
         EXPECT_EQ(ground, 1) << chunk->name;
         EXPECT_EQ(road, 1) << chunk->name;
