@@ -6,6 +6,9 @@
 #include "app/SimulatedPlayerSession.h"
 #include "engine/core/Random.h"
 #include "game/ball/BallScript.h"
+#include "game/ball/BlobShadow.h"
+#include "game/camera/CameraScript.h"
+#include "game/camera/HideBlockingElement.h"
 #include "game/data/GameDataManager.h"
 #include "game/pickups/Collectables.h"
 #include "game/pickups/DiamondSpwaner.h"
@@ -56,6 +59,7 @@ class PlayerRun {
     bool PlayRound(int round, RoundRow& row, std::string& error);
 
   private:
+    void LookAway();
     void StartLevels();
     void StartRow(int round, RoundRow& row) const;
     bool Shop(RoundRow& row, std::string& error);
@@ -114,9 +118,19 @@ bool PlayerRun::Boot(std::string& error) {
                                             [this](CollectablesType) { ++pickupsCollected_; });
     listening_ = true;
     hud_ = world_.FindObjectOfType<HudScreen>(true);
+    LookAway();
     band_ = std::fabs(gm_->_PerfectEndYRot);
     end_ = std::fabs(gm_->_EndYRot);
     return true;
+}
+
+// The player reads the game, not the screen: what only changes the picture (the ball's shadow, the
+// far clip plane, scenery hidden from the view) is not worked out.
+void PlayerRun::LookAway() {
+    for (BlobShadow* shadow : world_.FindObjectsOfType<BlobShadow>(true)) shadow->SetEnabled(false);
+    for (HideBlockingElement* hide : world_.FindObjectsOfType<HideBlockingElement>(true))
+        hide->SetEnabled(false);
+    if (auto* camera = world_.FindObjectOfType<CameraScript>(true)) camera->fitFarClip = false;
 }
 
 void PlayerRun::StartLevels() {

@@ -106,7 +106,7 @@ void CameraScript::FollowStep(float speed, float dt) {
             ReverseClouds();
             Invoke("DisableClouds", 1.3f);
         }
-        SetFarClipPlane();
+        if (fitFarClip) SetFarClipPlane();
     }
 
     cacheA = target + finalOffSetvector;

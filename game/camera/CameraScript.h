@@ -26,6 +26,9 @@ class CameraScript : public engine::Component {
     // Layers that count as ground for the camera's rays.
     int _GroundMask = ~0;
     float mDefaultfarClip = 500.0f;
+    // Whether following keeps the far clip plane at the ground in view (two rays a step); off where
+    // nothing is drawn.
+    bool fitFarClip = true;
     engine::Ref<engine::GameObject> clouds;
     engine::Ref<engine::Animator> cloudAnimator;
     QVNCamContainer _QVNCamContainer;
