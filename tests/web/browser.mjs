@@ -225,6 +225,13 @@ async function openTab(name, { metrics = true } = {}) {
 async function playShot(tab, kind, tap, shots = false) {
   await sleep(1500);  // the meter takes taps a second after it starts
   await tab.evaluate('window.vibrations = []; navigator.vibrate = (p) => { vibrations.push(p); return true; }');
+  // The first shot listens to the game's sound where it leaves the page's AudioWorklet.
+  const listening = shots && await tab.evaluate(`(() => { const out = sixerPage.soundOut; if (!out) return false;
+      const a = out.context.createAnalyser(), buf = new Float32Array(2048);
+      a.fftSize = buf.length; out.connect(a); window.soundPeak = 0;
+      window.soundTimer = setInterval(() => { a.getFloatTimeDomainData(buf);
+        for (const v of buf) soundPeak = Math.max(soundPeak, Math.abs(v)); }, 40);
+      return true; })()`);
   const from = tab.lines.length;
   await tap(centre);
   const flight = await tab.waitLine(state('BALLHIT'), from, 20);
@@ -237,6 +244,13 @@ async function playShot(tab, kind, tap, shots = false) {
   }
   const result = await tab.waitLine(state('RESULTUI'), from, 90);
   check(result >= 0, `${tab.name}: the ${kind} shot reaches its result`);
+  if (shots) {
+    const [peak, running, short] = listening ? await tab.evaluate(`(() => { clearInterval(soundTimer);
+        return [soundPeak, sixerPage.soundOut.context.state, sixerPage.soundShort]; })()`) : [0, 'no worklet', 0];
+    // The meter's tap, the hit and the coins peak at 0.2-0.6; the crowd alone stays under 0.05.
+    check(peak > 0.1 && running === 'running', `${tab.name}: the tap starts the sound and the shot is heard through ` +
+      `the AudioWorklet (peak level ${peak.toFixed(2)}, ${running}, ${short} of its 128-frame quanta short)`);
+  }
   const button = await tab.stillPointOf(collect);
   if (!check(button !== null, `${tab.name}: the result popup's collect button is on the page`)) return false;
   if (shots) await tab.screenshot('web_result.png');
@@ -284,6 +298,20 @@ try {
   const coinsA = await a.coins();
   check(coinsA > coinsAtStart, `the shots earned coins (${coinsAtStart} -> ${coinsA})`);
   check(await a.waitFor('navigator.serviceWorker.controller !== null', 20), 'the offline copy is in place (a service worker controls the page)');
+  // Hidden, the page stops its sound; shown again, it plays on (the page's own visibility handler,
+  // with the document told it is hidden: headless Chromium never hides a tab).
+  const sound = await a.evaluate(`(async () => {
+      const ctx = sixerPage.soundOut && sixerPage.soundOut.context, pause = () => new Promise((r) => setTimeout(r, 500));
+      if (!ctx) return 'no worklet';
+      Object.defineProperty(document, 'visibilityState', { get: () => 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      await pause();
+      const hidden = ctx.state;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+      await pause();
+      return hidden + ' -> ' + ctx.state; })()`);
+  check(sound === 'suspended -> running', `the sound is suspended while the page is hidden and resumes on return (${sound})`);
 
   // 2b. A design file dropped on the page: a broken one is refused with the loader's message (the
   // one error this test expects), a good one is read again at the meter.
