@@ -174,7 +174,8 @@ class ScreenTimes {
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowserPaced = true;
-constexpr long long kSoftwarePagePixels = 400 * 888;
+constexpr int kSoftwarePagePixels = 400 * 888;
+extern "C" int sixer_page_canvas_pixels(int fallback);  // web/library.js
 #else
 constexpr bool kBrowserPaced = false;
 #endif
@@ -370,7 +371,8 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
     // Drawn on the processor (SwiftShader: a browser without a usable GPU), every pixel of the page
     // costs, the UI's too: the canvas keeps to about a small phone's pixels and the browser scales
     // it up, soft but smooth.
-    if (o.renderScale <= 0.0f && software) s.window.LimitPagePixels(kSoftwarePagePixels);
+    if (o.renderScale <= 0.0f && software)
+        s.window.LimitPagePixels(sixer_page_canvas_pixels(kSoftwarePagePixels));
 #endif
     s.painter = std::make_unique<engine::gl::FramePainter>(choice);
     engine::Debug::Log("drawing with " + rendererName + (software ? " (software)" : "") + ": " +

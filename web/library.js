@@ -18,6 +18,16 @@ mergeInto(LibraryManager.library, {
         stringToUTF8(name ? String(name) : '', out, size);
     },
 
+    // The most pixels the canvas may have on a renderer that draws on the processor: `fallback`,
+    // or ?canvas-pixels=N for measuring (0: the device's full pixel ratio).
+    sixer_page_canvas_pixels: function(fallback) {
+        var asked = typeof location !== 'undefined' ? new URLSearchParams(location.search).get('canvas-pixels') : null;
+        if (asked === null) return fallback;
+        if (/^\d{1,9}$/.test(asked)) return Number(asked);
+        console.warn('sixer: ?canvas-pixels= wants a whole number of pixels, not "' + asked + '"');
+        return fallback;
+    },
+
     // 1 where the page can vibrate (navigator.vibrate), else 0 (node, a desktop browser without it).
     sixer_page_can_vibrate: function() {
         return typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function' ? 1 : 0;

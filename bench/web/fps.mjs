@@ -2,9 +2,9 @@
 // the same pixel size and drawing settings (the software path both: Mesa's llvmpipe natively),
 // both on the processors this runs on; and the first drawn frame of a warm visit.
 //   node bench/web/fps.mjs SITE_DIR NATIVE_BINARY CONTENT_DIR
-// Sizes: SIZES="412x915@2.625 1080x1920@1" (CSS pixels @ device pixel ratio). The game's own
-// --fps-log lines (one a second: frames and mean frame time) give both sides' figures, at the meter
-// and in flight. Pin it: taskset -c 12,13 node bench/web/fps.mjs ... (scripts/bench-web does).
+// Sizes: SIZES="412x915@2.625 1080x1920@1" (CSS pixels @ device pixel ratio; NO_FULL_RATIO=1 leaves
+// out the runs at the full pixel ratio). The game's own --fps-log lines (one a second: frames and
+// mean frame time) give both sides' figures, at the meter and in flight. Pin it: taskset -c 12,13 node bench/web/fps.mjs ... (scripts/bench-web does).
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -94,6 +94,7 @@ async function browserRun(url, size) {
     await page('Page.navigate', { url });
     if (!await waitLine('GamePlayState_ is :- METERTAP', 120)) throw new Error('the warm visit did not reach the meter');
     const firstFrameMs = await evaluate('window.sixerPage && sixerPage.firstFrameMs');
+    const canvas = await evaluate('[Module.canvas.width, Module.canvas.height]');
     const drawing = lines.find((l) => l.startsWith('drawing with ')) || '';
     await sleep(6000);
     const x = size.w / 2, y = size.h / 2;
@@ -101,7 +102,8 @@ async function browserRun(url, size) {
     await sleep(80);
     await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     if (!await waitLine('GamePlayState_ is :- BALLDISTANCEUI', 120)) throw new Error('the shot did not come to rest');
-    return { ...phases(lines), firstFrameMs, drawing };
+    const soundShort = await evaluate('window.sixerPage && sixerPage.soundShort');
+    return { ...phases(lines), firstFrameMs, drawing, canvas, soundShort };
   } finally {
     chrome.kill();
     await sleep(300);
@@ -109,9 +111,8 @@ async function browserRun(url, size) {
   }
 }
 
-// --- The native game in a real window under Xvfb, the same pixels.
-function nativeRun(size) {
-  const w = Math.round(size.w * size.ratio), h = Math.round(size.h * size.ratio);
+// --- The native game in a real window under Xvfb, as many pixels as the page's canvas has.
+function nativeRun([w, h]) {
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'sixer-bench-native-'));
   fs.writeFileSync(path.join(tmp, 'round.txt'), 'wait-state METERTAP 60\nwait 7\ntap\nwait-state BALLDISTANCEUI 120\n');
   const run = spawnSync('xvfb-run', ['-a', '-s', `-screen 0 ${w + 64}x${h + 64}x24`, native, '--content-dir', contentDir,
@@ -128,19 +129,28 @@ const url = `http://127.0.0.1:${server.address().port}/?log=1&fps-log=1${process
 const f = (v) => (Number.isFinite(v) ? v.toFixed(1).padStart(5) : '    -');
 console.log(`web fps: ${os.cpus().length} processors here, pinned to ${spawnSync('nproc').stdout.toString().trim()}`);
 let failed = false;
+// Each size as the page draws it (on SwiftShader its canvas keeps to a small phone's pixels and the
+// browser scales it up), and a phone-sized one at its full pixel ratio too (?canvas-pixels=0), the
+// figures behind that limit; the native game in a window of as many pixels as the page's canvas.
+const runs = [];
 for (const size of sizes) {
+  runs.push({ size, query: '' });
+  if (size.ratio > 1 && !process.env.NO_FULL_RATIO) runs.push({ size, query: '&canvas-pixels=0', note: ', the full pixel ratio' });
+}
+for (const { size, query, note = '' } of runs) {
   const px = `${Math.round(size.w * size.ratio)}x${Math.round(size.h * size.ratio)}`;
   try {
-    const web = await browserRun(url, size);
-    const nat = nativeRun(size);
-    console.log(`${size.w}x${size.h}@${size.ratio} (${px} pixels):`);
+    const web = await browserRun(url + query, size);
+    const nat = nativeRun(web.canvas);
+    console.log(`${size.w}x${size.h}@${size.ratio}${note} (${px} device pixels; the canvas ${web.canvas.join('x')}):`);
     console.log(`  meter   browser ${f(web.meter)} fps   native ${f(nat.meter)} fps   ratio ${(web.meter / nat.meter).toFixed(2)}`);
     console.log(`  flight  browser ${f(web.flight)} fps   native ${f(nat.flight)} fps   ratio ${(web.flight / nat.flight).toFixed(2)}`);
     console.log(`  first drawn frame of a warm visit: ${web.firstFrameMs?.toFixed(0)} ms after the navigation`);
+    console.log(`  sound: ${web.soundShort ?? '-'} of the AudioWorklet's 128-frame quanta short over the round`);
     console.log(`  browser: ${web.drawing}`);
     console.log(`  native:  ${nat.drawing}`);
   } catch (e) {
-    console.log(`${size.w}x${size.h}@${size.ratio}: FAIL ${e.message}`);
+    console.log(`${size.w}x${size.h}@${size.ratio}${note}: FAIL ${e.message}`);
     failed = true;
   }
 }
