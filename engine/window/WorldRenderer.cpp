@@ -80,6 +80,7 @@ WorldRenderer::WorldRenderer()
       shadow_(std::make_unique<ShaderProgram>()),
       sky_(std::make_unique<ShaderProgram>()),
       composite_(std::make_unique<ShaderProgram>()),
+      tintedComposite_(std::make_unique<ShaderProgram>()),
       u_(std::make_unique<SurfaceUniforms>()) {}
 
 WorldRenderer::~WorldRenderer() {
@@ -97,12 +98,20 @@ bool WorldRenderer::Init(std::string& error) {
     const std::string surfaceFragment = defines + shaders::kSurfaceFragment;
     if (!surface_->Build("surface", surfaceVertex.c_str(), surfaceFragment.c_str(), error)) return false;
     if (!shadow_->Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
-    if (!sky_->Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    const std::string skyGrid = "#define SKY_COLUMNS " + std::to_string(kSkyColumns) + "\n#define SKY_ROWS " +
+                                std::to_string(kSkyRows) + "\n";
+    const std::string skyVertex = skyGrid + shaders::kSkyVertex;
+    if (!sky_->Build("sky", skyVertex.c_str(), shaders::kSkyFragment, error)) return false;
     if (!composite_->Build("composite", shaders::kCompositeVertex, shaders::kCompositeFragment, error))
         return false;
+    const std::string tintedFragment = std::string("#define TINT\n") + shaders::kCompositeFragment;
+    if (!tintedComposite_->Build("tinted composite", shaders::kCompositeVertex, tintedFragment.c_str(),
+                                 error))
+        return false;
     compositeView_ = composite_->Uniform("uView");
-    compositeScale_ = composite_->Uniform("uTintScale");
-    compositeOffset_ = composite_->Uniform("uTintOffset");
+    tintedView_ = tintedComposite_->Uniform("uView");
+    compositeScale_ = tintedComposite_->Uniform("uTintScale");
+    compositeOffset_ = tintedComposite_->Uniform("uTintOffset");
     const ShaderProgram& s = *surface_;
     *u_ = {s.Uniform("uViewProjection"), s.Uniform("uLightViewProjection"),
            s.Uniform("uTexture"),        s.Uniform("uShadowMap"),
@@ -271,10 +280,15 @@ void WorldRenderer::Composite(const RenderTarget& view, const FrameLayout& layou
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    composite_->Use();
-    glUniform1i(compositeView_, 0);
-    glUniform3fv(compositeScale_, 1, layout.viewTint.scale);
-    glUniform3fv(compositeOffset_, 1, layout.viewTint.offset);
+    if (layout.viewTint == Tint{}) {
+        composite_->Use();
+        glUniform1i(compositeView_, 0);
+    } else {
+        tintedComposite_->Use();
+        glUniform1i(tintedView_, 0);
+        glUniform3fv(compositeScale_, 1, layout.viewTint.scale);
+        glUniform3fv(compositeOffset_, 1, layout.viewTint.offset);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, view.colorTexture());
     // A view of exactly a half (a third...) of the screen is scaled up by repeating its pixels when
@@ -285,7 +299,7 @@ void WorldRenderer::Composite(const RenderTarget& view, const FrameLayout& layou
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     ++drawCalls_;
@@ -357,46 +371,61 @@ void WorldRenderer::DrawView(World& world, const OverlayContext& ctx, int target
     for (const Overlay& o : overlays_) o(ctx);
 }
 
+struct WorldRenderer::CameraView {
+    Matrix4x4 viewProjection;
+    Vector3 position;
+};
+
 void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayContext& ctx, int targetWidth,
                                int targetHeight) {
-    GLint bound = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-    const auto targetFbo = static_cast<unsigned>(bound);
     int vx = 0, vy = 0, vw = 0, vh = 0;
     ctx.ToTarget(cam.pixelRect(), vx, vy, vw, vh);
     if (vw <= 0 || vh <= 0 || vx >= targetWidth || vy >= targetHeight) return;
+    const CameraView view = ViewOf(cam);
+    const ShadowBox box = ShadowMapFor(world, cam);
+    const bool sky = cam.clearFlags != CameraClearFlags::SolidColor;
+    BeginCamera(cam, sky, vx, vy, vw, vh);
+    SortVisible(world.GetService<RenderScene>(), view);
+    SetSurfaceUniforms(world.GetService<RenderSettings>(), cam, view, box);
+    // The sky is drawn after the opaque surfaces, only where they left the far depth: its pixels
+    // under the ground are never shaded.
+    DrawSurfaces(opaque_, false);
+    if (sky) DrawSky(cam, view.viewProjection, world);
+    DrawSurfaces(transparent_, true);
+    EndCamera();
+}
 
-    const RenderSettings& look = world.GetService<RenderSettings>();
-    const RenderScene& scene = world.GetService<RenderScene>();
-    const Matrix4x4 view = cam.drawWorldToCameraMatrix();
-    const Matrix4x4 viewProjection = cam.projectionMatrix() * view;
-    const Vector3 camPos = cam.transform()->drawPosition();
-    const Frustum frustum(viewProjection);
+WorldRenderer::CameraView WorldRenderer::ViewOf(const Camera& cam) {
+    const Matrix4x4 viewProjection = cam.projectionMatrix() * cam.drawWorldToCameraMatrix();
+    return {viewProjection, cam.transform()->drawPosition()};
+}
 
-    const ShadowBox box = &cam == shadowDrawnFor_ ? firstShadow_ : ShadowFor(world, cam);
-    const Light* sun = box.sun;
-    const bool shadows = box.on;
-    const Vector3 lightDir = box.lightDirection;
-    const float radius = box.radius;
-    const Matrix4x4& lightViewProjection = box.lightViewProjection;
-    if (shadows && &cam != shadowDrawnFor_) {
-        DrawShadowMap(scene, lightViewProjection);
-        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+WorldRenderer::ShadowBox WorldRenderer::ShadowMapFor(World& world, const Camera& cam) {
+    if (&cam == shadowDrawnFor_) return firstShadow_;
+    const ShadowBox box = ShadowFor(world, cam);
+    if (box.on) {
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        DrawShadowMap(world.GetService<RenderScene>(), box.lightViewProjection);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(bound));
     }
+    return box;
+}
 
-    glViewport(vx, vy, vw, vh);
-    glScissor(vx, vy, vw, vh);
+void WorldRenderer::BeginCamera(const Camera& cam, bool sky, int x, int y, int w, int h) {
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    // The sky is drawn after the opaque surfaces, only where they left the far depth: its pixels
-    // under the ground are never shaded, and with it every pixel is written, so only the depth is
-    // cleared.
-    const bool sky = cam.clearFlags != CameraClearFlags::SolidColor;
+    // With a sky every pixel is written, so only the depth is cleared.
     if (!sky) glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
     glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
+void WorldRenderer::SortVisible(const RenderScene& scene, const CameraView& view) {
     opaque_.clear();
     transparent_.clear();
+    const Frustum frustum(view.viewProjection);
     for (const Renderer* rd : scene.renderers()) {
         if (!rd->drawsSurface()) continue;
         const Mesh* mesh = rd->mesh();
@@ -407,7 +436,7 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
         // A renderer with both kinds of material is drawn in both passes, each with its own.
         bool blended = false, solid = rd->materials.empty();
         for (const Material& m : rd->materials) (m.transparent() ? blended : solid) = true;
-        const Item item{rd, mesh, model, (b.center - camPos).sqrMagnitude()};
+        const Item item{rd, mesh, model, (b.center - view.position).sqrMagnitude()};
         if (solid) opaque_.push_back(item);
         if (blended) transparent_.push_back(item);
     }
@@ -417,21 +446,24 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
               [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
 
+void WorldRenderer::SetSurfaceUniforms(const RenderSettings& look, const Camera& cam, const CameraView& view,
+                                       const ShadowBox& box) {
     surface_->Use();
     const SurfaceUniforms& u = *u_;
-    SetMatrix(u.viewProjection, viewProjection);
-    SetMatrix(u.lightViewProjection, lightViewProjection);
-    glUniform3f(u.lightDirection, lightDir.x, lightDir.y, lightDir.z);
-    const Color lightColor = sun ? sun->color * sun->intensity : Color::black();
+    SetMatrix(u.viewProjection, view.viewProjection);
+    SetMatrix(u.lightViewProjection, box.lightViewProjection);
+    glUniform3f(u.lightDirection, box.lightDirection.x, box.lightDirection.y, box.lightDirection.z);
+    const Color lightColor = box.sun ? box.sun->color * box.sun->intensity : Color::black();
     SetColor3(u.lightColor, lightColor);
     SetColor3(u.ambient, look.ambientLight);
-    glUniform1f(u.shadowStrength, shadows ? Mathf::Clamp01(sun->shadowStrength) : 0.0f);
+    glUniform1f(u.shadowStrength, box.on ? Mathf::Clamp01(box.sun->shadowStrength) : 0.0f);
     // A few centimetres towards the light, as a fraction of the shadow box's depth, keeps lit
     // surfaces from shadowing themselves without lifting shadows off the objects that cast them.
-    glUniform1f(u.shadowBias, shadows ? 0.04f / (radius * 8.0f) : 0.0f);
-    glUniform1f(u.shadowNormalOffset, 1.5f * 2.0f * radius / static_cast<float>(shadowSize_));
-    glUniform3f(u.cameraPosition, camPos.x, camPos.y, camPos.z);
+    glUniform1f(u.shadowBias, box.on ? 0.04f / (box.radius * 8.0f) : 0.0f);
+    glUniform1f(u.shadowNormalOffset, 1.5f * 2.0f * box.radius / static_cast<float>(shadowSize_));
+    glUniform3f(u.cameraPosition, view.position.x, view.position.y, view.position.z);
     const Color fogColor =
         cam.clearFlags == CameraClearFlags::SolidColor ? cam.backgroundColor : look.skyHorizonColor;
     SetColor3(u.fogColor, fogColor);
@@ -444,26 +476,29 @@ void WorldRenderer::DrawCamera(World& world, const Camera& cam, const OverlayCon
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
+}
 
+void WorldRenderer::DrawSurfaces(const std::vector<Item>& items, bool blended) {
+    surface_->Use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glDisable(GL_BLEND);
-    CollectPieces(opaque_, false);
-    MakeBatches(true);
-    DrawBatches();
-    if (sky) {
-        DrawSky(cam, viewProjection, world);
-        surface_->Use();
-        glEnable(GL_CULL_FACE);
+    if (blended) {
+        // Blended over what is behind, leaving the depth as the opaque surfaces left it.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
     }
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    CollectPieces(transparent_, true);
-    MakeBatches(false);
+    CollectPieces(items, blended);
+    MakeBatches(!blended);
     DrawBatches();
+}
+
+void WorldRenderer::EndCamera() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -627,7 +662,7 @@ void WorldRenderer::DrawSky(const Camera& cam, const Matrix4x4& viewProjection, 
     SetColor3(skyTop_, look.skyTopColor);
     SetColor3(skyHorizon_, look.skyHorizonColor);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     glDepthMask(GL_TRUE);
     ++drawCalls_;
 }

@@ -22,6 +22,7 @@ class Light;
 class Renderer;
 class Mesh;
 class RenderScene;
+class RenderSettings;
 }  // namespace engine
 
 namespace engine::gl {
@@ -167,8 +168,20 @@ class WorldRenderer {
     void DrawFirstShadowMap(World& world);
 
     void DrawView(World& world, const OverlayContext& placement, int targetWidth, int targetHeight);
+    // One camera's picture: its shadow map, then its surfaces, sky and see-through surfaces.
     void DrawCamera(World& world, const Camera& cam, const OverlayContext& placement, int targetWidth,
                     int targetHeight);
+    struct CameraView;  // its view-projection and position
+    static CameraView ViewOf(const Camera& cam);
+    // The camera's shadow box, its map drawn unless the frame's first map was drawn for it.
+    ShadowBox ShadowMapFor(World& world, const Camera& cam);
+    void BeginCamera(const Camera& cam, bool sky, int x, int y, int w, int h);
+    // Fills opaque_ and transparent_ with what the camera sees, in drawing order.
+    void SortVisible(const RenderScene& scene, const CameraView& view);
+    void SetSurfaceUniforms(const RenderSettings& look, const Camera& cam, const CameraView& view,
+                            const ShadowBox& box);
+    void DrawSurfaces(const std::vector<Item>& items, bool blended);
+    void EndCamera();
     // Turns the items into batches: with `merge`, copies of the same mesh, range and texture become
     // one batch, and the batches go near to far; without it, the items' order is kept.
     void CollectPieces(const std::vector<Item>& items, bool blended);
@@ -181,13 +194,15 @@ class WorldRenderer {
     // Scales the view up into the game's rectangle of the bound framebuffer, clearing only the bars.
     void Composite(const RenderTarget& view, const FrameLayout& layout);
 
-    std::unique_ptr<ShaderProgram> surface_, shadow_, sky_, composite_;
+    std::unique_ptr<ShaderProgram> surface_, shadow_, sky_, composite_, tintedComposite_;
     std::unique_ptr<SurfaceUniforms> u_;
     int shadowLightVp_ = -1;
     int skyInverseVp_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, compositeView_ = -1,
-        compositeScale_ = -1, compositeOffset_ = -1;
+        tintedView_ = -1, compositeScale_ = -1, compositeOffset_ = -1;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
     int shadowSize_ = 2048;
+    // The sky's grid: its rows a few degrees of view apart, where the gradient is steepest too.
+    static constexpr int kSkyColumns = 8, kSkyRows = 48;
     Quality quality_;
     std::vector<Camera*> cameras_;
     const Camera* shadowDrawnFor_ = nullptr;  // whose map DrawFirstShadowMap drew this frame

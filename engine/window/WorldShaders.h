@@ -132,50 +132,65 @@ out vec4 oColor;
 void main() { oColor = vec4(1.0); }
 )";
 
-// The sky: one triangle over the whole viewport, coloured by the height of the view direction. The
-// far-plane point is linear across the screen before its divide, so the corners work it out.
+// The sky: a grid over the whole viewport (SKY_COLUMNS x SKY_ROWS cells, two triangles each, made
+// from the vertex index), coloured by the height of the view direction at its corners and blended
+// across: on a software renderer the gradient's normalize and pow a pixel cost more than the rest
+// of the sky's drawing, and the grid is too fine to show.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
-out vec4 vFar;
+uniform vec3 uCameraPosition;
+uniform vec3 uTopColor;
+uniform vec3 uHorizonColor;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    const int kCorner[6] = int[6](0, 1, 2, 2, 1, 3);
+    int cell = gl_VertexID / 6, corner = kCorner[gl_VertexID - cell * 6];
+    vec2 grid = vec2(float(cell % SKY_COLUMNS + (corner & 1)), float(cell / SKY_COLUMNS + (corner >> 1)));
+    vec2 p = grid / vec2(float(SKY_COLUMNS), float(SKY_ROWS)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vColor = mix(uHorizonColor, uTopColor, pow(up, 0.6));
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec4 vFar;
-uniform vec3 uCameraPosition;
-uniform vec3 uTopColor;
-uniform vec3 uHorizonColor;
+in vec3 vColor;
 out vec4 oColor;
-void main() {
-    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
-    float up = clamp(dir.y, 0.0, 1.0);
-    oColor = vec4(mix(uHorizonColor, uTopColor, pow(up, 0.6)), 1.0);
-}
+void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 // The 3D view drawn at a reduced size, scaled up into the game's rectangle of the window: one
-// triangle over the rectangle, in place of the window's clear.
+// rectangle (two triangles) over it, in place of the window's clear. A software renderer copies a
+// rectangle that only samples one texture (no tint) by its own fast path, not a shader a pixel.
 inline constexpr const char* kCompositeVertex = R"(
 out vec2 vUv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    const int kCorner[6] = int[6](0, 1, 2, 2, 1, 3);
+    int c = kCorner[gl_VertexID];
+    vec2 p = vec2(float(c & 1), float(c >> 1));
     vUv = p;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// uTint: the screen's dims folded in (rgb * scale + offset; see UiRenderer).
+// With TINT, the screen's dims folded in (rgb * scale + offset; see UiRenderer).
 inline constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uView;
+#ifdef TINT
 uniform vec3 uTintScale;
 uniform vec3 uTintOffset;
+#endif
 out vec4 oColor;
-void main() { oColor = vec4(texture(uView, vUv).rgb * uTintScale + uTintOffset, 1.0); }
+void main() {
+#ifdef TINT
+    oColor = vec4(texture(uView, vUv).rgb * uTintScale + uTintOffset, 1.0);
+#else
+    oColor = vec4(texture(uView, vUv).rgb, 1.0);
+#endif
+}
 )";
 
 }  // namespace engine::gl::shaders
