@@ -28,11 +28,13 @@ asan: deps
 test-asan: asan
 	@scripts/run-tests build/asan $(CTEST_ARGS)
 
-# The second compiler: everything built with clang++, its warnings as errors too.
+# The second compiler, its warnings as errors too: make clang builds what the game is made of (the
+# binary, its window module and the app library); make test-clang builds everything and runs it.
 clang: deps
 	@cmake --preset clang >/dev/null && cmake --build --preset clang -j $(JOBS)
 
-test-clang: clang
+test-clang: deps
+	@cmake --preset clang >/dev/null && cmake --build --preset clang-tests -j $(JOBS)
 	@scripts/run-tests build/clang $(CTEST_ARGS)
 
 bench: build
