@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "game/toolkit/GameUtils.h"
 #include "game/toolkit/QVNEvents.h"
 #include "game/toolkit/QVNLists.h"
+#include "game/toolkit/QVNSfxEvent.h"
 #include "game/toolkit/Singletons.h"
 #include "game/toolkit/SwipeControl.h"
 
@@ -50,6 +53,29 @@ TEST(EventBus, DeliversToListenersOfTheRecordTypeOnly) {
     QVNEventManager::TriggerEvent(Ping{9});
     EXPECT_EQ(a.got, std::vector<int>{7});
     EXPECT_FALSE(QVNEventManager::SubscriptionExists(typeid(Ping), &a));
+}
+
+namespace {
+struct SfxListener : QVNEventListener<QVNSfxEvent>, QVNEventListener<Ping> {
+    std::vector<std::string> clips;
+    int pings = 0;
+    void OnQVNEvent(QVNSfxEvent e) override { clips.push_back(e.ClipToPlay ? e.ClipToPlay->name() : "-"); }
+    void OnQVNEvent(Ping) override { ++pings; }
+};
+}  // namespace
+
+TEST(EventBus, SoundEffectEventCarriesItsClipToItsListenersOnly) {
+    SfxListener l;
+    QVNEventManager::AddListener<QVNSfxEvent>(&l);
+    QVNSfxEvent::Trigger(AudioClip::Create("coin", 480, 1, 48000));
+    QVNEventManager::TriggerEvent(Ping{1});
+    QVNSfxEvent::Trigger(nullptr);
+    QVNEventManager::RemoveListener<QVNSfxEvent>(&l);
+    QVNSfxEvent::Trigger(AudioClip::Create("late", 480, 1, 48000));
+    EXPECT_EQ(l.clips, (std::vector<std::string>{"coin", "-"}));
+    EXPECT_EQ(l.pings, 0);  // listening for one record type is not listening for the others
+    ASSERT_NE(QVNSfxEvent::e, nullptr);
+    EXPECT_EQ(QVNSfxEvent::e->ClipToPlay->name(), "late");  // the shared record holds the last one
 }
 
 namespace {
