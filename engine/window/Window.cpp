@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/persist/SaveWriter.h"
 #include "engine/platform/Application.h"
 #include "engine/window/GlShader.h"
 #include "engine/window/Letterbox.h"
@@ -48,12 +47,6 @@ constexpr bool kInPage = false;
 
 SDL_Window* Sdl(void* w) {
     return static_cast<SDL_Window*>(w);
-}
-
-std::string KeyName(SDL_Keycode key) {
-    std::string name = SDL_GetKeyName(key);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
 }
 
 #if defined(SIXER_GL_DEBUG) && !defined(__EMSCRIPTEN__)
@@ -213,155 +206,9 @@ void Window::ToggleFullscreen() {
     UpdateSize();
 }
 
-bool Window::PollEvents(InputState& input) {
-    SDL_Event e;
-    bool keepRunning = true;
-#ifdef __EMSCRIPTEN__
-    UpdateSize();  // the page's size and pixel ratio can change at any time (rotation, zoom)
-#endif
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                keepRunning = false;
-                break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                // A phone may end a game in the background without a word: store everything now.
-                SaveWriter::Shared().Drain();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                    SaveWriter::Shared().Drain();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESIZED)
-                    UpdateSize();
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE && !kInPage)
-                    keepRunning = false;  // a page is closed by its tab
-                if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-                input.QueueKeyDown(KeyName(e.key.keysym.sym));
-                break;
-            case SDL_KEYUP:
-                input.QueueKeyUp(KeyName(e.key.keysym.sym));
-                break;
-            case SDL_MOUSEBUTTONDOWN: {
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID ||
-                    fingers_[0].used)
-                    break;
-                bool inside = false;
-                const Vector2 p =
-                    ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), &inside);
-                if (!inside) break;  // a press on the bars is not a press in the game
-                pointerDown_ = true;
-                input.QueuePointerDown(p, true);
-                break;
-            }
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID ||
-                    !pointerDown_ || fingers_[0].used)
-                    break;
-                pointerDown_ = false;
-                input.QueuePointerUp(
-                    ToGame(static_cast<float>(e.button.x), static_cast<float>(e.button.y), nullptr));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || fingers_[0].used) break;
-                input.QueuePointerMove(
-                    ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), nullptr));
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                bool inside = false;
-                const Vector2 p = ToGame(e.tfinger.x * static_cast<float>(windowW_),
-                                         e.tfinger.y * static_cast<float>(windowH_), &inside);
-                const int64_t sdlId = static_cast<int64_t>(e.tfinger.fingerId);
-                int slot = -1;
-                for (int i = 0; i < kFingers; ++i)
-                    if (fingers_[i].used && fingers_[i].sdlId == sdlId) slot = i;
-                if (e.type == SDL_FINGERDOWN) {
-                    if (!inside || slot >= 0) break;
-                    // Finger 0 is the primary pointer, as on a phone; it is free unless the mouse has it.
-                    for (int i = pointerDown_ ? 1 : 0; i < kFingers && slot < 0; ++i)
-                        if (!fingers_[i].used) slot = i;
-                    if (slot < 0) break;
-                    fingers_[slot] = {true, sdlId};
-                    if (slot == 0) {
-                        pointerDown_ = true;
-                        input.QueuePointerDown(p, true);
-                    } else {
-                        input.QueueTouch(slot, TouchPhase::Began, p);
-                    }
-                    break;
-                }
-                if (slot < 0) break;
-                const bool up = e.type == SDL_FINGERUP;
-                if (slot == 0) {
-                    if (up) {
-                        pointerDown_ = false;
-                        input.QueuePointerUp(p);
-                    } else {
-                        input.QueuePointerMove(p);
-                    }
-                } else {
-                    input.QueueTouch(slot, up ? TouchPhase::Ended : TouchPhase::Moved, p);
-                }
-                if (up) fingers_[slot].used = false;
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    return keepRunning;
-}
-
 void Window::SetSize(int width, int height) {
     SDL_SetWindowSize(Sdl(window_), width, height);
     UpdateSize();
-}
-
-void Window::SimulateMouseButton(Vector2 p, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = SDL_GetWindowID(Sdl(window_));
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(p.x);
-    e.button.y = static_cast<Sint32>(p.y);
-    SDL_PushEvent(&e);
-}
-
-void Window::SimulateMouseMove(Vector2 p) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = SDL_GetWindowID(Sdl(window_));
-    e.motion.x = static_cast<Sint32>(p.x);
-    e.motion.y = static_cast<Sint32>(p.y);
-    SDL_PushEvent(&e);
-}
-
-void Window::SimulateKey(const std::string& name, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.windowID = SDL_GetWindowID(Sdl(window_));
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = SDL_GetKeyFromName(name.c_str());
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
-    SDL_PushEvent(&e);
-}
-
-void Window::SimulateFinger(int64_t fingerId, Vector2 p, TouchPhase phase) {
-    SDL_Event e{};
-    e.type = phase == TouchPhase::Began ? SDL_FINGERDOWN
-                                        : (phase == TouchPhase::Ended ? SDL_FINGERUP : SDL_FINGERMOTION);
-    e.tfinger.fingerId = static_cast<SDL_FingerID>(fingerId);
-    e.tfinger.x = windowW_ > 0 ? p.x / static_cast<float>(windowW_) : 0.0f;
-    e.tfinger.y = windowH_ > 0 ? p.y / static_cast<float>(windowH_) : 0.0f;
-    SDL_PushEvent(&e);
 }
 
 std::string Window::rendererName() const {

@@ -4,12 +4,15 @@
 //
 // The left mouse button is the primary pointer and also finger 0, as on a phone; real touches keep
 // their finger ids. Positions are the game's screen pixels, origin bottom-left, bars removed.
-// Escape and closing the window ask to quit; F11 toggles full screen.
+// Escape and closing the window ask to quit; F11 toggles full screen. The window and its context
+// are Window.cpp; the events' translation and the test hooks that feed it, WindowEvents.cpp.
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Rect.h"
 #include "engine/input/Input.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -87,6 +90,14 @@ class Window {
 
   private:
     void UpdateSize();
+    // Event translation (WindowEvents.cpp); those that return bool return false for a quit.
+    bool Translate(const SDL_Event& e, InputState& input);
+    bool OnWindowEvent(const SDL_Event& e);
+    bool OnKeyDown(const SDL_Event& e, InputState& input);
+    void OnMouseDown(const SDL_Event& e, InputState& input);
+    void OnMouseUp(const SDL_Event& e, InputState& input);
+    void OnFinger(const SDL_Event& e, InputState& input);
+    void FingerDown(int64_t sdlId, Vector2 p, InputState& input);
     Vector2 ToGame(float windowX, float windowY, bool* inside) const;
 
     void* window_ = nullptr;   // SDL_Window
