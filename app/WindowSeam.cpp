@@ -1,8 +1,17 @@
-// The entry point of the window module: the engine, the game and the app it calls are the loading
-// game's own, exported by its binary.
-#include "app/WindowModule.h"
+// The window's side of the seam: where the window's code is linked in (tests, benchmarks, the
+// browser build) OpenWindow runs it straight away; in the native game's module the entry point below
+// is what the game calls, with the engine, the game and the app that the game's binary exports.
+#include "app/WindowSeam.h"
 
 #include <string_view>
+
+namespace app {
+
+WindowRun OpenWindow(const Options& options, const Script* script, content::GameHost& host) {
+    return RunWindow(options, script, host);
+}
+
+}  // namespace app
 
 extern "C" __attribute__((visibility("default"))) void sixer_run_window(const app::Options* options,
                                                                         const app::Script* script,

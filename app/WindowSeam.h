@@ -1,8 +1,8 @@
 #pragma once
-// Where the window's code comes from. The native game keeps it in a module of its own
-// (sixer-window.so beside the binary), loaded only when a window is opened, so a headless run never
-// maps SDL2, OpenGL and the libraries they bring. The tests, the benchmarks and the browser build
-// link it in.
+// The seam between the game and its window's code. The native game keeps that code in a module of
+// its own (sixer-window.so beside the binary), loaded only when a window is opened, so a headless
+// run never maps SDL2, OpenGL and the libraries they bring (WindowSeamLoader.cpp). The tests, the
+// benchmarks and the browser build link it in (WindowSeam.cpp, which is also the module's entry).
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "app/WindowRunner.h"

@@ -1,5 +1,6 @@
-// The native game's window: its code loaded from the module beside the binary when a window opens.
-#include "app/WindowModule.h"
+// The native game's side of the seam: the window's code loaded from the module beside the binary
+// when a window opens.
+#include "app/WindowSeam.h"
 
 #include <dlfcn.h>
 
