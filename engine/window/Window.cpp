@@ -17,14 +17,6 @@
 #include "engine/window/GlShader.h"
 #include "engine/window/Letterbox.h"
 
-// The GL driver and the desktop bus that SDL opens keep a few allocations for the life of the
-// process; sanitizer builds' leak checker is told to leave them out of its report.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:libGLdispatch.so\nleak:libgallium\nleak:libLLVM\n"
-           "leak:libSDL2-2.0.so\nleak:libX11.so\n";
-}
-
 #ifdef __EMSCRIPTEN__
 extern "C" void sixer_page_renderer(char* out, int size);  // web/library.js
 #endif
