@@ -1,7 +1,7 @@
 #pragma once
-// The game's pictures drawn by code, each painted smooth (several samples a pixel) when first
-// drawn: the HUD's white shapes that the images tint, a few coloured ones (coin, diamond), the items'
-// icons. The HUD's are made once and shared.
+// The game's pictures drawn by code, each painted smooth (several samples a pixel, by
+// engine/render/ShapeRaster) when first drawn: the HUD's white shapes that the images tint, a few
+// coloured ones (coin, diamond), the items' icons. The HUD's are made once and shared.
 #include <string_view>
 
 #include "engine/core/Color.h"
