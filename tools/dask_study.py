@@ -37,7 +37,7 @@ def run_shard(sixer, content_dir, design_file, flags, first, count, build_sha, c
     from `design_file` (the variant's GameData.json bytes) over a copy of the content beside it."""
     import socket
     where = socket.gethostname()
-    if not os.path.isfile(sixer) or study.sha256_file(sixer) != build_sha:
+    if not os.path.isfile(sixer) or study.kept_sha256_file(sixer) != build_sha:
         got = study.sha256_file(sixer)[:16] if os.path.isfile(sixer) else "missing"
         raise RuntimeError(f"refused: worker {where}: {sixer} is not the driver's build (SHA-256 {got}, wanted {build_sha[:16]})")
     scratch = tempfile.mkdtemp(prefix="sixer-shard-")
@@ -49,7 +49,7 @@ def run_shard(sixer, content_dir, design_file, flags, first, count, build_sha, c
             with open(os.path.join(made, "data", "GameData.json"), "wb") as f:
                 f.write(data)
             content_dir = made
-        if not study.is_content(content_dir) or study.sha256_folder(content_dir) != content_sha:
+        if not study.is_content(content_dir) or study.kept_sha256_folder(content_dir) != content_sha:
             raise RuntimeError(f"refused: worker {where}: the content folder {content_dir} is not the study's "
                            f"(SHA-256 wanted {content_sha[:16]})")
         out = os.path.join(scratch, "out")

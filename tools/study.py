@@ -53,17 +53,51 @@ def sha256_file(path):
     return h.hexdigest()
 
 
-def sha256_folder(folder):
-    """The folder's regular files in the byte order of their relative paths, each as the path, a
-    NUL, its size in decimal, a NUL and its bytes (as `sixer simulate` hashes the content folder)."""
+# A worker checks the same sixer and content for every shard it runs: each hash is kept with the
+# size, modification time and inode of every file it read, and read again when one of them changes.
+_KEPT_HASHES = {}
+
+
+def _stamp(path):
+    st = os.stat(path)
+    return st.st_size, st.st_mtime_ns, st.st_ino
+
+
+def _folder_files(folder):
     files = []
     for root, _, names in os.walk(folder):
         for name in names:
             path = os.path.join(root, name)
             if os.path.isfile(path):
                 files.append((os.path.relpath(path, folder).replace(os.sep, "/").encode(), path))
+    return sorted(files)
+
+
+def kept_sha256_file(path):
+    """sha256_file, computed again only when the file changed since the last call."""
+    key = ("file", os.path.abspath(path))
+    stamp = _stamp(path)
+    kept = _KEPT_HASHES.get(key)
+    if not kept or kept[0] != stamp:
+        kept = _KEPT_HASHES[key] = (stamp, sha256_file(path))
+    return kept[1]
+
+
+def kept_sha256_folder(folder):
+    """sha256_folder, computed again only when a file of the folder was added, removed or changed."""
+    key = ("folder", os.path.abspath(folder))
+    stamp = tuple((rel, _stamp(path)) for rel, path in _folder_files(folder))
+    kept = _KEPT_HASHES.get(key)
+    if not kept or kept[0] != stamp:
+        kept = _KEPT_HASHES[key] = (stamp, sha256_folder(folder))
+    return kept[1]
+
+
+def sha256_folder(folder):
+    """The folder's regular files in the byte order of their relative paths, each as the path, a
+    NUL, its size in decimal, a NUL and its bytes (as `sixer simulate` hashes the content folder)."""
     h = hashlib.sha256()
-    for rel, path in sorted(files):
+    for rel, path in _folder_files(folder):
         h.update(rel + b"\0" + str(os.path.getsize(path)).encode() + b"\0")
         with open(path, "rb") as f:
             for block in iter(lambda: f.read(1 << 16), b""):
