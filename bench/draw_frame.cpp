@@ -197,23 +197,33 @@ class Flight {
     State want_ = State::START;
 };
 
-void DrawMoment(benchmark::State& state, Moment moment) {
+// The flight's frame time by size, with the default drawing (BM_DrawFrame).
+std::map<std::pair<int, int>, double>& FlightFrames() {
+    static std::map<std::pair<int, int>, double> frames;
+    return frames;
+}
+
+// Draws the moment over and over as the window does (with `renderScale`, as --render-scale asks;
+// 0: the default); returns the frame time in milliseconds (0 when it could not).
+double DrawMoment(benchmark::State& state, Moment moment, float renderScale = 0.0f) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     engine::ScopedLogCapture quiet;
     engine::Window window;
-    if (!OpenWindow(window, w, h, state)) return;
+    if (!OpenWindow(window, w, h, state)) return 0.0;
     const bool software = engine::IsSoftwareRenderer(window.rendererName());
     std::string error;
     {
-        engine::gl::FramePainter painter(app::ChooseDrawing(app::Options{}, software));
+        app::Options options;
+        options.renderScale = renderScale;
+        engine::gl::FramePainter painter(app::ChooseDrawing(options, software));
         if (!painter.Init(error)) {
             state.SkipWithError(error.c_str());
-            return;
+            return 0.0;
         }
         Flight flight(w, h, moment);
         if (!flight.ready()) {
             state.SkipWithError("the game did not reach the moment to draw");
-            return;
+            return 0.0;
         }
         painter.Fit(w, h);
         painter.Draw(flight.world(), w, h, 0, 0);  // uploads the meshes and textures once
@@ -234,6 +244,7 @@ void DrawMoment(benchmark::State& state, Moment moment) {
             state.counters["x_floor"] = ms / floor->second;
         state.counters["draw_calls"] = painter.world().drawCalls() + painter.ui().drawCalls();
         state.counters["view_scale"] = painter.choice().ViewScale(w, h);
+        return ms;
     }
 }
 
@@ -292,7 +303,15 @@ void BM_Upscale(benchmark::State& state) {
 }
 
 void BM_DrawFrame(benchmark::State& state) {
-    DrawMoment(state, Moment::Flight);
+    const double ms = DrawMoment(state, Moment::Flight);
+    if (ms > 0.0) FlightFrames()[{state.range(0), state.range(1)}] = ms;
+}
+// The flight with its 3D view drawn at the screen's full size (--render-scale 1), over the default:
+// what the default's reduced view saves.
+void BM_FullSizeView(benchmark::State& state) {
+    const double ms = DrawMoment(state, Moment::Flight, 1.0f);
+    const auto frame = FlightFrames().find({state.range(0), state.range(1)});
+    if (ms > 0.0 && frame != FlightFrames().end()) state.counters["x_default"] = ms / frame->second;
 }
 void BM_DrawMeter(benchmark::State& state) {
     DrawMoment(state, Moment::Meter);
@@ -305,6 +324,7 @@ BENCHMARK(BM_Floor)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMill
 BENCHMARK(BM_EmptyFrame)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Upscale)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullSizeView)->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawMeter)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawResult)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->UseRealTime();
 
