@@ -5,7 +5,7 @@
 
 #include "content/hud/HudArt.h"
 #include "engine/animation/Animator.h"
-#include "engine/platform/Haptics.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/scene/World.h"
-
 namespace engine {
 
 void InputState::QueuePointerDown(Vector2 position, bool asTouch) {
@@ -143,14 +141,18 @@ bool InputState::GetKeyUp(std::string_view name) const {
 }
 
 namespace {
+const InputState* g_current = nullptr;
+
 const InputState& State() {
     static InputState fallback;
-    World* w = World::Current();
-    return w ? w->input() : fallback;
+    return g_current ? *g_current : fallback;
 }
 }  // namespace
 
 namespace Input {
+void SetCurrent(const InputState* state) {
+    g_current = state;
+}
 bool GetMouseButtonDown(int button) {
     return State().GetMouseButtonDown(button);
 }

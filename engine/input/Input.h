@@ -105,8 +105,11 @@ class InputState {
     InputObserver* observer_ = nullptr;
 };
 
-// The names game code uses; they read the current world's input.
+// The names game code uses (and Screen's below); they read the current world's input.
 namespace Input {
+// The input they read: the world sets its own as it becomes current, and nullptr as it goes (the
+// names then read an empty input).
+void SetCurrent(const InputState* state);
 bool GetMouseButtonDown(int button);
 bool GetMouseButton(int button);
 bool GetMouseButtonUp(int button);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/persist/AtomicFile.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Threads.h"
 
 namespace engine {
@@ -54,6 +55,7 @@ SaveWriter& SaveWriter::Shared() {
     if (!writer) {
         writer = std::make_unique<SaveWriter>(SharedMode());
         owner = getpid();
+        Application::SetBeforeDataPathChange([] { Shared().Drain(); });
     }
     return *writer;
 }

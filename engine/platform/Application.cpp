@@ -8,8 +8,6 @@
 #include <sys/socket.h>
 #endif
 
-#include "engine/persist/SaveWriter.h"
-
 namespace engine::Application {
 
 namespace {
@@ -21,6 +19,7 @@ std::string& ContentPath() {
     static std::string path = SIXER_SOURCE_CONTENT_DIR;
     return path;
 }
+void (*g_beforeDataPathChange)() = nullptr;
 }  // namespace
 
 const std::string& contentPath() {
@@ -39,8 +38,12 @@ const std::string& persistentDataPath() {
 void SetPersistentDataPath(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     // Writes handed over for the old folder finish there before anyone moves on.
-    if (path != DataPath()) SaveWriter::Shared().Drain();
+    if (path != DataPath() && g_beforeDataPathChange) g_beforeDataPathChange();
     DataPath() = std::move(path);
+}
+
+void SetBeforeDataPathChange(void (*hook)()) {
+    g_beforeDataPathChange = hook;
 }
 
 std::string DataFilePath(const std::string& fileName) {

@@ -15,6 +15,9 @@ namespace Application {
 // in memory only, which is what most tests want.
 const std::string& persistentDataPath();
 void SetPersistentDataPath(std::string path);
+// Called by SetPersistentDataPath before the folder changes to another: the save writer
+// (engine/persist) sets it, to finish in the old folder the writes it was handed.
+void SetBeforeDataPathChange(void (*hook)());
 
 // The folder the game's content is read from (design data, fonts). Set once by the program at
 // start; until then the source tree's content (in the browser: /content, packed with the page).

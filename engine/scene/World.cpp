@@ -9,10 +9,17 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+
+// Time's and Input's names read the current world's clock and input.
+void SetCurrent(World* w) {
+    g_current = w;
+    Time::SetCurrent(w ? &w->time() : nullptr);
+    Input::SetCurrent(w ? &w->input() : nullptr);
 }
+}  // namespace
 
 World::World() {
-    g_current = this;
+    SetCurrent(this);
     // Room for what a busy frame holds at once, so the lists do not grow in the middle of a round.
     pendingStart_.reserve(64);
     sequences_.reserve(64);
@@ -21,14 +28,14 @@ World::World() {
 
 World::~World() {
     Shutdown();
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this) SetCurrent(nullptr);
 }
 
 World* World::Current() {
     return g_current;
 }
 void World::MakeCurrent() {
-    g_current = this;
+    SetCurrent(this);
 }
 
 GameObject* World::AddObject(std::string name, std::unique_ptr<Transform> transform, Transform* parent) {

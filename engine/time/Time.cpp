@@ -1,16 +1,19 @@
 #include "engine/time/Time.h"
 
-#include "engine/scene/World.h"
-
 namespace engine::Time {
 
 namespace {
+TimeState* g_current = nullptr;
+
 TimeState& State() {
     static TimeState fallback;
-    World* w = World::Current();
-    return w ? w->time() : fallback;
+    return g_current ? *g_current : fallback;
 }
 }  // namespace
+
+void SetCurrent(TimeState* state) {
+    g_current = state;
+}
 
 float deltaTime() {
     return State().deltaTime;

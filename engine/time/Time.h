@@ -22,6 +22,9 @@ struct TimeState {
 
 // The names game code uses; they read and write the current world's clock.
 namespace Time {
+// The clock they use: the world sets its own as it becomes current, and nullptr as it goes (the
+// names then use a clock of their own).
+void SetCurrent(TimeState* state);
 float deltaTime();
 float unscaledDeltaTime();
 float fixedDeltaTime();

@@ -6,9 +6,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/persist/PlayerPrefs.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/Haptics.h"
 #include "engine/scene/World.h"
 #include "engine/sceneload/SceneManager.h"
 #include "engine/time/Time.h"

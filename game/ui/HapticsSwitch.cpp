@@ -1,6 +1,6 @@
 #include "game/ui/HapticsSwitch.h"
 
-#include "engine/platform/Haptics.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

@@ -1,4 +1,4 @@
-// The world's timed sequences and delayed calls.
+// The world's timed sequences and delayed calls: the runner of engine/sequence's coroutines.
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -8,10 +8,6 @@ namespace engine {
 
 namespace {
 constexpr double kDueSlack = 1e-6;  // float steps that sum to a wait's length still end it
-}
-
-void Sequence::promise_type::unhandled_exception() {
-    Debug::LogError("A timed sequence ended with an exception");
 }
 
 namespace detail {

@@ -1,4 +1,4 @@
-#include "engine/platform/Haptics.h"
+#include "engine/haptics/Haptics.h"
 
 #include "engine/persist/PlayerPrefs.h"
 
