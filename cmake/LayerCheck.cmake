@@ -48,3 +48,41 @@ foreach(case ${LAYER_CASES})
       PASS_REGULAR_EXPRESSION "${pattern}(: No such file or directory|' file not found)")
   endif()
 endforeach()
+
+# The include check (scripts/check-includes): the source tree passes, and each way round the layers
+# the compiler cannot see is refused with its file and line, on a tree of one file made for the case.
+# A relative include compiles (it is looked up beside the including file, past the include roots),
+# so only the check stops it; the engine's folders share one include root, so only the check keeps
+# them to engine/folders.txt.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CHECK_INCLUDES ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-includes)
+add_test(NAME layering.includes.source COMMAND ${CHECK_INCLUDES} --root ${PROJECT_SOURCE_DIR})
+set(INCLUDE_CASES
+  # name | file | its text | what the check must say
+  "up|game/round/Door.cpp|#include \"../../content/scenes/StartScene.h\"|game/round/Door.cpp:1: .* climbs by a relative path"
+  "here|game/round/Door.cpp|#include \"./GameManager.h\"|Door.cpp:1: .* climbs"
+  "midway|game/round/Door.cpp|#include \"engine/scene/../../content/scenes/StartScene.h\"|Door.cpp:1: .* climbs"
+  "angle|game/round/Door.cpp|// a door\n  #  include <../content/scenes/StartScene.h>|Door.cpp:2: #include <\\.\\./content/scenes/StartScene.h> climbs"
+  "absolute|game/round/Door.cpp|#include \"/usr/include/SDL2/SDL.h\"|Door.cpp:1: .* is an absolute path"
+  "edge|engine/time/Clock.cpp|#include \"engine/scene/World.h\"|engine/time/Clock.cpp:1: engine/time may not include engine/scene"
+  "unlisted|engine/gadgets/Gadget.cpp|#include \"engine/core/Log.h\"|engine/gadgets is not in engine/folders.txt"
+  "allowed|engine/physics/Step.cpp|#include \"engine/scene/World.h\"\n#include <vector>|no include climbs"
+  "cycle|engine/folders.txt|core:\ntime: scene\nscene: core time|engine/time uses engine/scene, which is not listed above it")
+foreach(case ${INCLUDE_CASES})
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 file)
+  list(GET case 2 text)
+  list(GET case 3 expected)
+  set(root ${PROJECT_BINARY_DIR}/include_check/${name})
+  file(REMOVE_RECURSE ${root})
+  file(WRITE ${root}/${file} "${text}\n")
+  set(graph ${PROJECT_SOURCE_DIR}/engine/folders.txt)
+  if(file STREQUAL "engine/folders.txt")
+    set(graph ${root}/${file})
+  endif()
+  set(test layering.includes.${name})
+  add_test(NAME ${test} COMMAND ${CHECK_INCLUDES} --root ${root} --graph ${graph})
+  set_tests_properties(${test} PROPERTIES LABELS layering PASS_REGULAR_EXPRESSION "${expected}")
+endforeach()
+set_tests_properties(layering.includes.source PROPERTIES LABELS layering)
