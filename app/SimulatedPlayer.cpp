@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "app/SimulatedPlayerSession.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
+#include "game/ball/BallRotater.h"
 #include "game/ball/BallScript.h"
 #include "game/ball/BlobShadow.h"
 #include "game/camera/CameraScript.h"
@@ -112,7 +114,11 @@ bool PlayerRun::Boot(std::string& error) {
     // Heard after the spawner's own: the pickups of the hit are laid by then.
     GameManager::OnBallHit.Add(&launchSpeed_, [this](engine::Vector3 force, engine::Vector3) {
         launchSpeed_ = force.magnitude();
-        pickupsLaid_ = static_cast<int>(world_.FindObjectsOfType<Collectables>().size());
+        const std::vector<Collectables*> laid = world_.FindObjectsOfType<Collectables>();
+        pickupsLaid_ = static_cast<int>(laid.size());
+        // A pickup's animator only spins and bobs its model.
+        for (Collectables* pickup : laid)
+            if (auto* spin = pickup->GetComponent<engine::Animator>()) spin->SetEnabled(false);
     });
     Collectables::OnCollectable_Collect.Add(&pickupsCollected_,
                                             [this](CollectablesType) { ++pickupsCollected_; });
@@ -124,9 +130,10 @@ bool PlayerRun::Boot(std::string& error) {
     return true;
 }
 
-// The player reads the game, not the screen: what only changes the picture (the ball's shadow, the
-// far clip plane, scenery hidden from the view) is not worked out.
+// The player reads the game, not the screen: what only changes the picture (the ball's shadow and
+// spin, the far clip plane, scenery hidden from the view, the pickups' spin) is not worked out.
 void PlayerRun::LookAway() {
+    for (BallRotater* spin : world_.FindObjectsOfType<BallRotater>(true)) spin->SetEnabled(false);
     for (BlobShadow* shadow : world_.FindObjectsOfType<BlobShadow>(true)) shadow->SetEnabled(false);
     for (HideBlockingElement* hide : world_.FindObjectsOfType<HideBlockingElement>(true))
         hide->SetEnabled(false);
