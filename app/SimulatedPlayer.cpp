@@ -218,7 +218,7 @@ bool PlayerRun::WatchFlight(RoundRow& row, std::string& error) {
     while (session_.CurrentState() != State::RESULTUI) {
         if (session_.Clock() > until) {
             error = std::string("the flight never came to its result (stuck at ") +
-                    GamePlayStateName(session_.CurrentState()) + ")";
+                    EnumName(session_.CurrentState()) + ")";
             return false;
         }
         if (!SkipShownWait(error)) return false;
@@ -270,7 +270,7 @@ bool PlayerRun::BackToMeter(RoundRow& row, std::string& error) {
     while (session_.CurrentState() != State::METERTAP) {
         if (session_.Clock() > until) {
             error = std::string("the round never came back to the meter (stuck at ") +
-                    GamePlayStateName(session_.CurrentState()) + ")";
+                    EnumName(session_.CurrentState()) + ")";
             return false;
         }
         if (session_.CurrentState() == State::ONBOARDING_UI) {

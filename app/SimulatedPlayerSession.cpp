@@ -64,14 +64,14 @@ bool Session::Run(std::vector<ScriptCommand> commands, std::string& error) {
         return true;
     });
     if (runner.Run() == kExitOk) return true;
-    error = "the round stopped at " + std::string(GamePlayStateName(CurrentState())) + " (see the log above)";
+    error = "the round stopped at " + EnumName(CurrentState()) + " (see the log above)";
     return false;
 }
 
 ScriptCommand Session::WaitState(State s, double timeout) {
     ScriptCommand c;
     c.kind = ScriptCommand::Kind::WaitState;
-    c.text = GamePlayStateName(s);
+    c.text = EnumName(s);
     c.timeout = timeout;
     return c;
 }

@@ -100,14 +100,12 @@ class SixerHost : public content::GameHost {
     std::optional<std::string> StateName(engine::World& world) override {
         const GameManager* gm = Find(world);
         if (!gm) return std::nullopt;
-        return std::string(GamePlayStateName(gm->_CurrentGamePlayState));
+        return EnumName(gm->_CurrentGamePlayState);
     }
 
     std::vector<std::string> StateNames() const override {
-        std::vector<std::string> names;
-        for (int s = 0; s <= static_cast<int>(GameManager::GamePlayState::ONBOARDING); ++s)
-            names.emplace_back(GamePlayStateName(static_cast<GameManager::GamePlayState>(s)));
-        return names;
+        const auto& names = EnumInfo<GameManager::GamePlayState>::names;
+        return {names.begin(), names.end()};
     }
 
     std::optional<std::string_view> ScreenName(engine::World& world) override {
@@ -190,7 +188,7 @@ class SixerHost : public content::GameHost {
             return content::HostResult::Failed;
         }
         Json o;
-        o["state"] = GamePlayStateName(gm->_CurrentGamePlayState);
+        o["state"] = EnumName(gm->_CurrentGamePlayState);
         o["time"] = Number(world.time().time);
         o["unscaledTime"] = Number(world.time().unscaledTime);
         o["frame"] = world.time().frameCount;

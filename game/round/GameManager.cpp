@@ -48,7 +48,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::SetCurrentState(GamePlayState GamePlayState_) {
-    Log("SetCurrentState GamePlayState_ is :- ", GamePlayStateName(GamePlayState_));
+    Log("SetCurrentState GamePlayState_ is :- ", Named(GamePlayState_));
     _UpdateDelegate = nullptr;
     _CurrentGamePlayState = GamePlayState_;
     if (OnGamePlayStateSetEvent.HasSubscribers()) OnGamePlayStateSetEvent.Raise(GamePlayState_);

@@ -19,6 +19,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "game/data/EnumNames.h"
 #include "game/round/GamePlayStateEvent.h"
 #include "game/round/LaunchData.h"
 #include "game/round/MetertapType.h"
@@ -220,4 +221,9 @@ class GameManager : public engine::Component {
     engine::SequenceHandle mResultDelay;
 };
 
-const char* GamePlayStateName(GameManager::GamePlayState state);
+template <>
+struct EnumInfo<GameManager::GamePlayState> {
+    static constexpr std::array<std::string_view, 9> names = {
+        "START",    "METERTAP",      "BallCOME",      "BALLHIT",   "BALLDISTANCEUI",
+        "RESULTUI", "LEVEL_UPGRADE", "ONBOARDING_UI", "ONBOARDING"};
+};

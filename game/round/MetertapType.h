@@ -2,6 +2,11 @@
 // The meter band a tap landed in; it chooses how many pickups the shot lays out.
 #include <cstdint>
 
+#include "game/data/EnumNames.h"
+
 enum class MetertapType : int32_t { PERFECT = 0, YELLOW = 1, GREEN = 2 };
 
-const char* MetertapTypeName(MetertapType type);
+template <>
+struct EnumInfo<MetertapType> {
+    static constexpr std::array<std::string_view, 3> names = {"PERFECT", "YELLOW", "GREEN"};
+};

@@ -28,7 +28,7 @@ MetertapType GameManager::GetCurrMeterType(float finalRot_) const {
         type = MetertapType::GREEN;
     else if (Within(minYellowRot, a, maxYellowRot))
         type = MetertapType::YELLOW;
-    engine::Debug::Log(std::string("Final Meter Type _ is :- ") + MetertapTypeName(type));
+    engine::Debug::Log("Final Meter Type _ is :- ", Named(type));
     return type;
 }
 

@@ -3,5 +3,3 @@
 #include <cstdint>
 
 enum class TextType : int32_t { None = 0, WhatAShot = 1, Nice = 2, Good = 3, AlmostThere = 4 };
-
-const char* TextTypeName(TextType type);
