@@ -201,19 +201,13 @@ void Swing(AnimationClip& c, engine::AnimationCurve yaw, engine::AnimationCurve 
     c.SetCurve("Body/Torso", "Transform", "localEulerAngles.y", std::move(twist));
 }
 
-}  // namespace
-
-BatsmanBuild BuildBatsman(engine::World& world) {
-    BatsmanBuild out;
-    engine::GameObject* root = world.CreateGameObject("Batsman");
-    root->transform()->SetPosition(kCrease);
-
-    out.podium = Shape(world, "LevelPodium", root->transform(), Mesh::Cylinder(1.1f, 0.3f, 32),
-                       Color::FromBytes(240, 190, 50), {0.3f, 0.15f, 0.0f});
-    Shape(world, "Star", out.podium->transform(), Mesh::Cylinder(0.7f, 0.32f, 5),
+// The level-up podium under him, with gold rays across the sky behind, facing the level-up camera.
+engine::GameObject* BuildPodium(engine::World& world, engine::Transform* root) {
+    engine::GameObject* podium = Shape(world, "LevelPodium", root, Mesh::Cylinder(1.1f, 0.3f, 32),
+                                       Color::FromBytes(240, 190, 50), {0.3f, 0.15f, 0.0f});
+    Shape(world, "Star", podium->transform(), Mesh::Cylinder(0.7f, 0.32f, 5),
           Color::FromBytes(255, 240, 150));
-    // Behind him, gold rays across the sky, facing the level-up camera.
-    engine::GameObject* rays = Node(world, "Rays", out.podium->transform(), {-0.1f, 1.9f, -4.5f});
+    engine::GameObject* rays = Node(world, "Rays", podium->transform(), {-0.1f, 1.9f, -4.5f});
     for (int i = 0; i < 12; ++i) {
         engine::GameObject* ray = Shape(world, "Ray", rays->transform(), Mesh::Box({0.5f, 7.0f, 0.01f}),
                                         Color(1.0f, 0.85f, 0.3f, i % 2 == 0 ? 0.35f : 0.2f), {},
@@ -224,49 +218,59 @@ BatsmanBuild BuildBatsman(engine::World& world) {
           {0, 0, 0.02f}, {90, 0, 0}, true)
         ->GetComponent<engine::MeshRenderer>()
         ->shadowCastingMode = engine::ShadowCastingMode::Off;
-    out.podium->SetActive(false);
+    podium->SetActive(false);
+    return podium;
+}
 
-    engine::GameObject* body = Node(world, "Body", root->transform());
-    auto* torso =
-        Shape(world, "Torso", body->transform(), Mesh::Capsule(0.24f, 0.8f), Color::white(), {0, 1.15f, 0});
-    auto* legL = Shape(world, "LegL", body->transform(), Mesh::Capsule(0.1f, 0.85f), Color::white(),
-                       {0, 0.43f, 0.12f});
-    auto* legR = Shape(world, "LegR", body->transform(), Mesh::Capsule(0.1f, 0.85f), Color::white(),
-                       {0, 0.43f, -0.12f});
-    auto* head = Shape(world, "Head", body->transform(), Mesh::Sphere(0.17f), kSkin, {0, 1.72f, 0});
-
+// The parts an avatar colours, the props it may wear, and the hand that holds the bats.
+struct Body {
+    engine::GameObject *torso, *legL, *legR, *head, *arm, *hand;
     std::vector<engine::GameObject*> props;
-    {
-        engine::Transform* h = head->transform();
-        auto* cap =
-            Shape(world, "Cap", h, Mesh::Sphere(0.18f, 16, 8), Color::FromBytes(30, 60, 160), {0, 0.05f, 0});
-        Shape(world, "Visor", cap->transform(), Mesh::Box({0.22f, 0.02f, 0.12f}),
-              Color::FromBytes(30, 60, 160), {0.16f, -0.02f, 0});
-        auto* helmet = Shape(world, "Helmet", h, Mesh::Sphere(0.2f, 16, 10), Color::FromBytes(20, 40, 110),
-                             {0, 0.03f, 0});
-        Shape(world, "Grille", helmet->transform(), Mesh::Box({0.04f, 0.16f, 0.24f}), Color::gray(),
-              {0.19f, -0.08f, 0});
-        auto* band = Shape(world, "Headband", h, Mesh::Cylinder(0.175f, 0.05f, 20),
-                           Color::FromBytes(220, 30, 30), {0, 0.06f, 0});
-        auto* glasses = Shape(world, "Glasses", h, Mesh::Box({0.04f, 0.06f, 0.26f}),
-                              Color::FromBytes(15, 15, 20), {0.16f, 0.02f, 0});
-        auto* pads = Node(world, "Pads", body->transform());
-        Shape(world, "PadL", pads->transform(), Mesh::Box({0.16f, 0.55f, 0.14f}), Color::white(),
-              {0.06f, 0.35f, 0.12f});
-        Shape(world, "PadR", pads->transform(), Mesh::Box({0.16f, 0.55f, 0.14f}), Color::white(),
-              {0.06f, 0.35f, -0.12f});
-        props = {cap, helmet, band, glasses, pads};
-    }
+};
+
+Body BuildBody(engine::World& world, engine::Transform* root) {
+    Body b;
+    engine::GameObject* body = Node(world, "Body", root);
+    b.torso =
+        Shape(world, "Torso", body->transform(), Mesh::Capsule(0.24f, 0.8f), Color::white(), {0, 1.15f, 0});
+    b.legL = Shape(world, "LegL", body->transform(), Mesh::Capsule(0.1f, 0.85f), Color::white(),
+                   {0, 0.43f, 0.12f});
+    b.legR = Shape(world, "LegR", body->transform(), Mesh::Capsule(0.1f, 0.85f), Color::white(),
+                   {0, 0.43f, -0.12f});
+    b.head = Shape(world, "Head", body->transform(), Mesh::Sphere(0.17f), kSkin, {0, 1.72f, 0});
+
+    engine::Transform* h = b.head->transform();
+    auto* cap =
+        Shape(world, "Cap", h, Mesh::Sphere(0.18f, 16, 8), Color::FromBytes(30, 60, 160), {0, 0.05f, 0});
+    Shape(world, "Visor", cap->transform(), Mesh::Box({0.22f, 0.02f, 0.12f}), Color::FromBytes(30, 60, 160),
+          {0.16f, -0.02f, 0});
+    auto* helmet =
+        Shape(world, "Helmet", h, Mesh::Sphere(0.2f, 16, 10), Color::FromBytes(20, 40, 110), {0, 0.03f, 0});
+    Shape(world, "Grille", helmet->transform(), Mesh::Box({0.04f, 0.16f, 0.24f}), Color::gray(),
+          {0.19f, -0.08f, 0});
+    auto* band = Shape(world, "Headband", h, Mesh::Cylinder(0.175f, 0.05f, 20), Color::FromBytes(220, 30, 30),
+                       {0, 0.06f, 0});
+    auto* glasses = Shape(world, "Glasses", h, Mesh::Box({0.04f, 0.06f, 0.26f}), Color::FromBytes(15, 15, 20),
+                          {0.16f, 0.02f, 0});
+    auto* pads = Node(world, "Pads", body->transform());
+    Shape(world, "PadL", pads->transform(), Mesh::Box({0.16f, 0.55f, 0.14f}), Color::white(),
+          {0.06f, 0.35f, 0.12f});
+    Shape(world, "PadR", pads->transform(), Mesh::Box({0.16f, 0.55f, 0.14f}), Color::white(),
+          {0.06f, 0.35f, -0.12f});
+    b.props = {cap, helmet, band, glasses, pads};
 
     engine::GameObject* shoulder = Node(world, "Shoulder", body->transform(), {0, 1.45f, 0}, {0, 95, 10});
-    auto* arm = Shape(world, "Arm", shoulder->transform(), Mesh::Capsule(0.07f, 0.6f), kSkin, {0.28f, 0, 0},
-                      {0, 0, 90});
-    engine::GameObject* hand = Node(world, "Hand", shoulder->transform(), {0.55f, 0, 0}, {0, 0, -35});
-    auto* gloves = Shape(world, "Gloves", hand->transform(), Mesh::Sphere(0.09f), Color::white());
-    props.push_back(gloves);
+    b.arm = Shape(world, "Arm", shoulder->transform(), Mesh::Capsule(0.07f, 0.6f), kSkin, {0.28f, 0, 0},
+                  {0, 0, 90});
+    b.hand = Node(world, "Hand", shoulder->transform(), {0.55f, 0, 0}, {0, 0, -35});
+    b.props.push_back(Shape(world, "Gloves", b.hand->transform(), Mesh::Sphere(0.09f), Color::white()));
+    return b;
+}
 
+// One bat a level in the hand, all hidden; the one for the player's level is shown by the game.
+void BuildBats(engine::World& world, engine::Transform* hand, BatsmanBuild& out) {
     for (const BatLook& b : kBats) {
-        engine::GameObject* bat = Node(world, std::string("Bat_") + b.name, hand->transform());
+        engine::GameObject* bat = Node(world, std::string("Bat_") + b.name, hand);
         Shape(world, "Handle", bat->transform(), Mesh::Cylinder(0.035f, 0.34f, 10), b.handle, {0.17f, 0, 0},
               {0, 0, 90});
         engine::GameObject* h = Shape(world, "Head", bat->transform(), b.headMesh(), b.head,
@@ -275,19 +279,16 @@ BatsmanBuild BuildBatsman(engine::World& world) {
         bat->SetActive(false);
         out.bats.push_back(bat);
     }
-    engine::GameObject* glow = Shape(world, "ParticleBat", hand->transform(), Mesh::Sphere(0.35f, 16, 10),
-                                     Color(1.0f, 0.85f, 0.2f, 0.45f), {0.6f, 0, 0}, {}, true);
-    // A light effect: it casts no shadow on the pitch.
-    glow->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
-    glow->SetActive(false);
+}
 
-    // Where the ball meets the bat at the contact frame of each swing.
-    engine::GameObject* normalHit =
-        Node(world, "NormalBallHitPoint", nullptr, {0.35f, kGroundHeight + 1.1f, 0.0f});
-    engine::GameObject* perfectHit =
-        Node(world, "PerfectBallHitPoint", nullptr, {0.35f, kGroundHeight + 1.2f, 0.1f});
+// The swings, idles and celebrations. Contact happens where the shoulder's yaw crosses 0 (bat across
+// the crease).
+struct Clips {
+    std::shared_ptr<engine::AnimatorController> controller;
+    std::shared_ptr<AnimationClip> normal, perfect;
+};
 
-    // Clips. Contact happens where the shoulder's yaw crosses 0 (bat across the crease).
+Clips BuildClips(BatsmanBuild& out) {
     const float normalContact = 0.251f * kNormalSwingLength;
     const float perfectContact = 0.439f * kPerfectSwingLength;
     auto tapIdle = Clip("POC_Cricket_Idle", 1.6f);
@@ -330,15 +331,18 @@ BatsmanBuild BuildBatsman(engine::World& world) {
               Smooth({{0, b.idleLift}, {1, b.idleLift + 5}, {2, b.idleLift}}), Smooth({{0, 0}, {2, 0}}));
         out.batIdleClips.push_back(idle);
     }
+    return {controller, normal, perfect};
+}
 
-    root->AddComponent<engine::Animator>()->SetController(engine::AnimatorControllerPtr(controller));
+// Each avatar's colours on the body's parts and the props it wears.
+void DressAvatars(engine::GameObject* root, const Body& body) {
     auto* looks = root->AddComponent<PlayerCutomization>();
-    looks->_allPropList.assign(props.begin(), props.end());
-    auto* torsoR = torso->GetComponent<engine::MeshRenderer>();
-    auto* legLR = legL->GetComponent<engine::MeshRenderer>();
-    auto* legRR = legR->GetComponent<engine::MeshRenderer>();
-    auto* headR = head->GetComponent<engine::MeshRenderer>();
-    auto* armR = arm->GetComponent<engine::MeshRenderer>();
+    looks->_allPropList.assign(body.props.begin(), body.props.end());
+    auto* torsoR = body.torso->GetComponent<engine::MeshRenderer>();
+    auto* legLR = body.legL->GetComponent<engine::MeshRenderer>();
+    auto* legRR = body.legR->GetComponent<engine::MeshRenderer>();
+    auto* headR = body.head->GetComponent<engine::MeshRenderer>();
+    auto* armR = body.arm->GetComponent<engine::MeshRenderer>();
     looks->_allMateraiList = {torsoR, legLR, legRR, headR, armR};
     for (int id = 0; id < static_cast<int>(std::size(kAvatars)); ++id) {
         const AvatarLook& a = kAvatars[id];
@@ -347,7 +351,7 @@ BatsmanBuild BuildBatsman(engine::World& world) {
         info.myId = id;
         for (const char* prop : a.props) {
             if (!prop) continue;
-            for (engine::GameObject* p : props)
+            for (engine::GameObject* p : body.props)
                 if (p->name == prop) info.requireObjectList.push_back(p);
         }
         info.charactermaterialColorHolderList = {{torsoR, 0, a.shirt},
@@ -357,8 +361,10 @@ BatsmanBuild BuildBatsman(engine::World& world) {
                                                  {armR, 0, a.skin}};
         looks->characterInfoContainerList.push_back(std::move(info));
     }
+}
 
-    // The icons, from the same looks the models wear.
+// The icons, from the same looks the models wear.
+void DrawIcons(BatsmanBuild& out) {
     const engine::Color shade(0.75f, 0.75f, 0.75f, 1.0f);
     for (const BatLook& b : kBats)
         out.batIcons.push_back({hudart::BatIcon(b.art, b.head, b.handle),
@@ -374,18 +380,46 @@ BatsmanBuild BuildBatsman(engine::World& world) {
         }
         out.avatarIcons.push_back({hudart::AvatarIcon(art, false), hudart::AvatarIcon(art, true)});
     }
+}
+
+}  // namespace
+
+BatsmanBuild BuildBatsman(engine::World& world) {
+    BatsmanBuild out;
+    engine::GameObject* root = world.CreateGameObject("Batsman");
+    root->transform()->SetPosition(kCrease);
+    out.podium = BuildPodium(world, root->transform());
+    const Body body = BuildBody(world, root->transform());
+    BuildBats(world, body.hand->transform(), out);
+    engine::GameObject* glow =
+        Shape(world, "ParticleBat", body.hand->transform(), Mesh::Sphere(0.35f, 16, 10),
+              Color(1.0f, 0.85f, 0.2f, 0.45f), {0.6f, 0, 0}, {}, true);
+    // A light effect: it casts no shadow on the pitch.
+    glow->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
+    glow->SetActive(false);
+    // Where the ball meets the bat at the contact frame of each swing.
+    engine::GameObject* normalHit =
+        Node(world, "NormalBallHitPoint", nullptr, {0.35f, kGroundHeight + 1.1f, 0.0f});
+    engine::GameObject* perfectHit =
+        Node(world, "PerfectBallHitPoint", nullptr, {0.35f, kGroundHeight + 1.2f, 0.1f});
+
+    const Clips clips = BuildClips(out);
+    root->AddComponent<engine::Animator>()->SetController(engine::AnimatorControllerPtr(clips.controller));
+    DressAvatars(root, body);
+    DrawIcons(out);
 
     auto* player = root->AddComponent<PlayerScript>();
     player->_NormalBallHitPoint = normalHit;
     player->_PerfectBallHitPoint = perfectHit;
     player->_ParticleBat = glow;
-    player->_NormalClip = normal;
-    player->_PerfectClip = perfect;
+    player->_NormalClip = clips.normal;
+    player->_PerfectClip = clips.perfect;
     player->ANIM_IDLE_STATE = "POC_Cricket_Idle";
     player->ANIM_PERFECT_STATE = "PerfectShot";
     player->ANIM_NORMAL_STATE = "NormalShot";
     player->_CelebrationAnimList = {"Celebrate_Jump", "Celebrate_Wave"};
-    player->_animatorOverrideController = std::make_shared<engine::AnimatorOverrideController>(controller);
+    player->_animatorOverrideController =
+        std::make_shared<engine::AnimatorOverrideController>(clips.controller);
     out.player = player;
     return out;
 }
