@@ -66,6 +66,46 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
+namespace {
+
+// The top of a block of text `blockHeight` high in `rect`, by the vertical part of the alignment.
+float BlockTop(TextAnchor alignment, const Rect& rect, float blockHeight) {
+    switch (alignment) {
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight:
+            return rect.center().y + blockHeight * 0.5f;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight:
+            return rect.yMin() + blockHeight;
+        default:
+            return rect.yMax();
+    }
+}
+
+// The left end of a line `width` wide in `rect`, by the horizontal part of the alignment.
+float LineLeft(TextAnchor alignment, const Rect& rect, float width) {
+    switch (alignment) {
+        case TextAnchor::UpperCenter:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::LowerCenter:
+            return rect.center().x - width * 0.5f;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight:
+            return rect.xMax() - width;
+        default:
+            return rect.xMin();
+    }
+}
+
+bool IsSpace(const TextElement& e) {
+    return e.kind == TextElement::Kind::Glyph && e.codepoint == kSpace;
+}
+
+}  // namespace
+
 void TextLayout::Build(std::string_view text, const TextSettings& settings, const Rect& rect) {
     elements.clear();
     lines_.clear();
@@ -77,9 +117,22 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
     const float ascender = font.ascender() * size;
     const float descender = font.descender() * size;
     const float lineStep = font.lineHeight() * size * settings.lineSpacing;
-    const bool wrap = settings.wrap && rect.width > 0.0f;
 
-    // Pass 1: elements with x relative to their line, spaces kept (as Glyph kSpace) for breaking.
+    BreakLines(text, settings, font, size, settings.wrap && rect.width > 0.0f, rect.width);
+    MeasureLines();
+    lineCount = static_cast<int>(lines_.size());
+    const float blockHeight = ascender - descender + lineStep * static_cast<float>(lineCount - 1);
+    preferredHeight = text.empty() ? 0.0f : blockHeight;
+    PlaceLines(settings.alignment, rect, BlockTop(settings.alignment, rect, blockHeight), ascender, descender,
+               lineStep, size);
+    // The spaces were kept for breaking and measuring only.
+    elements.erase(std::remove_if(elements.begin(), elements.end(), IsSpace), elements.end());
+}
+
+// Elements with x relative to their line, spaces kept (as Glyph kSpace) for breaking; a word that
+// would cross `width` moves to a new line when `wrap` says so.
+void TextLayout::BreakLines(std::string_view text, const TextSettings& settings, Font& font, float size,
+                            bool wrap, float width) {
     float pen = 0.0f;
     size_t lastSpace = SIZE_MAX;  // element index of the last space on this line
     lines_.push_back({0, 0.0f});
@@ -112,8 +165,8 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
             e.codepoint = cp == '\t' ? kSpace : cp;
             advance = font.Metrics(e.codepoint).advance * size;
         }
-        const bool isSpace = e.kind == TextElement::Kind::Glyph && e.codepoint == kSpace;
-        if (wrap && !isSpace && pen > 0.0f && pen + advance > rect.width + 1e-3f) {
+        const bool isSpace = IsSpace(e);
+        if (wrap && !isSpace && pen > 0.0f && pen + advance > width + 1e-3f) {
             const size_t lineFirst = lines_.back().first;
             if (lastSpace != SIZE_MAX && lastSpace >= lineFirst) {
                 // Move the word after the last space to a new line.
@@ -136,8 +189,10 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
         elements.push_back(e);
         pen += advance;
     }
+}
 
-    // Line widths, without the spaces at either end.
+// Line widths, without the spaces at either end.
+void TextLayout::MeasureLines() {
     for (size_t l = 0; l < lines_.size(); ++l) {
         const size_t first = lines_[l].first;
         const size_t end = l + 1 < lines_.size() ? lines_[l + 1].first : elements.size();
@@ -145,49 +200,19 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
         float width = 0.0f;
         for (size_t k = first; k < end; ++k) {
             const TextElement& e = elements[k];
-            if (e.kind == TextElement::Kind::Glyph && e.codepoint == kSpace) continue;
+            if (IsSpace(e)) continue;
             width = e.box.x + e.box.width;
         }
         lines_[l].width = width;
         preferredWidth = std::max(preferredWidth, lines_[l].width);
     }
-    lineCount = static_cast<int>(lines_.size());
-    const float blockHeight = ascender - descender + lineStep * static_cast<float>(lineCount - 1);
-    preferredHeight = text.empty() ? 0.0f : blockHeight;
+}
 
-    float top = rect.yMax();
-    switch (settings.alignment) {
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight:
-            top = rect.center().y + blockHeight * 0.5f;
-            break;
-        case TextAnchor::LowerLeft:
-        case TextAnchor::LowerCenter:
-        case TextAnchor::LowerRight:
-            top = rect.yMin() + blockHeight;
-            break;
-        default:
-            break;
-    }
-
-    // Pass 2: place each line and drop the spaces.
+// Each line's elements at their place in `rect`, the first line's top at `top`.
+void TextLayout::PlaceLines(TextAnchor alignment, const Rect& rect, float top, float ascender,
+                            float descender, float lineStep, float size) {
     for (size_t l = 0; l < lines_.size(); ++l) {
-        float x = rect.xMin();
-        switch (settings.alignment) {
-            case TextAnchor::UpperCenter:
-            case TextAnchor::MiddleCenter:
-            case TextAnchor::LowerCenter:
-                x = rect.center().x - lines_[l].width * 0.5f;
-                break;
-            case TextAnchor::UpperRight:
-            case TextAnchor::MiddleRight:
-            case TextAnchor::LowerRight:
-                x = rect.xMax() - lines_[l].width;
-                break;
-            default:
-                break;
-        }
+        const float x = LineLeft(alignment, rect, lines_[l].width);
         const float baseline = top - ascender - lineStep * static_cast<float>(l);
         const size_t end = l + 1 < lines_.size() ? lines_[l + 1].first : elements.size();
         for (size_t k = lines_[l].first; k < end; ++k) {
@@ -204,11 +229,6 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
             }
         }
     }
-    elements.erase(std::remove_if(elements.begin(), elements.end(),
-                                  [](const TextElement& e) {
-                                      return e.kind == TextElement::Kind::Glyph && e.codepoint == kSpace;
-                                  }),
-                   elements.end());
 }
 
 }  // namespace engine

@@ -65,6 +65,11 @@ struct TextLayout {
         size_t first = 0;  // index into elements
         float width = 0.0f;
     };
+    void BreakLines(std::string_view text, const TextSettings& settings, Font& font, float size, bool wrap,
+                    float width);
+    void MeasureLines();
+    void PlaceLines(TextAnchor alignment, const Rect& rect, float top, float ascender, float descender,
+                    float lineStep, float size);
     std::vector<Line> lines_;
 };
 
