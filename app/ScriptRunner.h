@@ -39,6 +39,12 @@ class ScriptRunner {
     bool Frame();  // false when the run must end now
     // Carries the current command on: kNeedFrame, kNext, or the exit code that ends the run.
     int Advance(const ScriptCommand& c);
+    // Advance's steps for the commands that take more than a line.
+    int Press(const ScriptCommand& c, bool entering);
+    int ReloadDesign(const ScriptCommand& c);
+    int WaitFor(const ScriptCommand& c, bool entering);
+    int Click(const ScriptCommand& c, bool entering);
+    int Save(const ScriptCommand& c);
     bool Finish(int code);
     std::string Where(const ScriptCommand& c) const;
 
