@@ -4,7 +4,7 @@ efficiency (rate with W workers / (W x the rate with one)). Run it on idle cores
 
     flock /work/bench.lock taskset -c 4-11 /usr/bin/python3 tools/dask_bench.py build/release/sixer
 
-usage: dask_bench.py SIXER [--players N] [--rounds R] [--workers 1,2,4,8]
+usage: dask_bench.py SIXER [--players N] [--rounds R] [--workers 1,2,4,8] [--content-dir DIR]
 """
 
 import argparse
@@ -23,6 +23,7 @@ def main(argv):
     p.add_argument("--players", type=int, default=32)
     p.add_argument("--rounds", type=int, default=100)
     p.add_argument("--workers", default="1,2,4,8")
+    p.add_argument("--content-dir", help="the content the players play (default: sixer's own)")
     args = p.parse_args(argv)
     from distributed import Client, LocalCluster
     sixer = os.path.abspath(args.sixer)
@@ -38,7 +39,7 @@ def main(argv):
             runner = dask_study.ClusterRunner(client, 1)
             with tempfile.TemporaryDirectory() as out:
                 start = time.monotonic()
-                runner(sixer, None, out, flags, report=False)
+                runner(sixer, args.content_dir and os.path.abspath(args.content_dir), out, flags, report=False)
                 seconds = time.monotonic() - start
         rate = runner.rounds / seconds
         base = base or rate
