@@ -174,8 +174,8 @@ class ScreenTimes {
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kBrowserPaced = true;
-constexpr int kSoftwarePagePixels = 400 * 888;
-extern "C" int sixer_page_canvas_pixels(int fallback);  // web/library.js
+constexpr int kSoftwarePicturePixels = 400 * 711;
+extern "C" int sixer_page_picture_pixels(int fallback);  // web/library.js
 #else
 constexpr bool kBrowserPaced = false;
 #endif
@@ -369,10 +369,10 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
     if (o.renderScale <= 0.0f && !software && s.window.pixelRatio() > 2.0f)
         choice.renderScale = 2.0f / s.window.pixelRatio();
     // Drawn on the processor (SwiftShader: a browser without a usable GPU), every pixel of the page
-    // costs, the UI's too: the canvas keeps to about a small phone's pixels and the browser scales
-    // it up, soft but smooth.
+    // costs, the UI's too: the game's picture keeps to about a small phone's pixels (400 x 711) and
+    // the browser scales the canvas up, soft but smooth.
     if (o.renderScale <= 0.0f && software)
-        s.window.LimitPagePixels(sixer_page_canvas_pixels(kSoftwarePagePixels));
+        s.window.LimitPicturePixels(sixer_page_picture_pixels(kSoftwarePicturePixels));
 #endif
     s.painter = std::make_unique<engine::gl::FramePainter>(choice);
     engine::Debug::Log("drawing with " + rendererName + (software ? " (software)" : "") + ": " +

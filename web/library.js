@@ -18,13 +18,13 @@ mergeInto(LibraryManager.library, {
         stringToUTF8(name ? String(name) : '', out, size);
     },
 
-    // The most pixels the canvas may have on a renderer that draws on the processor: `fallback`,
-    // or ?canvas-pixels=N for measuring (0: the device's full pixel ratio).
-    sixer_page_canvas_pixels: function(fallback) {
-        var asked = typeof location !== 'undefined' ? new URLSearchParams(location.search).get('canvas-pixels') : null;
+    // The most pixels the game's picture may have on a renderer that draws on the processor:
+    // `fallback`, or ?picture-pixels=N for measuring (0: the device's full pixel ratio).
+    sixer_page_picture_pixels: function(fallback) {
+        var asked = typeof location !== 'undefined' ? new URLSearchParams(location.search).get('picture-pixels') : null;
         if (asked === null) return fallback;
         if (/^\d{1,9}$/.test(asked)) return Number(asked);
-        console.warn('sixer: ?canvas-pixels= wants a whole number of pixels, not "' + asked + '"');
+        console.warn('sixer: ?picture-pixels= wants a whole number of pixels, not "' + asked + '"');
         return fallback;
     },
 

@@ -42,6 +42,18 @@ function phases(lines) {
 }
 
 // --- The browser: Chromium over the DevTools pipe.
+// SwiftShader's worker threads pin themselves to the first N processors, N being how many this
+// process may use (taskset -c 12,13 puts them on 0 and 1, outside the pin, among whatever runs
+// there): every thread of the browser is pinned back once the page draws.
+const cores = fs.readFileSync('/proc/self/status', 'utf8').match(/^Cpus_allowed_list:\s*(\S+)/m)[1];
+function pinBrowser(root) {
+  const pids = [root];
+  for (let i = 0; i < pids.length; i++) {
+    const kids = spawnSync('pgrep', ['-P', String(pids[i])], { encoding: 'utf8' }).stdout.split('\n').filter(Boolean);
+    pids.push(...kids.map(Number));
+  }
+  for (const pid of pids) spawnSync('taskset', ['-a', '-cp', cores, String(pid)], { stdio: 'ignore' });
+}
 function findChromium() {
   if (process.env.SIXER_CHROMIUM) return process.env.SIXER_CHROMIUM;
   for (const dir of (process.env.PATH || '').split(':'))
@@ -89,10 +101,12 @@ async function browserRun(url, size) {
     // A first visit fills the caches; the second is the warm one.
     await page('Page.navigate', { url });
     if (!await waitLine('GamePlayState_ is :- METERTAP', 120)) throw new Error('the page did not reach the meter');
+    pinBrowser(chrome.pid);
     await evaluate(`new Promise((r) => setTimeout(r, 2000))`);
     lines.length = 0;
     await page('Page.navigate', { url });
     if (!await waitLine('GamePlayState_ is :- METERTAP', 120)) throw new Error('the warm visit did not reach the meter');
+    pinBrowser(chrome.pid);
     const firstFrameMs = await evaluate('window.sixerPage && sixerPage.firstFrameMs');
     const canvas = await evaluate('[Module.canvas.width, Module.canvas.height]');
     const drawing = lines.find((l) => l.startsWith('drawing with ')) || '';
@@ -129,13 +143,13 @@ const url = `http://127.0.0.1:${server.address().port}/?log=1&fps-log=1${process
 const f = (v) => (Number.isFinite(v) ? v.toFixed(1).padStart(5) : '    -');
 console.log(`web fps: ${os.cpus().length} processors here, pinned to ${spawnSync('nproc').stdout.toString().trim()}`);
 let failed = false;
-// Each size as the page draws it (on SwiftShader its canvas keeps to a small phone's pixels and the
-// browser scales it up), and a phone-sized one at its full pixel ratio too (?canvas-pixels=0), the
+// Each size as the page draws it (on SwiftShader the game's picture keeps to a small phone's pixels
+// and the browser scales the canvas up), and a phone-sized one at its full pixel ratio too (?picture-pixels=0), the
 // figures behind that limit; the native game in a window of as many pixels as the page's canvas.
 const runs = [];
 for (const size of sizes) {
   runs.push({ size, query: '' });
-  if (size.ratio > 1 && !process.env.NO_FULL_RATIO) runs.push({ size, query: '&canvas-pixels=0', note: ', the full pixel ratio' });
+  if (size.ratio > 1 && !process.env.NO_FULL_RATIO) runs.push({ size, query: '&picture-pixels=0', note: ', the full pixel ratio' });
 }
 for (const { size, query, note = '' } of runs) {
   const px = `${Math.round(size.w * size.ratio)}x${Math.round(size.h * size.ratio)}`;

@@ -161,8 +161,11 @@ void Window::UpdateSize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
-    if (pagePixels_ > 0 && cssW * cssH * ratio * ratio > static_cast<double>(pagePixels_))
-        ratio = std::sqrt(static_cast<double>(pagePixels_) / std::max(1.0, cssW * cssH));
+    // A limit counts the game's picture, the 9:16 part of the canvas: the bars cost little.
+    const double pictureW = std::min(cssW, cssH * Letterbox::kAspect);
+    const double picture = pictureW * pictureW / Letterbox::kAspect;
+    if (picturePixels_ > 0 && picture * ratio * ratio > static_cast<double>(picturePixels_))
+        ratio = std::sqrt(static_cast<double>(picturePixels_) / std::max(1.0, picture));
     const int w = std::max(1, static_cast<int>(cssW * ratio + 0.5)),
               h = std::max(1, static_cast<int>(cssH * ratio + 0.5));
     int cw = 0, ch = 0;

@@ -68,10 +68,11 @@ class Window {
     void SimulateKey(const std::string& name, bool down);
     void SimulateFinger(int64_t fingerId, Vector2 windowPoint, TouchPhase phase);
 
-    // In a page: the canvas has at most `pixels` pixels (0: the device's full pixel ratio), the
-    // browser scaling it up; for renderers that draw on the processor.
-    void LimitPagePixels(long long pixels) {
-        pagePixels_ = pixels;
+    // In a page: the game's picture (the 9:16 part of the canvas) has at most `pixels` pixels (0: the
+    // device's full pixel ratio), the browser scaling the canvas up; for renderers that draw on the
+    // processor.
+    void LimitPicturePixels(long long pixels) {
+        picturePixels_ = pixels;
         UpdateSize();
     }
 
@@ -112,7 +113,7 @@ class Window {
     };
     Finger fingers_[kFingers];
     int windowW_ = 0, windowH_ = 0, drawableW_ = 0, drawableH_ = 0;
-    long long pagePixels_ = 0;
+    long long picturePixels_ = 0;
     Rect game_;
 };
 
