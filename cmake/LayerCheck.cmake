@@ -1,51 +1,78 @@
-# The layering, checked in the test suite: each case is one line of source, `#include "<header>"`,
-# built as the layer's own sources are (its include root, its library). A header from a layer above
-# must fail with the header not found; an allowed header must build, so that a failure means the
-# include and not the set-up. The cases are built by the tests, one at a time, not by the build.
+# The layering, checked in the test suite: each case is one line of source, `#include "<header>"`
+# (or `#include <header>` for a third-party one, written with its <>), built as the layer's own
+# sources are (its include root, its library, the third-party libraries it sees: sixer_compile_as).
+# A header from a layer above must fail with the header not found, a third-party header the layer
+# may not use with the header not found or its fence's message (cmake/Layers.cmake); an allowed
+# header must build, so that a failure means the include and not the set-up. The cases are built
+# by the tests, one at a time, not by the build.
 find_package(GTest REQUIRED)
 set(LAYER_CASES
-  # layer         header                            expected
-  "engine         game/round/GameManager.h          fails"
-  "engine         engine/window/Window.h            fails"
-  "engine         engine/scene/World.h              builds"
-  "window         game/round/GameManager.h          fails"
-  "window         engine/window/Window.h            builds"
-  "game           content/scenes/StartScene.h       fails"
-  "game           engine/window/Window.h            fails"
-  "game           game/round/GameManager.h          builds"
-  "content        app/App.h                         fails"
-  "content        content/scenes/StartScene.h       builds"
-  "app            app/App.h                         builds"
-  "tests-engine   game/round/GameManager.h          fails"
-  "tests-engine   tests/support/TempDir.h           builds"
-  "tests-game     content/scenes/StartScene.h       fails")
+  # layer         header                               expected
+  "engine         game/round/GameManager.h             fails"
+  "engine         engine/window/Window.h               fails"
+  "engine         engine/scene/World.h                 builds"
+  "window         game/round/GameManager.h             fails"
+  "window         engine/window/Window.h               builds"
+  "game           content/scenes/StartScene.h          fails"
+  "game           engine/window/Window.h               fails"
+  "game           game/round/GameManager.h             builds"
+  "content        app/App.h                            fails"
+  "content        content/scenes/StartScene.h          builds"
+  "app            app/App.h                            builds"
+  "tests-engine   game/round/GameManager.h             fails"
+  "tests-engine   tests/support/TempDir.h              builds"
+  "tests-game     content/scenes/StartScene.h          fails"
+  # Third-party headers: SDL and OpenGL in engine/window/ and app/, Bullet in engine/physics/.
+  "window         <SDL.h>                              builds"
+  "window         <SDL2/SDL.h>                         builds"
+  "window         <epoxy/gl.h>                         builds"
+  "window         <btBulletDynamicsCommon.h>           fails"
+  "app            <SDL2/SDL.h>                         builds"
+  "app            <bullet/btBulletDynamicsCommon.h>    fails"
+  "physics        <btBulletDynamicsCommon.h>           builds"
+  "physics        <SDL2/SDL.h>                         fails"
+  "engine         <btBulletDynamicsCommon.h>           fails"
+  "engine         <bullet/btBulletDynamicsCommon.h>    fails"
+  "engine         <SDL2/SDL.h>                         fails"
+  "engine         <GL/gl.h>                            fails"
+  "game           <SDL.h>                              fails"
+  "game           <SDL2/SDL.h>                         fails"
+  "game           <SDL2/SDL_timer.h>                   fails"
+  "game           <GL/gl.h>                            fails"
+  "game           <epoxy/gl.h>                         fails"
+  "game           <btBulletDynamicsCommon.h>           fails"
+  "game           <bullet/btBulletDynamicsCommon.h>    fails"
+  "content        <SDL2/SDL.h>                         fails"
+  "content        <bullet/LinearMath/btVector3.h>      fails"
+  "tests-game     <SDL2/SDL.h>                         fails"
+  "tests-engine   <bullet/btBulletDynamicsCommon.h>    fails")
 foreach(case ${LAYER_CASES})
   string(REGEX REPLACE " +" ";" case "${case}")
   list(GET case 0 group)
   list(GET case 1 header)
   list(GET case 2 expected)
+  if(header MATCHES "^<(.*)>$")
+    set(header ${CMAKE_MATCH_1})
+    set(line "#include <${header}>")
+  else()
+    set(line "#include \"${header}\"")
+  endif()
   string(MAKE_C_IDENTIFIER "${group}_${header}" stem)
   set(source ${PROJECT_BINARY_DIR}/layer_check/${stem}.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n" @ONLY)
+  file(CONFIGURE OUTPUT ${source} CONTENT "${line}\n" @ONLY)
   set(target layer_check_${stem})
   add_library(${target} OBJECT EXCLUDE_FROM_ALL ${source})
-  string(REGEX REPLACE "^tests-" "" layer ${group})
-  if(group MATCHES "^tests-")
-    sixer_layer_includes(${target} ${layer} WITH_TESTS)
-    target_link_libraries(${target} PRIVATE GTest::gtest)
-  else()
-    sixer_layer_includes(${target} ${layer})
-  endif()
-  target_link_libraries(${target} PRIVATE sixer_${layer} sixer_warnings)
+  sixer_compile_as(${target} ${group})
   set(test layering.${group}.${header})
   add_test(NAME ${test} COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target ${target})
   # One build at a time in the build tree.
   set_tests_properties(${test} PROPERTIES LABELS layering RESOURCE_LOCK build_tree)
   if(expected STREQUAL "fails")
     string(REPLACE "." "\\." pattern ${header})
-    # g++: "<header>: No such file or directory"; clang: "'<header>' file not found".
+    # g++: "<header>: No such file or directory"; clang: "'<header>' file not found"; a fence:
+    # "#error "<<header>>: ... are for ...".
     set_tests_properties(${test} PROPERTIES
-      PASS_REGULAR_EXPRESSION "${pattern}(: No such file or directory|' file not found)")
+      PASS_REGULAR_EXPRESSION "${pattern}(: No such file or directory|' file not found|>: [A-Za-z ]+ headers are for)")
   endif()
 endforeach()
 

@@ -61,6 +61,43 @@ foreach(layer ${SIXER_LAYERS})
   sixer_make_root(tests-${layer} ${layer} WITH_TESTS)
 endforeach()
 
+# Third-party headers, kept to the layers that may use them: SDL2 and OpenGL to engine/window/ and
+# app/, Bullet to engine/physics/. Bullet's own folder and SDL2's are include paths that only those
+# layers get (engine/CMakeLists.txt), but the compiler's own folders (/usr/include) hold
+# <SDL2/SDL.h>, <GL/gl.h>, <epoxy/gl.h> and <bullet/...> for anyone. So a layer that may not use a
+# family gets a fence: a folder searched before the compiler's own, holding for each of the family's
+# headers one of the same name that stops the build and says why. (Natively; the browser build
+# compiles the same files.)
+#
+#   fence    families                                   the layers fenced from them
+#   sdl-gl   SDL2 GL GLES GLES2 GLES3 EGL KHR epoxy     engine (physics/ too), game, content
+#   bullet   bullet                                     all (physics/ reaches Bullet by its own path)
+set(SIXER_FENCE_sdl-gl SDL2 GL GLES GLES2 GLES3 EGL KHR epoxy)
+set(SIXER_FENCE_MESSAGE_sdl-gl "SDL and OpenGL headers are for engine/window/ and app/ only (cmake/Layers.cmake)")
+set(SIXER_FENCE_bullet bullet)
+set(SIXER_FENCE_MESSAGE_bullet "Bullet headers are for engine/physics/ only (cmake/Layers.cmake)")
+set(SIXER_LAYER_FENCES_engine sdl-gl bullet)
+set(SIXER_LAYER_FENCES_window bullet)
+set(SIXER_LAYER_FENCES_game sdl-gl bullet)
+set(SIXER_LAYER_FENCES_content sdl-gl bullet)
+set(SIXER_LAYER_FENCES_app bullet)
+if(NOT EMSCRIPTEN)
+  foreach(fence sdl-gl bullet)
+    foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+      foreach(family ${SIXER_FENCE_${fence}})
+        if(NOT IS_DIRECTORY ${dir}/${family})
+          continue()
+        endif()
+        file(GLOB_RECURSE headers RELATIVE ${dir} ${dir}/${family}/*)
+        foreach(header ${headers})
+          file(CONFIGURE OUTPUT ${SIXER_LAYER_ROOTS}/fence-${fence}/${header}
+            CONTENT "#error \"<${header}>: ${SIXER_FENCE_MESSAGE_${fence}}\"\n" @ONLY)
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
+
 # Gives target the include root of layer (engine, window, game, content, app); with WITH_TESTS, the
 # root that also holds tests/.
 function(sixer_layer_includes target layer)
@@ -72,4 +109,35 @@ function(sixer_layer_includes target layer)
     set(root tests-${layer})
   endif()
   target_include_directories(${target} PRIVATE ${SIXER_LAYER_ROOTS}/${root})
+  if(NOT EMSCRIPTEN)
+    foreach(fence ${SIXER_LAYER_FENCES_${layer}})
+      target_include_directories(${target} PRIVATE ${SIXER_LAYER_ROOTS}/fence-${fence})
+    endforeach()
+  endif()
+endfunction()
+
+# Makes target compile as the files of group do: a layer (engine, window, game, content, app),
+# physics (engine/physics/, in the engine's root) or tests-<layer> (a test folder of that layer):
+# its include root, its layer's library, and the third-party libraries the group's own files see.
+# For the header and layering checks.
+function(sixer_compile_as target group)
+  string(REGEX REPLACE "^tests-" "" layer ${group})
+  if(layer STREQUAL "physics")
+    set(layer engine)
+  endif()
+  if(group MATCHES "^tests-")
+    sixer_layer_includes(${target} ${layer} WITH_TESTS)
+    target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_definitions(${target} PRIVATE SIXER_TEST_DIR="${PROJECT_SOURCE_DIR}/tests")
+  else()
+    sixer_layer_includes(${target} ${layer})
+  endif()
+  target_link_libraries(${target} PRIVATE sixer_${layer} sixer_warnings)
+  if(group STREQUAL "engine")
+    target_link_libraries(${target} PRIVATE sixer_engine_libraries)
+  elseif(group STREQUAL "physics")
+    target_link_libraries(${target} PRIVATE sixer_physics_libraries)
+  elseif(group STREQUAL "window")
+    target_link_libraries(${target} PRIVATE sixer_window_libraries)
+  endif()
 endfunction()
