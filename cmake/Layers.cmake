@@ -141,3 +141,19 @@ function(sixer_compile_as target group)
     target_link_libraries(${target} PRIVATE sixer_window_libraries)
   endif()
 endfunction()
+
+# A layer's library, sixer_<layer>, from every .cpp under the calling folder, compiled against the
+# layer's root and on top of `below` (the library of the layer beneath, which its users get too);
+# an interface library while the folder has no sources.
+function(sixer_layer_library layer below)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(target sixer_${layer})
+  if(NOT sources)
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${below})
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  sixer_layer_includes(${target} ${layer})
+  target_link_libraries(${target} PUBLIC ${below} PRIVATE sixer_warnings)
+endfunction()
