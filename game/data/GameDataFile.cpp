@@ -180,8 +180,14 @@ void ReadLevelRow(Reader& r, const json& j, const std::string& path, LevelValueP
                [&](const json& v, const std::string& p) {
                    r.Float(v, p, o._MyCost, Range{0, kMaxComputedPrice});
                }},
-              {"strengthIncreMentPercentage", [&](const json& v, const std::string& p) {
+              {"strengthIncreMentPercentage",
+               [&](const json& v, const std::string& p) {
                    r.Float(v, p, o.strengthIncreMentPercentage, kGrowth);
+               }},
+              {"pitchPercentage", [&](const json& v, const std::string& p) {
+                   float pitch = 0.0f;
+                   r.Float(v, p, pitch, kGrowth);
+                   o.pitchPercentage = pitch;
                }}});
 }
 
@@ -428,6 +434,32 @@ constexpr double kMaxBaseLaunchSpeed = 300;  // m/s, before the meter
 constexpr double kMaxPitch = 89;             // degrees either side of level
 constexpr double kMaxBounceKept = 0.8;       // of the vertical speed, per bounce
 
+// The launch pitch has its own growth on every speed row or on none (a table half one way would
+// drop the angle back to the swing's growth at some levels), and only the speed rows have one.
+void CheckPitchPercentages(Reader& r, const GameDataScriptable& o) {
+    for (size_t i = 0; i < o._ParameterDataContainer.size(); ++i) {
+        const ParameterDataContainer& p = o._ParameterDataContainer[i];
+        const std::vector<LevelValuePercentageContainer>& rows = p._LevelValuePercentageContainerList;
+        const auto at = [&](size_t j) {
+            return "_ParameterDataContainer[" + std::to_string(i) + "]._LevelValuePercentageContainerList[" +
+                   std::to_string(j) + "]";
+        };
+        const auto given = std::find_if(rows.begin(), rows.end(),
+                                        [](const auto& row) { return row.pitchPercentage.has_value(); });
+        if (given == rows.end()) continue;
+        const auto g = static_cast<size_t>(given - rows.begin());
+        if (p._ParameterType != ParameterType::SPEED) {
+            r.Fail(at(g) + ".pitchPercentage",
+                   "only the SPEED rows have a launch pitch, not " + EnumName(p._ParameterType) + "'s");
+            continue;
+        }
+        for (size_t j = 0; j < rows.size(); ++j)
+            if (!rows[j].pitchPercentage)
+                r.Fail(at(j), "has no pitchPercentage while row " + std::to_string(g) +
+                                  " has one; give it on every speed row or on none");
+    }
+}
+
 void CheckPlayableShots(Reader& r, const GameDataScriptable& o) {
     struct Spread {
         double lo = 0, hi = 0;
@@ -439,16 +471,21 @@ void CheckPlayableShots(Reader& r, const GameDataScriptable& o) {
             any = true;
         }
     };
-    // A parameter's value at every level row: base + base * growth / 100.
-    const auto values = [&](ParameterType type, float ParameterDataContainer::*base, size_t& index) {
+    // A parameter's value at every level row: base + base * growth / 100 (the pitch's own growth
+    // where the speed rows give one).
+    const auto values = [&](ParameterType type, float ParameterDataContainer::*base, size_t& index,
+                            bool pitch = false) {
         Spread out;
         for (size_t i = 0; i < o._ParameterDataContainer.size(); ++i) {
             const ParameterDataContainer& p = o._ParameterDataContainer[i];
             if (p._ParameterType != type) continue;
             index = i;
             const double v = p.*base;
-            for (const LevelValuePercentageContainer& row : p._LevelValuePercentageContainerList)
-                out.Add(v + v * (row._IncreMentPercentage / 100.0), row._LevelID);
+            for (const LevelValuePercentageContainer& row : p._LevelValuePercentageContainerList) {
+                const double growth =
+                    pitch && row.pitchPercentage ? *row.pitchPercentage : row._IncreMentPercentage;
+                out.Add(v + v * (growth / 100.0), row._LevelID);
+            }
             break;
         }
         return out;
@@ -466,7 +503,7 @@ void CheckPlayableShots(Reader& r, const GameDataScriptable& o) {
         values(ParameterType::STRENGTH, &ParameterDataContainer::_InitialParameterValue, strengthAt);
     const Spread extra = values(ParameterType::SPEED, &ParameterDataContainer::intialStrength, speedAt);
     const Spread pitch =
-        values(ParameterType::SPEED, &ParameterDataContainer::_InitialParameterValue, speedAt);
+        values(ParameterType::SPEED, &ParameterDataContainer::_InitialParameterValue, speedAt, true);
     const Spread bounce =
         values(ParameterType::BOUNCE, &ParameterDataContainer::_InitialParameterValue, bounceAt);
     Spread bonus;
@@ -535,6 +572,7 @@ void CheckOfflineEarnings(Reader& r, const GameDataScriptable& o) {
 // The rows without which a round would stop on an empty lookup.
 void CheckRequiredRows(Reader& r, const GameDataScriptable& o) {
     CheckComputedPrices(r, o);
+    CheckPitchPercentages(r, o);
     CheckPlayableShots(r, o);
     CheckOfflineEarnings(r, o);
     // Each level brings an avatar; a price list, when given, prices every one.

@@ -71,7 +71,10 @@ float GameDataScriptable::GetUpgradePercForparameter(ParameterType type_, int32_
 float GameDataScriptable::GetUpgradeValueForparameter(ParameterType type_, int32_t parameterLevel_) const {
     if (const LevelValuePercentageContainer* row = FindLevelRow(type_, parameterLevel_)) {
         const float v = FindParameter(type_)->_InitialParameterValue;
-        return v + v * (row->_IncreMentPercentage / 100.0f);
+        const float percentage = type_ == ParameterType::SPEED && row->pitchPercentage
+                                     ? *row->pitchPercentage
+                                     : row->_IncreMentPercentage;
+        return v + v * (percentage / 100.0f);
     }
     engine::Debug::LogError("Please Fill GetUpgradePercForparameter Perc Data Returning Default 0 " +
                             TypeAndLevel(type_, parameterLevel_));

@@ -6,6 +6,7 @@
 // Every lookup scans its list in order and takes the first row that matches. A lookup that finds
 // no row logs its fixed error text and returns its default instead of failing.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct LevelValuePercentageContainer {
     float _IncreMentPercentage = 0.0f;  // the level's value in percent above the base value
     float _MyCost = 0.0f;               // price of reaching this level; computed at start
     float strengthIncreMentPercentage = 10.0f;
+    // SPEED rows only: the launch pitch in percent above the base value, so the angle can stop
+    // where it carries furthest while the extra strength (_IncreMentPercentage) goes on rising. A
+    // speed table without it takes both from _IncreMentPercentage.
+    std::optional<float> pitchPercentage;
 };
 
 struct ParameterDataContainer {

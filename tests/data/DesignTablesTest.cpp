@@ -73,6 +73,12 @@ TEST(ParameterLookups, ValuesAndMaximumLevel) {
     EXPECT_FLOAT_EQ(d.GetUpgradePercForparameter(ParameterType::SPEED, 2), 10.0f);
     EXPECT_FALSE(d.IsParameterMaxLevelReached(ParameterType::SPEED, 3));
     EXPECT_TRUE(d.IsParameterMaxLevelReached(ParameterType::SPEED, 4));
+    // The pitch's own growth moves the angle only; the extra strength and the shown gain keep theirs.
+    for (auto& row : d._ParameterDataContainer[0]._LevelValuePercentageContainerList)
+        row.pitchPercentage = 5.0f;
+    EXPECT_FLOAT_EQ(d.GetUpgradeValueForparameter(ParameterType::SPEED, 3), -21.0f);
+    EXPECT_FLOAT_EQ(d.GetStrengthBySpeedParameter(3), 4.8f);
+    EXPECT_FLOAT_EQ(d.GetUpgradePercForparameter(ParameterType::SPEED, 3), 20.0f);
     EXPECT_TRUE(log.sink().lines.empty());
 }
 

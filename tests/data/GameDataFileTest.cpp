@@ -280,3 +280,45 @@ TEST(DesignFile, AvatarPricesCoverEveryLevel) {
         std::string::npos);
     EXPECT_NE(Parse(with("[0, 2.5]"), d).find("GameData.json: avatarPrices[1]:"), std::string::npos);
 }
+
+// The speed rows may give the launch pitch its own growth: on every row or none, on speed rows only.
+TEST(DesignFile, ThePitchHasItsOwnGrowthOnEverySpeedRowOrNone) {
+    auto with = [&](const std::string& type, const std::string& row2) {
+        const std::string parameters = R"("_ParameterDataContainer": [{"_ParameterType": ")" + type +
+                                       R"(", "_InitialParameterValue": -20, "intialStrength": 10,
+          "_LevelValuePercentageContainerList": [
+            {"_LevelID": 1, "_IncreMentPercentage": 0, "pitchPercentage": 0},
+            {"_LevelID": 2, "_IncreMentPercentage": 50)" +
+                                       row2 + "}]}],";
+        return Replace(kMinimal, "{\n  \"boosterContainer\"",
+                       "{\n  " + parameters + "\n  \"boosterContainer\"");
+    };
+    GameDataScriptable ok;
+    std::string error;
+    ASSERT_TRUE(ParseGameData(with("SPEED", ", \"pitchPercentage\": 10"), "GameData.json", ok, error))
+        << error;
+    EXPECT_FLOAT_EQ(ok.GetUpgradeValueForparameter(ParameterType::SPEED, 2), -22.0f);
+    EXPECT_FLOAT_EQ(ok.GetStrengthBySpeedParameter(2), 15.0f);
+    EXPECT_FLOAT_EQ(ok.GetUpgradePercForparameter(ParameterType::SPEED, 2), 50.0f);
+
+    const std::string at = "GameData.json: _ParameterDataContainer[0]._LevelValuePercentageContainerList";
+    struct Case {
+        std::string type, row2, expected;
+    };
+    const Case cases[] = {
+        {"SPEED", "",
+         at + "[1]: has no pitchPercentage while row 0 has one; give it on every speed row or on none"},
+        {"STRENGTH", ", \"pitchPercentage\": 10",
+         at + "[0].pitchPercentage: only the SPEED rows have a launch pitch, not STRENGTH's"},
+        {"SPEED", ", \"pitchPercentage\": 400",
+         "GameData.json: _ParameterDataContainer[0]._InitialParameterValue: the launch angle at level 2 is "
+         "-100 "
+         "degrees; it lies within -89 to 89"},
+        {"SPEED", ", \"pitchPercentage\": \"x\"", at + "[1].pitchPercentage: expected a number"},
+    };
+    for (const Case& c : cases) {
+        GameDataScriptable d;
+        const std::string got = Parse(with(c.type, c.row2), d);
+        EXPECT_NE(got.find(c.expected), std::string::npos) << "got: " << got << "\nwanted: " << c.expected;
+    }
+}

@@ -17,15 +17,15 @@ import json, re, sys
 text = re.sub(r'(?m)^\s*//.*$', '', re.sub(r'/\*.*?\*/', '', open(sys.argv[1]).read(), flags=re.S))
 d = json.loads(text)
 p = {row["_ParameterType"]: row for row in d["_ParameterDataContainer"]}
-def top(row, field):  # the largest growth factor of a parameter's level rows
-    return max(1 + r["_IncreMentPercentage"] / 100 for r in row["_LevelValuePercentageContainerList"])
+def top(row, field):  # the largest growth factor of a parameter's level rows (of the field, when given)
+    return max(1 + r.get(field, r["_IncreMentPercentage"]) / 100 for r in row["_LevelValuePercentageContainerList"])
 bonus = max([1 + r["_StrengthInPerc"] / 100 for r in d["_LevelWiseBonusContainer"]] + [1])
 case = sys.argv[3]
 if case == "fastest":  # the strongest shot at 299 m/s before the meter
     extra = p["SPEED"]["intialStrength"] * top(p["SPEED"], "")
     p["STRENGTH"]["_InitialParameterValue"] = (299 / bonus - extra) / top(p["STRENGTH"], "")
 elif case == "steepest":  # launched at 88.9 degrees up, as strong as allowed
-    p["SPEED"]["_InitialParameterValue"] = -88.9 / top(p["SPEED"], "")
+    p["SPEED"]["_InitialParameterValue"] = -88.9 / top(p["SPEED"], "pitchPercentage")
     extra = p["SPEED"]["intialStrength"] * top(p["SPEED"], "")
     p["STRENGTH"]["_InitialParameterValue"] = (299 / bonus - extra) / top(p["STRENGTH"], "")
 elif case == "frictionless":  # the bounciest ball allowed, nothing to slow its roll but the engine's own contact
