@@ -62,7 +62,7 @@ soak: build
 # controlled studies run on the same seeds); exits 1 when a target is not met. Not part of make test
 # (it takes a while). Debian's python3 first: python3-matplotlib is installed for it.
 BALANCE_PYTHON ?= $(shell test -x /usr/bin/python3 && echo /usr/bin/python3 || echo python3)
-BALANCE_SEEDS ?= 404 505 606
+BALANCE_SEEDS ?= 717 828 939
 BALANCE_ARGS ?= --players 24 --rounds 400 --skill perfect,good,casual,random --policy balanced
 comma := ,
 balance: build

@@ -55,56 +55,56 @@ def stats(xs):
             "p10": rounded(quantile(xs, 0.1)), "p90": rounded(quantile(xs, 0.9))}
 
 
-def solve(a, b):
-    """Least squares by the normal equations; None when they are singular."""
-    n = len(a[0])
-    m = [[sum(row[i] * row[j] for row in a) for j in range(n)] + [sum(row[i] * y for row, y in zip(a, b))]
-         for i in range(n)]
-    for col in range(n):
-        pivot = max(range(col, n), key=lambda r: abs(m[r][col]))
-        if abs(m[pivot][col]) < 1e-9:
-            return None
-        m[col], m[pivot] = m[pivot], m[col]
-        for r in range(n):
-            if r != col:
-                f = m[r][col] / m[col][col]
-                m[r] = [x - f * y for x, y in zip(m[r], m[col])]
-    return [m[i][n] / m[i][i] for i in range(n)]
-
-
 def upgrade_gain(rows):
-    """Metres per level of each upgrade, from distance ~ upgrades + main level + grade, fitted on the
-    group's rounds. Upgrades bought in lockstep (the balanced policy) cannot be told apart: then the
-    fit is null and the plot of distance against each level is the guide."""
-    if len(rows) < 12:
-        return None
-    features, ys = [], []
-    for r in rows:
-        features.append([1.0, r["strength"], r["speed"], r["bounce"], r["main_level"],
-                         1.0 if r["grade"] == "green" else 0.0, 1.0 if r["grade"] == "yellow" else 0.0])
-        ys.append(float(r["distance"]))
-    # Columns that never change carry no information; leave them out of the fit.
-    keep = [0] + [i for i in range(1, 7) if len({f[i] for f in features}) > 1]
-    coef = solve([[f[i] for i in keep] for f in features], ys)
-    if coef is None:
-        return None
-    by = dict(zip(keep, coef))
-    base = mean(ys)
+    """Percent of distance one more level of each upgrade adds, from rounds that differ in that upgrade
+    alone: rounds are grouped by the other two upgrades, the main level and the grade, and within a
+    group the mean distance at level L + 1 is set against that at L; the steps are pooled, weighted by
+    the rounds behind the smaller side. A fit of distance on all levels at once cannot tell apart
+    upgrades bought together (the balanced policy buys them in turn), and read -4 % a speed level where
+    controlled studies measure +2 to +6 %. Boosters and taps still differ between the rounds compared,
+    so the controlled per-level study of tools/balance_targets.py is the measure to trust; null where no
+    two such rounds exist."""
+    names = [name for name, _ in UPGRADES]
     out = {}
-    for i, (name, _) in enumerate(UPGRADES, start=1):
-        if i in by:
-            out[name] = {"metres_per_level": rounded(by[i]), "percent_of_mean_per_level": rounded(100 * by[i] / base)}
-    return out
-
-
-def rounds_to_levels(players_rows):
-    """For every level above 1: the round whose shot reached it, per player that reached it."""
-    reached = defaultdict(list)
-    for rows in players_rows.values():
+    for u in names:
+        others = [v for v in names if v != u]
+        cells = defaultdict(list)
         for r in rows:
-            if r["level_up"]:
-                reached[r["main_level"] + 1].append(r["round"])
-    return reached
+            cells[(tuple(r[v] for v in others), r["main_level"], r["grade"], r[u])].append(float(r["distance"]))
+        total = weight = 0.0
+        compared = steps = 0
+        for (rest, main, grade, level), ds in cells.items():
+            up = cells.get((rest, main, grade, level + 1))
+            if not up:
+                continue
+            a, b = mean(ds), mean(up)
+            if not a:
+                continue
+            w = min(len(ds), len(up))
+            total += w * (b / a - 1)
+            weight += w
+            compared += len(ds) + len(up)
+            steps += 1
+        out[u] = None if not weight else {"percent_per_level": rounded(100 * total / weight),
+                                          "steps_compared": steps, "rounds_compared": compared}
+    return out if any(out.values()) else None
+
+
+def rounds_to_levels(rows):
+    """For every level 2-10: the Kaplan-Meier median round (players not there by the study's end count
+    as not there yet, not as left out), its 95 % interval, and the first and last round a player got
+    there."""
+    out = {}
+    for level in range(2, 11):
+        times = bs.reach_times(rows, level)
+        reached = [t for t, got in times if got]
+        if not reached:
+            continue
+        s = bs.kaplan_meier(times).summary()
+        out[str(level)] = {"players": s["players"], "players_reached": s["reached"], "median": s["median"],
+                           "median_lo": s["median_lo"], "median_hi": s["median_hi"], "first": min(reached),
+                           "last": max(reached)}
+    return out
 
 
 def summarise(rows, study=None):
@@ -120,7 +120,6 @@ def summarise(rows, study=None):
         by_round = defaultdict(list)
         for r in grows:
             by_round[r["round"]].append(r["distance"])
-        reached = rounds_to_levels(players)
         earned = [sum(r["reward"] for r in p) for p in players.values()]
         pickups = [sum(r["pickup_coins"] for r in p) for p in players.values()]
         spent = [sum(r["spent_coins"] for r in p) for p in players.values()]
@@ -133,9 +132,7 @@ def summarise(rows, study=None):
             "rounds_per_player": max(len(p) for p in players.values()),
             "distance": stats([r["distance"] for r in grows]),
             "distance_by_round": [dict(round=k, **stats(v)) for k, v in sorted(by_round.items())],
-            "rounds_to_level": {str(level): {"players_reached": len(v), "mean": rounded(mean(v), 1),
-                                             "median": rounded(quantile(v, 0.5), 1), "min": min(v), "max": max(v)}
-                                for level, v in sorted(reached.items())},
+            "rounds_to_level": rounds_to_levels(grows),
             "coins_per_player": {"from_distance": rounded(mean(earned), 1), "from_pickups": rounded(mean(pickups), 1),
                                  "spent": rounded(mean(spent), 1)},
             "pickup_share_of_income": rounded(sum(pickups) / income, 3) if income else None,
@@ -341,13 +338,15 @@ def report(summary, files, out_dir):
                   g["coins_per_player"]["from_pickups"], g["pickup_share_of_income"], g["boosters_per_shot"]]
         parts.append("<tr>" + "".join(f"<td>{cell(v)}</td>" for v in values) + "</tr>")
     parts.append("</table>")
-    parts.append("<h2>Rounds to each level (median, players that reached it)</h2>")
+    parts.append("<h2>Rounds to each level (Kaplan-Meier median, players there of all; "
+                 "&ldquo;later&rdquo;: fewer than half got there)</h2>")
     levels = sorted({int(k) for g in summary["groups"] for k in g["rounds_to_level"]})
     parts.append("<table><tr><th>group</th>" + "".join(f"<th>{l}</th>" for l in levels) + "</tr>")
     for g in summary["groups"]:
         lv = g["rounds_to_level"]
         parts.append(f"<tr><td>{cell(label(g))}</td>" + "".join(
-            f"<td>{cell(lv[str(l)]['median'])} ({lv[str(l)]['players_reached']})</td>" if str(l) in lv else "<td>–</td>"
+            f"<td>{cell(lv[str(l)]['median']) if lv[str(l)]['median'] is not None else 'later'} "
+            f"({lv[str(l)]['players_reached']}/{lv[str(l)]['players']})</td>" if str(l) in lv else "<td>–</td>"
             for l in levels) + "</tr>")
     parts.append("</table>")
     parts += economy_tables(summary)

@@ -30,8 +30,8 @@ import balance_stats as bs  # noqa: E402
 # One marker angle inside each grade's band (degrees from the centre).
 ANGLES = {"perfect": 4.0, "green": 25.0, "yellow": 55.0}
 UPGRADES = ["strength", "speed", "bounce"]
-# Fresh seeds: the tuning of the shipped data was measured with 101, 202 and 303.
-SEEDS = [404, 505, 606]
+# Fresh seeds: the shipped data was tuned on 101, 202, 303, 404, 505 and 606.
+SEEDS = [717, 828, 939]
 
 TARGETS = {
     "perfect_over_green": 1.10,   # mean distance, every state
@@ -415,33 +415,78 @@ def write_markdown(result, args):
 
 
 def plot(result, args):
+    """targets.png: each measured figure with its 95 % interval beside the threshold it must clear
+    (dashed: the figure; dotted: the interval's lower end, where the target has one)."""
     try:
         import matplotlib
         matplotlib.use("Agg")
         import matplotlib.pyplot as plt
+        from matplotlib.ticker import MaxNLocator
     except ImportError:
         return
-    fig, (a, b) = plt.subplots(1, 2, figsize=(12, 4.5))
-    for u in UPGRADES:
+    fig, (a, b, c) = plt.subplots(1, 3, figsize=(17, 4.8))
+
+    def err(items, value, lo, hi, scale=100):
+        return [scale * i[value] for i in items], [[scale * (i[value] - i[lo]) for i in items],
+                                                   [scale * (i[hi] - i[value]) for i in items]]
+
+    for k, u in enumerate(UPGRADES):
         steps = result["levels"][u]
-        xs = [s["from"] for s in steps]
-        a.errorbar(xs, [100 * s["step"] for s in steps],
-                   yerr=[[100 * (s["step"] - s["lo"]) for s in steps], [100 * (s["hi"] - s["step"]) for s in steps]],
-                   marker="o", capsize=2, label=u)
-    a.axhline(100 * TARGETS["gain_per_level"], color="grey", linestyle="--", linewidth=1)
+        ys, yerr = err(steps, "step", "lo", "hi")
+        a.errorbar([s["from"] + (k - 1) * 0.15 for s in steps], ys, yerr=yerr, marker="o", markersize=3, capsize=2,
+                   linestyle="none", label=u)
+    a.axhline(100 * TARGETS["gain_per_level"], color="black", linestyle="--", linewidth=1,
+              label=f"target {pct(TARGETS['gain_per_level'], 0)}")
+    a.axhline(100 * TARGETS["gain_per_level_lo"], color="black", linestyle=":", linewidth=1,
+              label=f"interval above {pct(TARGETS['gain_per_level_lo'], 0)}")
     a.set_xlabel("from level L (all three at L) to L + 1")
     a.set_ylabel("gain of the mean distance (%), 95 % interval")
-    a.set_title("What one more level adds")
+    players = args.level_players * len(result["seeds"])
+    a.set_title(f"What one more level adds ({players} players a step, no boosters)", fontsize=10)
+    a.xaxis.set_major_locator(MaxNLocator(integer=True))
     a.grid(alpha=0.3)
-    a.legend()
-    levels = [g["level"] for g in result["grades"]]
-    for grade, colour in (("perfect", "#2ca02c"), ("green", "#7fbf7f"), ("yellow", "#e6a700")):
-        b.plot(levels, [g["mean"][grade] for g in result["grades"]], marker="o", color=colour, label=grade)
+    a.legend(fontsize=8)
+
+    grades = result["grades"]
+    levels = [g["level"] for g in grades]
+    for k, (key, colour) in enumerate((("perfect_over_green", "C0"), ("green_over_yellow", "C1"),
+                                       ("perfect_over_yellow", "C2"))):
+        ys = [g[key][0] for g in grades]
+        yerr = [[g[key][0] - g[key][1] for g in grades], [g[key][2] - g[key][0] for g in grades]]
+        b.errorbar([x + (k - 1) * 0.25 for x in levels], ys, yerr=yerr, marker="o", markersize=3, capsize=2,
+                   color=colour, linestyle="none", label=key.replace("_over_", " / "))
+    b.axhline(TARGETS["perfect_over_green"], color="C0", linestyle="--", linewidth=1,
+              label=f"target {TARGETS['perfect_over_green']:g} (perfect / green, green / yellow)")
+    b.axhline(TARGETS["perfect_over_yellow"], color="C2", linestyle="--", linewidth=1,
+              label=f"target {TARGETS['perfect_over_yellow']:g} (perfect / yellow)")
     b.set_xlabel("strength, speed and bounce level")
-    b.set_ylabel("mean distance (m)")
-    b.set_title("Distance by grade")
+    b.set_ylabel("ratio of mean distances, 95 % interval")
+    b.set_title("The grade decides the shot (interval's lower end above its line)", fontsize=10)
+    b.xaxis.set_major_locator(MaxNLocator(integer=True))
     b.grid(alpha=0.3)
-    b.legend()
+    b.legend(fontsize=8)
+
+    kicks = result["kicks"]
+    if kicks:
+        xs = [k["level"] for k in kicks]
+        for k, (key, target, colour) in enumerate((("never_shorter", "kick_never_shorter", "C0"),
+                                                   ("lifts", "booster_lifts", "C3"))):
+            ys = [100 * i[key][0] for i in kicks]
+            yerr = [[100 * (i[key][0] - i[key][1]) for i in kicks], [100 * (i[key][2] - i[key][0]) for i in kicks]]
+            c.errorbar([x + (k - 0.5) * 0.3 for x in xs], ys, yerr=yerr, marker="o", markersize=3, capsize=2,
+                       color=colour, linestyle="none",
+                       label=("kicked at least as long" if key == "never_shorter" else "ball rising after the kick"))
+            c.axhline(100 * TARGETS[target], color=colour, linestyle="--", linewidth=1,
+                      label=f"target {pct(TARGETS[target], 0)}")
+        for x, i in zip(xs, kicks):
+            c.annotate(str(i["pairs"]), (x, 100 * i["lifts"][1]), textcoords="offset points", xytext=(0, -12),
+                       ha="center", fontsize=7, color="grey")
+        c.set_xlabel("strength, speed and bounce level")
+        c.set_ylabel("share of kicked pairs (%), 95 % interval")
+        c.set_title("Kicks (lower end above its line; grey: kicked pairs)", fontsize=10)
+        c.xaxis.set_major_locator(MaxNLocator(integer=True))
+        c.grid(alpha=0.3)
+        c.legend(fontsize=8, loc="lower left")
     fig.tight_layout()
     fig.savefig(os.path.join(args.out, "targets.png"), dpi=96)
     plt.close(fig)
