@@ -20,7 +20,8 @@ import dask_study  # noqa: E402
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("sixer")
-    p.add_argument("--players", type=int, default=32)
+    # 64 one-player shards, eight a worker at 8 workers: the wait for the last one is a small share.
+    p.add_argument("--players", type=int, default=64)
     p.add_argument("--rounds", type=int, default=100)
     p.add_argument("--workers", default="1,2,4,8")
     p.add_argument("--content-dir", help="the content the players play (default: sixer's own)")
