@@ -237,6 +237,231 @@ std::string WriteReplay(const Replay& r) {
     return out;
 }
 
+namespace {
+
+bool Whole(std::string_view word, long long lo, long long hi, long long& v) {
+    return ParseWhole(std::string(word), lo, hi, v);
+}
+
+bool Decimal(std::string_view word, float& v) {
+    double d = 0;
+    if (!ParseDecimal(std::string(word), d) || std::fabs(d) > 1e7) return false;
+    v = static_cast<float>(d);
+    return true;
+}
+
+using LineWords = std::vector<std::string_view>;
+
+// A replay being read a line at a time: every header field once, in its order, then the lists.
+// Each step returns what is wrong with its line, or nothing.
+class ReplayReader {
+  public:
+    ReplayReader(std::string_view text, Replay& out) : text_(text), out_(out) {}
+
+    std::string Line(std::string_view line, size_t lineStart) {
+        if (checked_) return "text after the checksum line";
+        const LineWords w = Words(line);
+        if (w.empty()) return "an empty line";
+        const std::string key(w[0]);
+        if (header_ < std::size(kHeader)) return Header(key, w);
+        if (key == "dt") return FrameLengths(w);
+        if (key == "screen") return Screen(w);
+        if (key == "in") return Input(w);
+        if (key == "reload") return Reload(w);
+        if (key == "check") return Check(w, lineStart);
+        return "unknown line '" + engine::Printable(key) + "'";
+    }
+
+    // What is missing at the end of the file.
+    std::string End() const {
+        if (header_ < std::size(kHeader))
+            return header_ == 0 ? std::string("not a replay (the file is empty)")
+                                : "the file ends before '" + std::string(kHeader[header_]) + "'";
+        if (!checked_) return "no checksum line: the replay was cut short";
+        if (out_.framesPerSecond <= 0 && static_cast<long>(out_.frameMicros.size()) != out_.frames)
+            return "a window replay needs one frame length for each of its " + std::to_string(out_.frames) +
+                   " frames, it has " + std::to_string(out_.frameMicros.size());
+        return {};
+    }
+
+  private:
+    static constexpr const char* kHeader[] = {"sixer-replay", "game", "design", "seed",  "frame-rate",
+                                              "round",        "save", "prefs",  "frames"};
+
+    std::string Header(const std::string& key, const LineWords& w) {
+        if (key != kHeader[header_])
+            return header_ == 0 ? "not a replay (it should start with 'sixer-replay')"
+                                : "expected '" + std::string(kHeader[header_]) + "', found '" +
+                                      engine::Printable(key) + "'";
+        ++header_;
+        if (key == "game") {
+            if (w.size() != 3) return "'game' takes the version and its code";
+            out_.gameVersion = std::string(w[1]) + " " + std::string(w[2]);
+            return {};
+        }
+        if (w.size() != 2) return "'" + key + "' takes one value";
+        long long v = 0;
+        if (key == "sixer-replay") {
+            if (!Whole(w[1], 1, 1000000, v)) return "the format must be a whole number";
+            if (v != kReplayFormat)
+                return "replay format " + std::to_string(v) + "; this game reads format " +
+                       std::to_string(kReplayFormat);
+        } else if (key == "design") {
+            if (!ParseHex(w[1], out_.designHash)) return "the design hash must be 16 hex digits";
+        } else if (key == "seed") {
+            if (!Whole(w[1], 0, 4294967295ll, v))
+                return "the seed must be a whole number from 0 to 4294967295";
+            out_.seed = static_cast<uint32_t>(v);
+        } else if (key == "frame-rate") {
+            if (w[1] == "window") {
+                out_.framesPerSecond = 0;
+            } else {
+                if (!Whole(w[1], 1, 1000, v)) return "the frame rate must be 1 to 1000 or 'window'";
+                out_.framesPerSecond = static_cast<int>(v);
+            }
+        } else if (key == "round") {
+            if (!Whole(w[1], 0, 100000000, v)) return "the round must be a whole number";
+            out_.round = static_cast<int>(v);
+        } else if (key == "save" || key == "prefs") {
+            std::string& bytes = key == "save" ? out_.save : out_.prefs;
+            bool& has = key == "save" ? out_.hasSave : out_.hasPrefs;
+            has = w[1] != "-";
+            if (has && !FromBase64(w[1], bytes)) return "'" + key + "' must be base64 or '-'";
+        } else if (key == "frames") {
+            if (!Whole(w[1], 0, kMaxReplayFrames, v))
+                return "the frame count must be a whole number up to " + std::to_string(kMaxReplayFrames);
+            out_.frames = static_cast<long>(v);
+        }
+        return {};
+    }
+
+    // "dt": window replays' frame lengths, in microseconds, a run of equal ones as LENGTH*COUNT.
+    std::string FrameLengths(const LineWords& w) {
+        if (out_.framesPerSecond > 0) return "'dt' lines belong to window replays ('frame-rate window')";
+        for (size_t i = 1; i < w.size(); ++i) {
+            const std::string_view word = w[i];
+            const size_t star = word.find('*');
+            long long micros = 0, count = 1;
+            if (!Whole(word.substr(0, star), 1, 1000000, micros) ||
+                (star != std::string_view::npos && !Whole(word.substr(star + 1), 2, kMaxReplayFrames, count)))
+                return "a frame length is whole microseconds (1 to 1000000), maybe '*COUNT', not '" +
+                       engine::Printable(std::string(word)) + "'";
+            if (static_cast<long long>(out_.frameMicros.size()) + count > out_.frames)
+                return "more frame lengths than the " + std::to_string(out_.frames) + " frames";
+            out_.frameMicros.insert(out_.frameMicros.end(), static_cast<size_t>(count),
+                                    static_cast<uint32_t>(micros));
+        }
+        return {};
+    }
+
+    std::string Screen(const LineWords& w) {
+        long long frame = 0, width = 0, height = 0;
+        if (w.size() != 4 || !Whole(w[1], 0, out_.frames, frame) || !Whole(w[2], 1, 16384, width) ||
+            !Whole(w[3], 1, 16384, height))
+            return "'screen' takes a frame and a width and height from 1 to 16384";
+        if (frame <= lastScreenFrame_) return "screen sizes must come in frame order";
+        lastScreenFrame_ = static_cast<long>(frame);
+        out_.screens.push_back({static_cast<long>(frame), static_cast<int>(width), static_cast<int>(height)});
+        return {};
+    }
+
+    std::string Input(const LineWords& w) {
+        long long frame = 0;
+        if (w.size() < 3 || !Whole(w[1], 0, out_.frames - 1, frame))
+            return "'in' takes a frame below the frame count (" + std::to_string(out_.frames) +
+                   ") and an input";
+        if (frame < lastInputFrame_) return "inputs must come in frame order";
+        lastInputFrame_ = static_cast<long>(frame);
+        ReplayInput in;
+        in.frame = static_cast<long>(frame);
+        const std::string kind(w[2]);
+        if (std::string wrong =
+                kind == "key-down" || kind == "key-up" ? Key(kind, w, in.event) : Pointer(kind, w, in.event);
+            !wrong.empty())
+            return wrong;
+        out_.inputs.push_back(in);
+        return {};
+    }
+
+    static std::string Key(const std::string& kind, const LineWords& w, engine::InputEvent& e) {
+        e.kind = kind == "key-down" ? engine::InputEvent::Kind::KeyDown : engine::InputEvent::Kind::KeyUp;
+        std::string name;
+        if (w.size() != 4 || !FromKeyWord(w[3], name) || name.size() >= e.key.size())
+            return "'" + kind + "' takes a key name of at most 15 bytes (%XX for a space)";
+        name.copy(e.key.data(), name.size());
+        return {};
+    }
+
+    // down, move, up, touch: a position, a touch's finger and phase before it, and "touch" after a
+    // press that a finger made.
+    static std::string Pointer(const std::string& kind, const LineWords& w, engine::InputEvent& e) {
+        using K = engine::InputEvent::Kind;
+        if (kind == "down")
+            e.kind = K::PointerDown;
+        else if (kind == "move")
+            e.kind = K::PointerMove;
+        else if (kind == "up")
+            e.kind = K::PointerUp;
+        else if (kind == "touch")
+            e.kind = K::Touch;
+        else
+            return "unknown input '" + engine::Printable(kind) +
+                   "' (down, move, up, touch, key-down, key-up)";
+        e.phase = kind == "down" ? engine::TouchPhase::Began
+                                 : (kind == "up" ? engine::TouchPhase::Ended : engine::TouchPhase::Moved);
+        size_t next = 3;
+        if (e.kind == K::Touch) {
+            long long finger = 0;
+            if (w.size() < 6 || !Whole(w[3], 0, 64, finger)) return "'touch' takes a finger from 0 to 64";
+            e.fingerId = static_cast<int>(finger);
+            const auto phase = std::find(std::begin(kPhaseNames), std::end(kPhaseNames), w[4]);
+            if (phase == std::end(kPhaseNames))
+                return "a touch phase is began, moved, stationary, ended or canceled";
+            e.phase = static_cast<engine::TouchPhase>(phase - std::begin(kPhaseNames));
+            e.asTouch = true;
+            next = 5;
+        }
+        if (w.size() < next + 2 || !Decimal(w[next], e.position.x) || !Decimal(w[next + 1], e.position.y))
+            return "'" + kind + "' takes a position x y in pixels";
+        next += 2;
+        if (e.kind == K::PointerDown && w.size() == next + 1 && w[next] == "touch") {
+            e.asTouch = true;
+            ++next;
+        }
+        if (w.size() != next) return "too many words for '" + kind + "'";
+        return {};
+    }
+
+    std::string Reload(const LineWords& w) {
+        long long frame = 0;
+        uint64_t hash = 0;
+        if (w.size() != 3 || !Whole(w[1], 0, out_.frames, frame) || !ParseHex(w[2], hash))
+            return "'reload' takes a frame and a design hash";
+        if (frame < lastReloadFrame_) return "reloads must come in frame order";
+        lastReloadFrame_ = static_cast<long>(frame);
+        out_.reloads.emplace_back(static_cast<long>(frame), hash);
+        return {};
+    }
+
+    // The last line: a hash of everything before it.
+    std::string Check(const LineWords& w, size_t lineStart) {
+        uint64_t hash = 0;
+        if (w.size() != 2 || !ParseHex(w[1], hash)) return "'check' takes a hash of 16 hex digits";
+        if (hash != Fnv1a64(text_.substr(0, lineStart)))
+            return "the checksum does not match: the replay was changed after it was recorded";
+        checked_ = true;
+        return {};
+    }
+
+    std::string_view text_;
+    Replay& out_;
+    size_t header_ = 0;
+    bool checked_ = false;
+    long lastInputFrame_ = 0, lastScreenFrame_ = -1, lastReloadFrame_ = -1;
+};
+
+}  // namespace
+
 bool ParseReplay(std::string_view text, const std::string& source, Replay& out, std::string& error) {
     out = Replay();
     int lineNo = 0;
@@ -247,189 +472,20 @@ bool ParseReplay(std::string_view text, const std::string& source, Replay& out, 
     if (text.size() > kMaxReplayBytes)
         return fail("the file is larger than " + std::to_string(kMaxReplayBytes >> 20) +
                     " MiB: not a replay");
-    auto whole = [&](std::string_view word, long long lo, long long hi, long long& v) {
-        return ParseWhole(std::string(word), lo, hi, v);
-    };
-    auto decimal = [&](std::string_view word, float& v) {
-        double d = 0;
-        if (!ParseDecimal(std::string(word), d) || std::fabs(d) > 1e7) return false;
-        v = static_cast<float>(d);
-        return true;
-    };
-    // Every field once, in this order; the lists after them.
-    constexpr const char* kHeader[] = {"sixer-replay", "game", "design", "seed",  "frame-rate",
-                                       "round",        "save", "prefs",  "frames"};
-    size_t header = 0;
-    bool checked = false;
-    long lastInputFrame = 0, lastScreenFrame = -1, lastReloadFrame = -1;
+    ReplayReader reader(text, out);
     size_t at = 0;
     while (at < text.size()) {
         ++lineNo;
         const size_t end = text.find('\n', at);
         if (end == std::string_view::npos) return fail("the file ends inside a line: it was cut short");
-        const std::string_view line = text.substr(at, end - at);
         const size_t lineStart = at;
         at = end + 1;
-        if (checked) return fail("text after the checksum line");
-        const std::vector<std::string_view> w = Words(line);
-        if (w.empty()) return fail("an empty line");
-        const std::string key(w[0]);
-        const std::string shown = "'" + engine::Printable(key) + "'";
-        long long v = 0;
-        if (header < std::size(kHeader)) {
-            if (key != kHeader[header])
-                return fail(header == 0 ? "not a replay (it should start with 'sixer-replay')"
-                                        : "expected '" + std::string(kHeader[header]) + "', found " + shown);
-            ++header;
-            if (key == "game") {
-                if (w.size() != 3) return fail("'game' takes the version and its code");
-                out.gameVersion = std::string(w[1]) + " " + std::string(w[2]);
-                continue;
-            }
-            if (w.size() != 2) return fail("'" + key + "' takes one value");
-            if (key == "sixer-replay") {
-                if (!whole(w[1], 1, 1000000, v)) return fail("the format must be a whole number");
-                if (v != kReplayFormat)
-                    return fail("replay format " + std::to_string(v) + "; this game reads format " +
-                                std::to_string(kReplayFormat));
-            } else if (key == "design") {
-                if (!ParseHex(w[1], out.designHash)) return fail("the design hash must be 16 hex digits");
-            } else if (key == "seed") {
-                if (!whole(w[1], 0, 4294967295ll, v))
-                    return fail("the seed must be a whole number from 0 to 4294967295");
-                out.seed = static_cast<uint32_t>(v);
-            } else if (key == "frame-rate") {
-                if (w[1] == "window") {
-                    out.framesPerSecond = 0;
-                } else {
-                    if (!whole(w[1], 1, 1000, v)) return fail("the frame rate must be 1 to 1000 or 'window'");
-                    out.framesPerSecond = static_cast<int>(v);
-                }
-            } else if (key == "round") {
-                if (!whole(w[1], 0, 100000000, v)) return fail("the round must be a whole number");
-                out.round = static_cast<int>(v);
-            } else if (key == "save" || key == "prefs") {
-                std::string& bytes = key == "save" ? out.save : out.prefs;
-                bool& has = key == "save" ? out.hasSave : out.hasPrefs;
-                has = w[1] != "-";
-                if (has && !FromBase64(w[1], bytes)) return fail("'" + key + "' must be base64 or '-'");
-            } else if (key == "frames") {
-                if (!whole(w[1], 0, kMaxReplayFrames, v))
-                    return fail("the frame count must be a whole number up to " +
-                                std::to_string(kMaxReplayFrames));
-                out.frames = static_cast<long>(v);
-            }
-            continue;
-        }
-        if (key == "dt") {
-            if (out.framesPerSecond > 0)
-                return fail("'dt' lines belong to window replays ('frame-rate window')");
-            for (size_t i = 1; i < w.size(); ++i) {
-                const std::string_view word = w[i];
-                const size_t star = word.find('*');
-                long long micros = 0, count = 1;
-                if (!whole(word.substr(0, star), 1, 1000000, micros) ||
-                    (star != std::string_view::npos &&
-                     !whole(word.substr(star + 1), 2, kMaxReplayFrames, count)))
-                    return fail("a frame length is whole microseconds (1 to 1000000), maybe '*COUNT', not '" +
-                                engine::Printable(std::string(word)) + "'");
-                if (static_cast<long long>(out.frameMicros.size()) + count > out.frames)
-                    return fail("more frame lengths than the " + std::to_string(out.frames) + " frames");
-                out.frameMicros.insert(out.frameMicros.end(), static_cast<size_t>(count),
-                                       static_cast<uint32_t>(micros));
-            }
-        } else if (key == "screen") {
-            long long frame = 0, width = 0, height = 0;
-            if (w.size() != 4 || !whole(w[1], 0, out.frames, frame) || !whole(w[2], 1, 16384, width) ||
-                !whole(w[3], 1, 16384, height))
-                return fail("'screen' takes a frame and a width and height from 1 to 16384");
-            if (frame <= lastScreenFrame) return fail("screen sizes must come in frame order");
-            lastScreenFrame = static_cast<long>(frame);
-            out.screens.push_back(
-                {static_cast<long>(frame), static_cast<int>(width), static_cast<int>(height)});
-        } else if (key == "in") {
-            long long frame = 0;
-            if (w.size() < 3 || !whole(w[1], 0, out.frames - 1, frame))
-                return fail("'in' takes a frame below the frame count (" + std::to_string(out.frames) +
-                            ") and an input");
-            if (frame < lastInputFrame) return fail("inputs must come in frame order");
-            lastInputFrame = static_cast<long>(frame);
-            ReplayInput in;
-            in.frame = static_cast<long>(frame);
-            engine::InputEvent& e = in.event;
-            using K = engine::InputEvent::Kind;
-            const std::string kind(w[2]);
-            size_t next = 3;
-            if (kind == "key-down" || kind == "key-up") {
-                e.kind = kind == "key-down" ? K::KeyDown : K::KeyUp;
-                std::string name;
-                if (w.size() != 4 || !FromKeyWord(w[3], name) || name.size() >= e.key.size())
-                    return fail("'" + kind + "' takes a key name of at most 15 bytes (%XX for a space)");
-                name.copy(e.key.data(), name.size());
-            } else {
-                if (kind == "down")
-                    e.kind = K::PointerDown;
-                else if (kind == "move")
-                    e.kind = K::PointerMove;
-                else if (kind == "up")
-                    e.kind = K::PointerUp;
-                else if (kind == "touch")
-                    e.kind = K::Touch;
-                else
-                    return fail("unknown input '" + engine::Printable(kind) +
-                                "' (down, move, up, touch, key-down, key-up)");
-                e.phase = kind == "down"
-                              ? engine::TouchPhase::Began
-                              : (kind == "up" ? engine::TouchPhase::Ended : engine::TouchPhase::Moved);
-                if (e.kind == K::Touch) {
-                    long long finger = 0;
-                    if (w.size() < 6 || !whole(w[3], 0, 64, finger))
-                        return fail("'touch' takes a finger from 0 to 64");
-                    e.fingerId = static_cast<int>(finger);
-                    const auto phase = std::find(std::begin(kPhaseNames), std::end(kPhaseNames), w[4]);
-                    if (phase == std::end(kPhaseNames))
-                        return fail("a touch phase is began, moved, stationary, ended or canceled");
-                    e.phase = static_cast<engine::TouchPhase>(phase - std::begin(kPhaseNames));
-                    e.asTouch = true;
-                    next = 5;
-                }
-                if (w.size() < next + 2 || !decimal(w[next], e.position.x) ||
-                    !decimal(w[next + 1], e.position.y))
-                    return fail("'" + kind + "' takes a position x y in pixels");
-                next += 2;
-                if (e.kind == K::PointerDown && w.size() == next + 1 && w[next] == "touch") {
-                    e.asTouch = true;
-                    ++next;
-                }
-                if (w.size() != next) return fail("too many words for '" + kind + "'");
-            }
-            out.inputs.push_back(in);
-        } else if (key == "reload") {
-            long long frame = 0;
-            uint64_t hash = 0;
-            if (w.size() != 3 || !whole(w[1], 0, out.frames, frame) || !ParseHex(w[2], hash))
-                return fail("'reload' takes a frame and a design hash");
-            if (frame < lastReloadFrame) return fail("reloads must come in frame order");
-            lastReloadFrame = static_cast<long>(frame);
-            out.reloads.emplace_back(static_cast<long>(frame), hash);
-        } else if (key == "check") {
-            uint64_t hash = 0;
-            if (w.size() != 2 || !ParseHex(w[1], hash)) return fail("'check' takes a hash of 16 hex digits");
-            if (hash != Fnv1a64(text.substr(0, lineStart)))
-                return fail("the checksum does not match: the replay was changed after it was recorded");
-            checked = true;
-        } else {
-            return fail("unknown line " + shown);
-        }
+        if (const std::string wrong = reader.Line(text.substr(lineStart, end - lineStart), lineStart);
+            !wrong.empty())
+            return fail(wrong);
     }
     ++lineNo;
-    if (header < std::size(kHeader))
-        return fail(header == 0 ? std::string("not a replay (the file is empty)")
-                                : "the file ends before '" + std::string(kHeader[header]) + "'");
-    if (!checked) return fail("no checksum line: the replay was cut short");
-    if (out.framesPerSecond <= 0 && static_cast<long>(out.frameMicros.size()) != out.frames)
-        return fail("a window replay needs one frame length for each of its " + std::to_string(out.frames) +
-                    " frames, it has " + std::to_string(out.frameMicros.size()));
+    if (const std::string wrong = reader.End(); !wrong.empty()) return fail(wrong);
     return true;
 }
 
