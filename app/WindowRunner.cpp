@@ -1,6 +1,9 @@
 #include "app/WindowRunner.h"
 
 #include <malloc.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -57,8 +60,12 @@ long long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// From the kernel's start time of the process (in clock ticks since boot) to now.
+// From the kernel's start time of the process (in clock ticks since boot) to now; in a page, from
+// the navigation (its clock's origin: there is no /proc).
 double MillisecondsSinceProcessStart() {
+#ifdef __EMSCRIPTEN__
+    return emscripten_get_now();
+#else
     std::ifstream stat("/proc/self/stat");
     const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const size_t close = text.rfind(')');
@@ -73,6 +80,7 @@ double MillisecondsSinceProcessStart() {
     clock_gettime(CLOCK_BOOTTIME, &boot);
     const double nowMs = static_cast<double>(boot.tv_sec) * 1000.0 + static_cast<double>(boot.tv_nsec) / 1e6;
     return nowMs - static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+#endif
 }
 
 // Frames, mean and worst frame time (start to start, so waits count) and the mean time spent
