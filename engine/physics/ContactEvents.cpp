@@ -116,24 +116,40 @@ void FillContacts(const ContactPair& p, bool selfIsA, Collision& out) {
     }
 }
 
+// The components of an object whose class overrides `callback`: the others would do nothing.
 template <typename Fn>
-void ForEachComponent(GameObject* go, Fn&& fn) {
+void ForEachComponent(GameObject* go, ContactCallback callback, Fn&& fn) {
     if (!go || !go->activeInHierarchy()) return;
     const auto& list = go->components();
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i].get();
-        if (c && c != go->transform()) fn(*c);
+        if (c && c->Overrides(callback) && c != go->transform()) fn(*c);
     }
+}
+
+bool AnyOverrides(const GameObject* go, ContactCallback callback) {
+    if (!go || !go->activeInHierarchy()) return false;
+    for (const auto& c : go->components())
+        if (c->Overrides(callback) && c.get() != go->transform()) return true;
+    return false;
+}
+
+// Whether a component of the collider's object or its body's object would hear about it.
+bool AnyListener(const ColliderProxy* p, ContactCallback callback) {
+    if (!p->alive) return false;
+    const Rigidbody* rb = BodyComponentOf(p);
+    return AnyOverrides(p->collider->gameObject(), callback) ||
+           (rb && AnyOverrides(rb->gameObject(), callback));
 }
 
 // Both the collider's object and, when different, its body's object hear about it.
 template <typename Fn>
-void ForEachListener(const ColliderProxy* p, Fn&& fn) {
+void ForEachListener(const ColliderProxy* p, ContactCallback callback, Fn&& fn) {
     if (!p->alive) return;
     GameObject* own = p->collider->gameObject();
-    ForEachComponent(own, fn);
+    ForEachComponent(own, callback, fn);
     Rigidbody* rb = BodyComponentOf(p);
-    if (p->alive && rb && rb->gameObject() != own) ForEachComponent(rb->gameObject(), fn);
+    if (p->alive && rb && rb->gameObject() != own) ForEachComponent(rb->gameObject(), callback, fn);
 }
 
 }  // namespace
@@ -148,11 +164,12 @@ void PhysicsWorld::Impl::DeliverEvents() {
             case ContactEventKind::TriggerEnter:
             case ContactEventKind::TriggerExit: {
                 const bool enter = e.kind == ContactEventKind::TriggerEnter;
-                ForEachListener(a, [&](Component& c) {
+                const ContactCallback callback = enter ? kOnTriggerEnter : kOnTriggerExit;
+                ForEachListener(a, callback, [&](Component& c) {
                     if (!b->alive) return;
                     enter ? c.OnTriggerEnter(b->collider) : c.OnTriggerExit(b->collider);
                 });
-                ForEachListener(b, [&](Component& c) {
+                ForEachListener(b, callback, [&](Component& c) {
                     if (!a->alive) return;
                     enter ? c.OnTriggerEnter(a->collider) : c.OnTriggerExit(a->collider);
                 });
@@ -165,8 +182,12 @@ void PhysicsWorld::Impl::DeliverEvents() {
                 Rigidbody* rbb = BodyComponentOf(b);
                 const unsigned va = ra ? ra->velocityVersion_ : 0;
                 const unsigned vb = rbb ? rbb->velocityVersion_ : 0;
+                const ContactCallback callback = e.kind == ContactEventKind::Enter  ? kOnCollisionEnter
+                                                 : e.kind == ContactEventKind::Stay ? kOnCollisionStay
+                                                                                    : kOnCollisionExit;
                 auto tell = [&](ColliderProxy* self, ColliderProxy* other, bool selfIsA) {
                     if (!self->alive || !other->alive) return;
+                    if (!AnyListener(self, callback)) return;  // nothing to fill the collision for
                     collision.collider = other->collider;
                     collision.rigidbody = BodyComponentOf(other);
                     collision.gameObject = other->collider->gameObject();
@@ -180,7 +201,7 @@ void PhysicsWorld::Impl::DeliverEvents() {
                         collision.contacts[static_cast<size_t>(k)].thisCollider = self->collider;
                         collision.contacts[static_cast<size_t>(k)].otherCollider = other->collider;
                     }
-                    ForEachListener(self, [&](Component& c) {
+                    ForEachListener(self, callback, [&](Component& c) {
                         if (!other->alive) return;
                         if (e.kind == ContactEventKind::Enter)
                             c.OnCollisionEnter(collision);

@@ -19,6 +19,24 @@ class World;
 class Collider;
 struct Collision;
 
+// The kinds of component the engine's own walks look for (drawing, taps, groups and masks). A
+// component's kinds are stored when it is attached, so a walk reads a bit where it would otherwise
+// ask the type system. A class takes a kind by deriving from its tag, and its subclasses keep it:
+//   class Image : public Graphic, public ComponentKindTag<ComponentKind::Image> { ... };
+enum class ComponentKind : uint8_t { Graphic, Image, Text, CanvasGroup, RectMask2D, Count };
+template <ComponentKind K>
+struct ComponentKindTag {};
+
+// The physics callbacks, as bits: a contact calls only the components whose class overrides the
+// callback it is for.
+enum ContactCallback : uint8_t {
+    kOnCollisionEnter = 1,
+    kOnCollisionStay = 2,
+    kOnCollisionExit = 4,
+    kOnTriggerEnter = 8,
+    kOnTriggerExit = 16,
+};
+
 class Component : public Object {
   public:
     Component() = default;
@@ -35,6 +53,11 @@ class Component : public Object {
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
+
+    // Whether the class is of kind `k` (a ComponentKindTag base).
+    bool Is(ComponentKind k) const { return (kinds_ >> static_cast<unsigned>(k)) & 1u; }
+    // Whether the class overrides the physics callback (one it does not show counts as overridden).
+    bool Overrides(ContactCallback callback) const { return (contactCallbacks_ & callback) != 0; }
 
     template <typename T>
     T* GetComponent() const;
@@ -100,7 +123,9 @@ class Component : public Object {
     GameObject* gameObject_ = nullptr;
     long order_ = 0;        // when it was added; the frame calls components in this order
     uint8_t hooks_ = 0xff;  // which of FixedUpdate, Update, LateUpdate its class overrides (World.h)
-    bool listed_ = false;   // in the world's per-step lists: started, active, enabled
+    uint8_t contactCallbacks_ = 0xff;  // which physics callbacks its class overrides
+    uint8_t kinds_ = 0;                // bits of ComponentKind
+    bool listed_ = false;              // in the world's per-step lists: started, active, enabled
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

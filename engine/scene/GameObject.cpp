@@ -14,9 +14,12 @@ GameObject::GameObject(World& world, std::string name_, std::unique_ptr<Transfor
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
+void GameObject::Attach(std::unique_ptr<Component> c, ClassInfo info) {
     c->gameObject_ = this;
-    c->hooks_ = hooks;
+    c->hooks_ = info.hooks;
+    c->contactCallbacks_ = info.contactCallbacks;
+    c->kinds_ = info.kinds;
+    kinds_ |= info.kinds;
     Component& ref = *c;
     components_.push_back(std::move(c));
     ++componentsVersion_;

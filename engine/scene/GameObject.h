@@ -44,7 +44,7 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        Attach(std::move(owned), FrameHooksOf<T>());
+        Attach(std::move(owned), {FrameHooksOf<T>(), ContactCallbacksOf<T>(), KindsOf<T>()});
         return raw;
     }
 
@@ -90,6 +90,8 @@ class GameObject final : public Object {
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // False when no component of kind `k` was ever attached here: a walk passes the object by.
+    bool MayHave(ComponentKind k) const { return (kinds_ >> static_cast<unsigned>(k)) & 1u; }
     // Changes whenever a component is added or queued for destruction, so a component found here
     // once can be kept until then.
     unsigned componentsVersion() const { return componentsVersion_; }
@@ -106,34 +108,60 @@ class GameObject final : public Object {
     friend class Transform;
     friend class Component;
 
-    // Which per-step hooks T overrides (bits of World::FrameHook); an override we cannot see (a
-    // private one) counts as one.
+    // Whether T overrides the member `name` of Component, whose type is `type`; an override we
+    // cannot see (a private one, an overload) counts as one.
+    template <typename F>
+    using MemberOfComponent = F Component::*;
+#define SIXER_OVERRIDES(name, type) \
+    (!requires { requires std::is_same_v<decltype(&T::name), MemberOfComponent<type>>; })
+    // Which per-step hooks T overrides (bits of World::FrameHook).
     template <typename T>
     static constexpr uint8_t FrameHooksOf() {
         uint8_t hooks = 0;
-        if constexpr (!requires { &T::FixedUpdate; })
-            hooks |= 1;
-        else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
-            hooks |= 1;
-        if constexpr (!requires { &T::Update; })
-            hooks |= 2;
-        else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
-            hooks |= 2;
-        if constexpr (!requires { &T::LateUpdate; })
-            hooks |= 4;
-        else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
-            hooks |= 4;
+        if constexpr (SIXER_OVERRIDES(FixedUpdate, void())) hooks |= 1;
+        if constexpr (SIXER_OVERRIDES(Update, void())) hooks |= 2;
+        if constexpr (SIXER_OVERRIDES(LateUpdate, void())) hooks |= 4;
         return hooks;
     }
-    void Attach(std::unique_ptr<Component> c, uint8_t hooks);
+    template <typename T>
+    static constexpr uint8_t ContactCallbacksOf() {
+        uint8_t callbacks = 0;
+        if constexpr (SIXER_OVERRIDES(OnCollisionEnter, void(const Collision&)))
+            callbacks |= kOnCollisionEnter;
+        if constexpr (SIXER_OVERRIDES(OnCollisionStay, void(const Collision&))) callbacks |= kOnCollisionStay;
+        if constexpr (SIXER_OVERRIDES(OnCollisionExit, void(const Collision&))) callbacks |= kOnCollisionExit;
+        if constexpr (SIXER_OVERRIDES(OnTriggerEnter, void(Collider*))) callbacks |= kOnTriggerEnter;
+        if constexpr (SIXER_OVERRIDES(OnTriggerExit, void(Collider*))) callbacks |= kOnTriggerExit;
+        return callbacks;
+    }
+#undef SIXER_OVERRIDES
+    template <typename T>
+    static constexpr uint8_t KindsOf() {
+        return []<size_t... K>(std::index_sequence<K...>) {
+            return static_cast<uint8_t>(
+                ((std::is_base_of_v<ComponentKindTag<static_cast<ComponentKind>(K)>, T> ? 1u << K : 0u) |
+                 ...));
+        }
+        (std::make_index_sequence<static_cast<size_t>(ComponentKind::Count)>());
+    }
+    // What the frame, contacts and walks need to know of a component's class.
+    struct ClassInfo {
+        uint8_t hooks;
+        uint8_t contactCallbacks;
+        uint8_t kinds;
+    };
+    void Attach(std::unique_ptr<Component> c, ClassInfo info);
     void UpdateActiveInHierarchy(bool parentActive);
 
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
-    static void StructureChanged() { structureVersion_.fetch_add(1, std::memory_order_relaxed); }
+    static void StructureChanged() {
+        structureVersion_.fetch_add(1, std::memory_order_relaxed);
+    }
 
     unsigned componentsVersion_ = 0;
+    uint8_t kinds_ = 0;  // every kind attached so far
     static inline std::atomic<unsigned> structureVersion_{0};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

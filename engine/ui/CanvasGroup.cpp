@@ -1,7 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include <typeinfo>
-
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -11,13 +9,12 @@ namespace {
 template <typename F>
 void ForGroups(const GameObject* go, F fn) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        // Controls ask this every frame, for every object above them: the kinds stored at attach.
+        if (!t->gameObject()->MayHave(ComponentKind::CanvasGroup)) continue;
         bool stop = false;
         for (const auto& c : t->gameObject()->components()) {
-            // Controls ask this every frame, for every object above them: a type test, not a cast
-            // (the class is final), and none for the transform every object has.
-            const Component& comp = *c;
-            if (&comp == t || typeid(comp) != typeid(CanvasGroup)) continue;
-            auto* g = static_cast<const CanvasGroup*>(&comp);
+            if (!c->Is(ComponentKind::CanvasGroup)) continue;
+            auto* g = static_cast<const CanvasGroup*>(c.get());
             if (!g->enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups();
@@ -61,16 +58,18 @@ void CanvasGroupsAbove::Find(const GameObject* go) {
     count_ = 0;
     tooMany_ = false;
     int level = 0;
-    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent(), ++level)
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent(), ++level) {
+        if (!t->gameObject()->MayHave(ComponentKind::CanvasGroup)) continue;
         for (const auto& c : t->gameObject()->components()) {
             const Component& comp = *c;
-            if (&comp == t || typeid(comp) != typeid(CanvasGroup)) continue;
+            if (!comp.Is(ComponentKind::CanvasGroup)) continue;
             if (count_ == kMaxGroups) {
                 tooMany_ = true;
                 return;
             }
             found_[static_cast<size_t>(count_++)] = {static_cast<const CanvasGroup*>(&comp), level};
         }
+    }
 }
 
 bool CanvasGroupsAbove::InteractableAt(const GameObject* go) {

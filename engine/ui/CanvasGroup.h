@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class CanvasGroup final : public Component {
+class CanvasGroup final : public Component, public ComponentKindTag<ComponentKind::CanvasGroup> {
   public:
     float alpha() const { return alpha_; }
     void SetAlpha(float a);

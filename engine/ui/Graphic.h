@@ -12,7 +12,7 @@ namespace engine {
 class Canvas;
 class RectTransform;
 
-class Graphic : public Component {
+class Graphic : public Component, public ComponentKindTag<ComponentKind::Graphic> {
   public:
     const Color& color() const { return color_; }
     void SetColor(const Color& c) { color_ = c; }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Image : public Graphic {
+class Image : public Graphic, public ComponentKindTag<ComponentKind::Image> {
   public:
     enum class Type { Simple, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -5,6 +5,6 @@
 
 namespace engine {
 
-class RectMask2D final : public Component {};
+class RectMask2D final : public Component, public ComponentKindTag<ComponentKind::RectMask2D> {};
 
 }  // namespace engine

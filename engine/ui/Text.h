@@ -20,7 +20,7 @@ class Font;
 
 enum class FontStyle { Normal, Bold };
 
-class Text : public Graphic {
+class Text : public Graphic, public ComponentKindTag<ComponentKind::Text> {
   public:
     const std::string& text() const { return text_; }
     void SetText(std::string_view t);

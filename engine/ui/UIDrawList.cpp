@@ -41,14 +41,18 @@ class Builder {
         GameObject& go = *t.gameObject();
         if (!go.activeInHierarchy()) return;
         float alpha = parentAlpha;
-        for (const auto& c : go.components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (g && g->enabled()) alpha = (g->ignoreParentGroups() ? 1.0f : alpha) * g->alpha();
-        }
-        const RectTransform* rt = GetRectTransform(&go);
-        if (rt && canvas.renderMode() == RenderMode::ScreenSpaceOverlay) {
+        // Kinds stored when the components were attached: no cast per component per frame.
+        if (go.MayHave(ComponentKind::CanvasGroup))
             for (const auto& c : go.components()) {
-                if (!c->enabled() || !dynamic_cast<const RectMask2D*>(c.get())) continue;
+                if (!c->Is(ComponentKind::CanvasGroup)) continue;
+                const auto& g = static_cast<const CanvasGroup&>(*c);
+                if (g.enabled()) alpha = (g.ignoreParentGroups() ? 1.0f : alpha) * g.alpha();
+            }
+        const RectTransform* rt = GetRectTransform(&go);
+        if (rt && canvas.renderMode() == RenderMode::ScreenSpaceOverlay &&
+            go.MayHave(ComponentKind::RectMask2D)) {
+            for (const auto& c : go.components()) {
+                if (!c->enabled() || !c->Is(ComponentKind::RectMask2D)) continue;
                 const auto corners = rt->GetWorldCorners();
                 Rect r = Rect::MinMax(corners[0].x, corners[0].y, corners[0].x, corners[0].y);
                 for (const Vector3& p : corners)
@@ -60,14 +64,14 @@ class Builder {
         }
         canvas_ = &canvas;
         clip_ = clip;
-        if (rt) {
+        if (rt && (go.MayHave(ComponentKind::Image) || go.MayHave(ComponentKind::Text))) {
             for (size_t i = 0; i < go.components().size(); ++i) {
                 const Component* c = go.components()[i].get();
                 if (!c->enabled()) continue;
-                if (auto* image = dynamic_cast<const Image*>(c))
-                    EmitImage(*image, *rt, alpha);
-                else if (auto* text = dynamic_cast<const Text*>(c))
-                    EmitText(*text, *rt, alpha);
+                if (c->Is(ComponentKind::Image))
+                    EmitImage(static_cast<const Image&>(*c), *rt, alpha);
+                else if (c->Is(ComponentKind::Text))
+                    EmitText(static_cast<const Text&>(*c), *rt, alpha);
             }
         }
         for (size_t i = 0; i < t.children().size(); ++i) Walk(*t.children()[i], canvas, alpha, clip);

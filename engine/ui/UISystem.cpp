@@ -1,7 +1,6 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -23,14 +22,14 @@ void RemoveFrom(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-// A tap asks every element from the top down: the groups and masks (final classes) are told by a
-// type test, not a cast, and the transform every object has is passed over.
+// A tap asks every element from the top down: groups, masks and graphics are told by the kinds
+// stored when they were attached, and objects without one are passed over.
 bool GroupsAllow(const GameObject& go, bool parentAllows) {
     bool allow = parentAllows;
+    if (!go.MayHave(ComponentKind::CanvasGroup)) return allow;
     for (const auto& c : go.components()) {
-        const Component& comp = *c;
-        if (&comp == go.transform() || typeid(comp) != typeid(CanvasGroup)) continue;
-        const auto& g = static_cast<const CanvasGroup&>(comp);
+        if (!c->Is(ComponentKind::CanvasGroup)) continue;
+        const auto& g = static_cast<const CanvasGroup&>(*c);
         if (!g.enabled()) continue;
         allow = (g.ignoreParentGroups() ? true : allow) && g.catchesTaps();
     }
@@ -38,10 +37,9 @@ bool GroupsAllow(const GameObject& go, bool parentAllows) {
 }
 
 bool HasEnabledMask(const GameObject& go) {
-    for (const auto& c : go.components()) {
-        const Component& comp = *c;
-        if (&comp != go.transform() && comp.enabled() && typeid(comp) == typeid(RectMask2D)) return true;
-    }
+    if (!go.MayHave(ComponentKind::RectMask2D)) return false;
+    for (const auto& c : go.components())
+        if (c->enabled() && c->Is(ComponentKind::RectMask2D)) return true;
     return false;
 }
 
@@ -58,11 +56,11 @@ GameObject* HitTest(Transform& t, const Vector2& point, bool parentAllows) {
     const auto& children = t.children();
     for (size_t i = children.size(); i-- > 0;)
         if (GameObject* hit = HitTest(*children[i], point, allow)) return hit;
-    if (!allow) return nullptr;
+    if (!allow || !go.MayHave(ComponentKind::Graphic)) return nullptr;
     for (const auto& c : go.components()) {
-        if (c.get() == go.transform()) continue;
-        auto* g = dynamic_cast<const Graphic*>(c.get());
-        if (g && g->enabled() && g->raycastTarget() && g->Raycast(point)) return &go;
+        if (!c->Is(ComponentKind::Graphic)) continue;
+        const auto& g = static_cast<const Graphic&>(*c);
+        if (g.enabled() && g.raycastTarget() && g.Raycast(point)) return &go;
     }
     return nullptr;
 }

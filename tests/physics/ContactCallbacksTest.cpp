@@ -6,6 +6,35 @@
 namespace physics_test {
 namespace {
 
+// A contact calls only the classes that override its callback: one that inherits the override
+// from its base, or keeps it private, still hears it.
+class CountsEnters : public Component {
+  public:
+    int enters = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+class InheritsEnters : public CountsEnters {};
+class PrivateEnters : public Component {
+  public:
+    int enters = 0;
+
+  private:
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+
+TEST(ContactCallbacks, InheritedAndPrivateOverridesAreCalled) {
+    PhysicsScene s;
+    s.Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* ball = s.Ball("Ball", {0, 1, 0});
+    auto* own = ball->AddComponent<CountsEnters>();
+    auto* inherited = ball->AddComponent<InheritsEnters>();
+    auto* hidden = ball->AddComponent<PrivateEnters>();
+    for (int i = 0; i < 100 && own->enters == 0; ++i) s.Step();
+    EXPECT_EQ(own->enters, 1);
+    EXPECT_EQ(inherited->enters, 1);
+    EXPECT_EQ(hidden->enters, 1);
+}
+
 TEST(ContactCallbacks, DroppedBallBeginsOnceWithItsIncomingVelocityThenPersistsThenEnds) {
     PhysicsScene s;
     s.Box("Ground", {0, -0.5f, 0}, {10, 1, 10});

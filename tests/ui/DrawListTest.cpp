@@ -54,6 +54,24 @@ TEST(DrawListTest, HierarchyOrderAndGroupAlpha) {
     EXPECT_NEAR(Area(list, list.commands[0]), 500.0f * 500.0f, 1.0f);
 }
 
+// What a walk looks for is stored when the component is attached: a subclass of Image (as game
+// code makes) is drawn and catches taps, and a component that is none of the UI's is passed over.
+TEST(DrawListTest, SubclassesOfTheUIsComponentsAreDrawnAndHit) {
+    class Badge : public Image {};
+    class Plain : public Component {};
+    UIFixture ui;
+    RectTransform* rt = ui.Element("Badge", {}, {200, 200});
+    rt->gameObject()->AddComponent<Plain>();
+    Badge* badge = rt->gameObject()->AddComponent<Badge>();
+    ui.Frame();
+
+    UIDrawList list;
+    BuildUIDrawList(ui.world, list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].source, badge);
+    EXPECT_EQ(ui.world.GetService<UISystem>().Raycast(Vector2(540, 960)), rt->gameObject());
+}
+
 // A 400 x 200 bar: horizontal and vertical fills cut the rectangle; a radial fill from the bottom,
 // clockwise, sweeps over the left half first (45 degrees cover a 100 x 100 triangle of the bottom edge).
 TEST(DrawListTest, FilledImagesShowTheirShare) {
