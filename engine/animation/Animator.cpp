@@ -51,6 +51,7 @@ void Animator::Bind(AnimatorControllerPtr controller, std::shared_ptr<AnimatorOv
     if (controller_) controller_->Validate();
     controllerVersion_ = controller_ ? controller_->version() : 0;
     overridesVersion_ = overrides_ ? overrides_->version() : 0;
+    ResolveTransitions();
     ReserveSlots();
     ResetToDefault();
 }
@@ -124,6 +125,7 @@ void Animator::KeepStates() {
     current_.def = StateAt(current_.state);
     next_.def = StateAt(next_.state);
     KeepParameters();
+    ResolveTransitions();
     ReserveSlots();
 }
 
@@ -300,12 +302,41 @@ bool Animator::ExitTimeReached(const AnimatorStateTransition& t, float prevNorma
     return normalized >= t.exitTime;
 }
 
-bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
+void Animator::ResolveTransitions() {
+    resolved_.clear();
+    stateTransitions_.clear();
+    conditionParams_.clear();
+    if (!controller_ || controller_->layers().empty()) return;
+    const AnimatorControllerLayer& layer = controller_->layers()[0];
+    auto add = [&](const AnimatorStateTransition& t) {
+        ResolvedTransition r;
+        r.destination = controller_->FindState(t.destinationState);
+        r.firstCondition = static_cast<uint32_t>(conditionParams_.size());
+        r.conditionCount = static_cast<uint32_t>(t.conditions.size());
+        for (const AnimatorCondition& c : t.conditions)
+            conditionParams_.push_back(FindParameter(c.parameter));
+        resolved_.push_back(r);
+    };
+    for (const AnimatorStateTransition& t : layer.anyStateTransitions) add(t);
+    for (const AnimatorState& state : layer.states) {
+        stateTransitions_.push_back(static_cast<uint32_t>(resolved_.size()));
+        for (const AnimatorStateTransition& t : state.transitions) add(t);
+    }
+}
+
+const Animator::ResolvedTransition& Animator::Resolved(size_t index, const AnimatorStateTransition& t) {
+    // A condition added to a transition kept from its controller does not change the version.
+    if (index >= resolved_.size() || resolved_[index].conditionCount != t.conditions.size())
+        ResolveTransitions();
+    static const ResolvedTransition kNone;  // no destination: never taken
+    return index < resolved_.size() ? resolved_[index] : kNone;
+}
+
+bool Animator::ConditionsHold(const AnimatorStateTransition& t, const ResolvedTransition& r) const {
     const auto& defs = controller_->parameters();
-    for (const AnimatorCondition& c : t.conditions) {
-        int index = -1;
-        for (size_t i = 0; i < defs.size(); ++i)
-            if (defs[i].name == c.parameter) index = static_cast<int>(i);
+    for (uint32_t k = 0; k < r.conditionCount; ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        const int index = conditionParams_[r.firstCondition + k];
         if (index < 0) return false;
         const ParamValue& v = params_[static_cast<size_t>(index)];
         bool ok = false;
@@ -333,36 +364,43 @@ bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {
     return true;
 }
 
-void Animator::ConsumeTriggers(const AnimatorStateTransition& t) {
+void Animator::ConsumeTriggers(const ResolvedTransition& r) {
     const auto& defs = controller_->parameters();
-    for (const AnimatorCondition& c : t.conditions)
-        for (size_t i = 0; i < defs.size(); ++i)
-            if (defs[i].name == c.parameter && defs[i].type == AnimatorControllerParameterType::Trigger)
-                params_[i].b = false;
+    for (uint32_t k = 0; k < r.conditionCount; ++k) {
+        const int index = conditionParams_[r.firstCondition + k];
+        if (index >= 0 && defs[static_cast<size_t>(index)].type == AnimatorControllerParameterType::Trigger)
+            params_[static_cast<size_t>(index)].b = false;
+    }
 }
 
 void Animator::CheckTransitions(float prevNormalized, float length) {
     if (next_.state >= 0) return;  // a running blend is not interrupted
     const AnimatorControllerLayer& layer = controller_->layers()[0];
     const float normalized = current_.time / length;
-    auto take = [&](const AnimatorStateTransition& t, bool fromAny) {
+    auto take = [&](const AnimatorStateTransition& t, size_t index, bool fromAny) {
         // One that could never wait for anything would fire every frame.
         if (!t.hasExitTime && t.conditions.empty()) return false;
         // The cheap tests first: most transitions wait for a time or a parameter most frames.
         if (t.hasExitTime && !ExitTimeReached(t, prevNormalized, normalized)) return false;
-        if (!ConditionsHold(t)) return false;
-        const int dest = controller_->FindState(t.destinationState);
+        const ResolvedTransition& r = Resolved(index, t);
+        if (!ConditionsHold(t, r)) return false;
+        const int dest = r.destination;
         if (dest < 0) return false;
         if (fromAny && !t.canTransitionToSelf && dest == current_.state) return false;
-        ConsumeTriggers(t);
+        ConsumeTriggers(r);
         const float duration = t.hasFixedDuration ? t.duration : t.duration * length;
         StartTransition(dest, duration, t.offset * StateLength(dest));
         return true;
     };
-    for (const AnimatorStateTransition& t : layer.anyStateTransitions)
-        if (take(t, true)) return;
-    for (const AnimatorStateTransition& t : current_.def->transitions)
-        if (take(t, false)) return;
+    const auto& any = layer.anyStateTransitions;
+    for (size_t k = 0; k < any.size(); ++k)
+        if (take(any[k], k, true)) return;
+    const auto& own = current_.def->transitions;
+    const size_t first = static_cast<size_t>(current_.state) < stateTransitions_.size()
+                             ? stateTransitions_[static_cast<size_t>(current_.state)]
+                             : resolved_.size();
+    for (size_t k = 0; k < own.size(); ++k)
+        if (take(own[k], first + k, false)) return;
 }
 
 // Parameters.
@@ -371,16 +409,23 @@ const std::vector<AnimatorControllerParameter>& Animator::parameters() const {
     return controller_ ? controller_->parameters() : NoParameters();
 }
 
+int Animator::FindParameter(std::string_view name) const {
+    const auto& defs = parameters();
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
 int Animator::ParamIndex(std::string_view name, AnimatorControllerParameterType type,
                          const char* operation) const {
     KeepParameters();
-    const auto& defs = parameters();
-    for (size_t i = 0; i < defs.size(); ++i) {
-        if (defs[i].name != name) continue;
-        if (defs[i].type == type) return static_cast<int>(i);
+    const int i = FindParameter(name);
+    if (i >= 0) {
+        const AnimatorControllerParameterType found = parameters()[static_cast<size_t>(i)].type;
+        if (found == type) return i;
         Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation +
                           " on parameter \"" + std::string(name) + "\", which is a " +
-                          ParameterTypeName(defs[i].type));
+                          ParameterTypeName(found));
         return -1;
     }
     Debug::LogWarning(std::string("Animator on ") + gameObject()->name + ": " + operation +

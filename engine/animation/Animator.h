@@ -150,9 +150,21 @@ class Animator : public Component {
     Step FireEvents(const Playing& p, float from, bool fresh);
     // `length` is the current state's, as StateLength gives it now.
     void CheckTransitions(float prevNormalized, float length);
-    bool ConditionsHold(const AnimatorStateTransition& t) const;
-    void ConsumeTriggers(const AnimatorStateTransition& t);
+    // The controller's transitions with the names they hold looked up: the destination state and
+    // each condition's parameter. Made when the controller is given and when it changes, so a
+    // frame compares numbers, not names.
+    struct ResolvedTransition {
+        int destination = -1;
+        uint32_t firstCondition = 0;  // into conditionParams_
+        uint32_t conditionCount = 0;
+    };
+    void ResolveTransitions();
+    const ResolvedTransition& Resolved(size_t index, const AnimatorStateTransition& t);
+    bool ConditionsHold(const AnimatorStateTransition& t, const ResolvedTransition& r) const;
+    void ConsumeTriggers(const ResolvedTransition& r);
     bool ExitTimeReached(const AnimatorStateTransition& t, float prevNormalized, float normalized) const;
+    // Index of the controller's parameter of that name, -1 when none.
+    int FindParameter(std::string_view name) const;
     int ParamIndex(std::string_view name, AnimatorControllerParameterType type, const char* operation) const;
     // Room in the pose lists for the two states with the most curves (controller and overrides).
     void ReserveSlots();
@@ -166,7 +178,10 @@ class Animator : public Component {
     std::shared_ptr<AnimatorOverrideController> overrides_;
     unsigned overridesVersion_ = 0;
     unsigned controllerVersion_ = 0;
-    mutable std::vector<ParamValue> params_;  // grown by KeepParameters
+    mutable std::vector<ParamValue> params_;    // grown by KeepParameters
+    std::vector<ResolvedTransition> resolved_;  // any-state transitions first, then each state's
+    std::vector<uint32_t> stateTransitions_;    // per state, where its own begin in resolved_
+    std::vector<int> conditionParams_;          // per condition, its parameter (-1: none)
     Playing current_;
     Playing next_;
     float transitionElapsed_ = 0.0f;

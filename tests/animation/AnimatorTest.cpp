@@ -257,6 +257,27 @@ TEST_F(AnimatorFixture, AControllerThatChangesWhilePlayingIsFollowed) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().name.empty());
 }
 
+// Animators look up the names a transition holds when given the controller and when it changes; a
+// condition added to a transition kept from before (which changes no version) is tested too.
+TEST_F(AnimatorFixture, AConditionAddedToAKeptTransitionIsTested) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddParameter("go", AnimatorControllerParameterType::Trigger);
+    controller->AddParameter("armed", AnimatorControllerParameterType::Bool);
+    controller->AddState("Idle", HoldX("Idle", 1.0f, 1.0f), true);
+    controller->AddState("Next", HoldX("Next", 2.0f, 1.0f), true);
+    AnimatorStateTransition& t = controller->AddTransition("Idle", "Next");
+    t.AddCondition(AnimatorConditionMode::If, "go");
+    animator->SetController(controller);
+    Frames(2);
+    t.AddCondition(AnimatorConditionMode::If, "armed");
+    animator->SetTrigger("go");
+    Frames(2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Idle"));
+    animator->SetBool("armed", true);
+    Frames(2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("Next"));
+}
+
 // A transition from any state fires from a state with no transitions of its own, and one that may
 // not restart its destination leaves it playing.
 TEST_F(AnimatorFixture, AnyStateTransitionsFireFromStatesWithoutTheirOwn) {
