@@ -45,7 +45,10 @@ int AudioSystem::playingCount() const {
 void AudioSystem::Advance() {
     const double dt = world_.time().unscaledDeltaTime;
     const long frame = world_.time().frameCount;
-    voices_.clear();
+    // The states are kept from frame to frame and written over, so a clip's share is taken only
+    // when a player's clip changes.
+    voices_.resize(sources_.items().size());
+    size_t n = 0;
     for (AudioSource* s : sources_.items()) {
         using State = AudioSource::State;
         // A new clip stops what was playing.
@@ -78,15 +81,14 @@ void AudioSystem::Advance() {
                 }
             }
         }
-        VoiceState v;
+        VoiceState& v = voices_[n++];
         v.id = s->voiceId_;
-        v.clip = s->playingClip_;
+        if (v.clip != s->playingClip_) v.clip = s->playingClip_;
         v.generation = s->generation_;
         v.position = s->position_;
         v.loop = s->loop;
         v.playing = s->state_ == State::Playing && s->isActiveAndEnabled();
         v.gain = s->mute ? 0.0f : std::clamp(s->volume, 0.0f, 1.0f) * s->outputAudioMixerGroup.gain();
-        voices_.push_back(std::move(v));
     }
     backend_->Submit(voices_);
 }

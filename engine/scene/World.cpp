@@ -375,22 +375,31 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 int World::AddPhaseHook(FramePhase phase, std::function<void()> fn) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::make_shared<const std::function<void()>>(std::move(fn))});
+    hooks_.push_back({id, phase, std::make_unique<const std::function<void()>>(std::move(fn))});
     return id;
 }
 
 void World::RemovePhaseHook(int id) {
-    hooks_.erase(
-        std::remove_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; }),
-        hooks_.end());
+    const auto it =
+        std::find_if(hooks_.begin(), hooks_.end(), [id](const PhaseHook& h) { return h.id == id; });
+    if (it == hooks_.end()) return;
+    // A running hook may be the one removed: it goes once the phase is over.
+    if (runningPhases_ > 0) {
+        it->id = 0;
+        hooksRemoved_ = true;
+    } else {
+        hooks_.erase(it);
+    }
 }
 
 void World::RunPhase(FramePhase phase) {
+    ++runningPhases_;
     for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) {
-            const std::shared_ptr<const std::function<void()>> fn = hooks_[i].fn;
-            (*fn)();
-        }
+        if (hooks_[i].phase == phase && hooks_[i].id != 0) (*hooks_[i].fn)();
+    if (--runningPhases_ > 0 || !hooksRemoved_) return;
+    hooksRemoved_ = false;
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const PhaseHook& h) { return h.id == 0; }),
+                 hooks_.end());
 }
 
 void World::RunPendingStarts() {

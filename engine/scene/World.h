@@ -153,11 +153,11 @@ class World {
     // The per-step hooks, as bits of Component::hooks_.
     enum FrameHook { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kFrameHookCount = 3 };
     struct PhaseHook {
-        int id;
+        int id;  // 0 once removed while a phase runs; the list drops it after the phase
         FramePhase phase;
-        // Shared, so a hook that adds hooks while it runs (a service made on first use) keeps its own
-        // callable alive while the list grows.
-        std::shared_ptr<const std::function<void()>> fn;
+        // On the heap, so a hook that adds hooks while it runs (a service made on first use) stays
+        // where it is while the list grows.
+        std::unique_ptr<const std::function<void()>> fn;
     };
     struct ServiceEntry {
         std::type_index type;
@@ -213,6 +213,8 @@ class World {
 
     std::vector<PhaseHook> hooks_;
     int nextHookId_ = 1;
+    int runningPhases_ = 0;      // phases being run now (a hook may run a world's frame)
+    bool hooksRemoved_ = false;  // a hook was removed while one ran
     std::vector<ServiceEntry> services_;
 
     TimeState time_;

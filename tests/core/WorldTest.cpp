@@ -326,11 +326,32 @@ TEST_F(WorldFixture, DelayedCallsRunByTimeAndOrderWhateverRecordTheyTake) {
     p->Invoke("ANameLongerThanAStringKeepsInline", 0.1f);
     Frames(10);
     calls.reserve(16);
-    const physics_test::AllocationCounter counter;
+    const test_support::AllocationCounter counter;
     p->Invoke("ANameLongerThanAStringKeepsInline", 0.1f);
     Frames(10);
     EXPECT_EQ(counter.count(), 0);
     EXPECT_EQ(calls.size(), 5u);
+}
+
+// A phase hook may remove hooks (itself too) and add hooks while its phase runs: the others of the
+// phase still run that frame, a removed one does not, and one added runs from then on.
+TEST_F(WorldFixture, PhaseHooksMayAddAndRemoveHooksWhileTheirPhaseRuns) {
+    std::vector<std::string> ran;
+    int c = 0;
+    const int a = world.AddPhaseHook(FramePhase::Animation, [&] {
+        ran.push_back("A");
+        world.RemovePhaseHook(a);
+        world.RemovePhaseHook(c);
+        world.AddPhaseHook(FramePhase::Animation, [&] { ran.push_back("D"); });
+    });
+    const int b = world.AddPhaseHook(FramePhase::Animation, [&] { ran.push_back("B"); });
+    c = world.AddPhaseHook(FramePhase::Animation, [&] { ran.push_back("C"); });
+    Frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"A", "B", "D"}));
+    ran.clear();
+    Frames(1);
+    EXPECT_EQ(ran, (std::vector<std::string>{"B", "D"}));
+    world.RemovePhaseHook(b);
 }
 
 TEST_F(WorldFixture, FixedStepsFollowScaledTime) {
