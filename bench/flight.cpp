@@ -10,18 +10,15 @@
 // With SIXER_ALLOC_TRACE set, every allocation on the game's thread prints its stack to standard
 // error, and every frame ends with "-- frame counted" or "-- frame not counted".
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -34,55 +31,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "game/round/GameManager.h"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-bool g_trace = false;
-thread_local bool g_counting = false;
-
-void* Allocate(std::size_t size) {
-    if (g_counting) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (g_trace) {
-            g_counting = false;
-            void* frames[24];
-            const int n = backtrace(frames, 24);
-            static const char line[] = "-- allocation\n";
-            (void)!write(2, line, sizeof line - 1);
-            backtrace_symbols_fd(frames, n, 2);
-            g_counting = true;
-        }
-    }
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-// Bullet's heap allocations (past its block pool), counted and traced the same way.
-void* BulletAllocate(size_t size) {
-    return Allocate(size);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -94,9 +43,7 @@ double ThreadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-long Allocations() {
-    return g_allocations.load();
-}
+bool g_trace = false;  // SIXER_ALLOC_TRACE is set
 
 class DroppingSink : public engine::LogSink {
   public:
@@ -131,7 +78,7 @@ class Flight {
         }
         gm_ = GameManager::SharedInstance();
         RunUntil(State::METERTAP, 10.0f);
-        engine::PhysicsWorld::SetBulletHeap(&BulletAllocate);
+        engine::PhysicsWorld::SetBulletHeap(&test_support::CountedMalloc);
     }
     ~Flight() {
         // The save writer may still be writing into the folder.
@@ -179,13 +126,14 @@ class FrameStats {
 
     // Runs one frame; counts it when the game is in `state` before and after it.
     void Measure(Flight& game, State state) {
-        const long before = Allocations();
+        const test_support::AllocationCounter counter;
         const double start = ThreadSeconds();
-        g_counting = true;
-        game.Frame();
-        g_counting = false;
+        {
+            const test_support::AllocationTrace trace(g_trace);
+            game.Frame();
+        }
         const double seconds = ThreadSeconds() - start;
-        const long made = Allocations() - before;
+        const long made = counter.count();
         if (g_trace) {
             const char* end = game.state() == state ? "-- frame counted\n" : "-- frame not counted\n";
             (void)!write(2, end, std::strlen(end));
@@ -216,12 +164,13 @@ class FrameStats {
 // Runs `warm` with every allocation on this thread counted (and traced), and gives the count.
 template <typename Warm>
 long CountWarmUp(Warm warm) {
-    const long before = Allocations();
-    g_counting = true;
-    warm();
-    g_counting = false;
+    const test_support::AllocationCounter counter;
+    {
+        const test_support::AllocationTrace trace(g_trace);
+        warm();
+    }
     if (g_trace) (void)!write(2, "-- frame not counted\n", 21);
-    return Allocations() - before;
+    return counter.count();
 }
 
 void BM_FlightFrame(benchmark::State& state) {

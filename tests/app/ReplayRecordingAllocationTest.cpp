@@ -28,7 +28,7 @@ TEST(ReplayRecording, AFrameAsksTheHeapForNothing) {
     tap.position = {540.0f, 960.0f};
     long allocations = 0;
     for (int frame = 0; frame < 20000; ++frame) {
-        physics_test::AllocationCounter counter;
+        test_support::AllocationCounter counter;
         const float dt = recorder.BeginFrame(world, 1.0f / 60.0f + static_cast<float>(frame % 7) * 1e-5f);
         EXPECT_GT(dt, 0.0f);
         if (frame % 25 == 0) recorder.OnInputApplied(tap);

@@ -93,7 +93,7 @@ TEST(Event, SubscribingAgainAfterARemovalAsksTheHeapForNothing) {
     e.Add(&b, &Listener::OnValue);
     e.Remove(&a, &Listener::OnValue);
     e.Remove(&b, &Listener::OnValue);
-    const physics_test::AllocationCounter counter;
+    const test_support::AllocationCounter counter;
     // What a pooled object does each time it is switched off and on again.
     for (int round = 0; round < 3; ++round) {
         e.Add(&b, &Listener::OnValue);

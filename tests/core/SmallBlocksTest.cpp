@@ -31,7 +31,7 @@ TEST(SmallBlocks, BlocksAreApartAndComeBackWithoutTheHeap) {
         }
         for (unsigned char* b : blocks) Free(b, size);
 
-        const physics_test::AllocationCounter counter;
+        const test_support::AllocationCounter counter;
         for (unsigned char*& b : blocks) b = static_cast<unsigned char*>(Allocate(size));
         for (unsigned char* b : blocks) Free(b, size);
         EXPECT_EQ(counter.count(), 0);

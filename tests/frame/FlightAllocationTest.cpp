@@ -79,7 +79,7 @@ class FlightAllocations : public ::testing::TestWithParam<FlightCase> {
         std::vector<long> counts;
         counts.reserve(static_cast<size_t>(limit));
         while (static_cast<int>(counts.size()) < limit && keep()) {
-            const physics_test::AllocationCounter counter;
+            const test_support::AllocationCounter counter;
             world.Tick(kFrame);
             const long made = counter.count();
             if (!keep()) break;

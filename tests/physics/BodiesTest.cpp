@@ -117,7 +117,7 @@ TEST(Bodies, PooledGroundSwitchedOffAndBackOnElsewhereWorksAgainWithoutNewObject
     const float y = ball->transform()->position().y;
     long made = 0;
     {
-        AllocationCounter allocations;
+        test_support::AllocationCounter allocations;
         chunk->transform()->SetPosition({0, y - 3.0f, 0});
         chunk->SetActive(true);
         s.Step();

@@ -111,7 +111,7 @@ TEST(Queries, BufferedRayCastKeepsTheNearestHitsInOrderWithoutAllocating) {
     Physics::RaycastNonAlloc(ray, hits);  // first use may size internal state
     int count = 0;
     {
-        AllocationCounter allocations;
+        test_support::AllocationCounter allocations;
         count = Physics::RaycastNonAlloc(ray, hits.data(), static_cast<int>(hits.size()), 100.0f);
         EXPECT_EQ(allocations.count(), 0);
     }

@@ -112,7 +112,7 @@ TEST(Sweeps, StepsOfAFlyingAndRollingBallAllocateNothing) {
     };
     shot();
     const long bullet = PhysicsWorld::bulletAllocations();
-    AllocationCounter allocations;
+    test_support::AllocationCounter allocations;
     shot();
     EXPECT_EQ(allocations.count(), 0);
     EXPECT_EQ(PhysicsWorld::bulletAllocations() - bullet, 0);
