@@ -120,45 +120,26 @@ struct WaitBase {
     void await_resume() const noexcept {}
 };
 
-struct NextFrame : WaitBase {
-    template <typename P>
-    void await_suspend(co::coroutine_handle<P> h) const {
-        detail::RequestOf(h) = WaitRequest{};
-    }
-};
-
-struct WaitForSeconds : WaitBase {
-    explicit WaitForSeconds(float s) : seconds(s) {}
-    float seconds;
+// The waits that are only a kind of wait, and for the timed ones how many seconds:
+//   co_await NextFrame();  co_await WaitForSeconds(0.5f);  co_await WaitForEndOfFrame();
+template <WaitRequest::Kind K>
+struct WaitFor : WaitBase {
+    static constexpr bool kTimed = K == WaitRequest::Kind::GameSeconds || K == WaitRequest::Kind::RealSeconds;
+    WaitFor() requires(!kTimed) = default;
+    explicit WaitFor(float s) requires kTimed : seconds(s) {}
+    float seconds = 0.0f;
     template <typename P>
     void await_suspend(co::coroutine_handle<P> h) const {
         WaitRequest& r = detail::RequestOf(h);
         r = WaitRequest{};
-        r.kind = WaitRequest::Kind::GameSeconds;
+        r.kind = K;
         r.seconds = seconds;
     }
 };
-
-struct WaitForSecondsRealtime : WaitBase {
-    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
-    float seconds;
-    template <typename P>
-    void await_suspend(co::coroutine_handle<P> h) const {
-        WaitRequest& r = detail::RequestOf(h);
-        r = WaitRequest{};
-        r.kind = WaitRequest::Kind::RealSeconds;
-        r.seconds = seconds;
-    }
-};
-
-struct WaitForEndOfFrame : WaitBase {
-    template <typename P>
-    void await_suspend(co::coroutine_handle<P> h) const {
-        WaitRequest& r = detail::RequestOf(h);
-        r = WaitRequest{};
-        r.kind = WaitRequest::Kind::EndOfFrame;
-    }
-};
+using NextFrame = WaitFor<WaitRequest::Kind::NextFrame>;
+using WaitForSeconds = WaitFor<WaitRequest::Kind::GameSeconds>;          // game time, scaled
+using WaitForSecondsRealtime = WaitFor<WaitRequest::Kind::RealSeconds>;  // unscaled
+using WaitForEndOfFrame = WaitFor<WaitRequest::Kind::EndOfFrame>;        // after drawing
 
 struct WaitUntil : WaitBase {
     explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
