@@ -112,12 +112,12 @@ void RegisterEngineComponents() {
         Put(
             "RectTransform", kAnchored[axis],
             [axis](GameObject& go, float& out) {
-                const auto* rt = dynamic_cast<const RectTransform*>(go.transform());
+                const RectTransform* rt = GetRectTransform(&go);
                 if (rt) out = rt->anchoredPosition()[axis];
                 return rt != nullptr;
             },
             [axis](GameObject& go, float v) {
-                auto* rt = dynamic_cast<RectTransform*>(go.transform());
+                RectTransform* rt = GetRectTransform(&go);
                 if (!rt) return;
                 Vector2 a = rt->anchoredPosition();
                 if (a[axis] == v) return;

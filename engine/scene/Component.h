@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/ComponentKind.h"
 #include "engine/scene/Object.h"
 #include "engine/sequence/Sequence.h"
 
@@ -18,14 +19,6 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
-
-// The kinds of component the engine's own walks look for (drawing, taps, groups and masks). A
-// component's kinds are stored when it is attached, so a walk reads a bit where it would otherwise
-// ask the type system. A class takes a kind by deriving from its tag, and its subclasses keep it:
-//   class Image : public Graphic, public ComponentKindTag<ComponentKind::Image> { ... };
-enum class ComponentKind : uint8_t { Graphic, Image, Text, CanvasGroup, RectMask2D, Count };
-template <ComponentKind K>
-struct ComponentKindTag {};
 
 // The physics callbacks, as bits: a contact calls only the components whose class overrides the
 // callback it is for.
@@ -124,7 +117,7 @@ class Component : public Object {
     long order_ = 0;        // when it was added; the frame calls components in this order
     uint8_t hooks_ = 0xff;  // which of FixedUpdate, Update, LateUpdate its class overrides (World.h)
     uint8_t contactCallbacks_ = 0xff;  // which physics callbacks its class overrides
-    uint8_t kinds_ = 0;                // bits of ComponentKind
+    uint16_t kinds_ = 0;               // bits of ComponentKind
     bool listed_ = false;              // in the world's per-step lists: started, active, enabled
     bool enabled_ = true;
     bool awoken_ = false;

@@ -136,9 +136,9 @@ class GameObject final : public Object {
     }
 #undef SIXER_OVERRIDES
     template <typename T>
-    static constexpr uint8_t KindsOf() {
+    static constexpr uint16_t KindsOf() {
         return []<size_t... K>(std::index_sequence<K...>) {
-            return static_cast<uint8_t>(
+            return static_cast<uint16_t>(
                 ((std::is_base_of_v<ComponentKindTag<static_cast<ComponentKind>(K)>, T> ? 1u << K : 0u) |
                  ...));
         }
@@ -148,7 +148,7 @@ class GameObject final : public Object {
     struct ClassInfo {
         uint8_t hooks;
         uint8_t contactCallbacks;
-        uint8_t kinds;
+        uint16_t kinds;
     };
     void Attach(std::unique_ptr<Component> c, ClassInfo info);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -161,7 +161,7 @@ class GameObject final : public Object {
     }
 
     unsigned componentsVersion_ = 0;
-    uint8_t kinds_ = 0;  // every kind attached so far
+    uint16_t kinds_ = 0;  // every kind attached so far
     static inline std::atomic<unsigned> structureVersion_{0};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

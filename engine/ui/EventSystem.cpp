@@ -13,13 +13,14 @@ namespace {
 // Runs `fn` on every active, enabled component of `go` that has handler H; true when one did.
 template <typename H, typename F>
 bool Execute(GameObject* go, F fn) {
-    if (!go) return false;
+    if (!go || !go->MayHave(H::kind)) return false;
     bool handled = false;
     // By index: a handler may add components.
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
-        auto* h = dynamic_cast<H*>(c);
-        if (!h || !c->isActiveAndEnabled()) continue;
+        if (!c->Is(H::kind) || !c->isActiveAndEnabled()) continue;
+        auto* h = dynamic_cast<H*>(c);  // the interface is a side base: found by its kind, then cast
+        if (!h) continue;
         fn(*h);
         handled = true;
     }
@@ -28,8 +29,9 @@ bool Execute(GameObject* go, F fn) {
 
 template <typename H>
 bool HasHandler(const GameObject* go) {
+    if (!go->MayHave(H::kind)) return false;
     for (const auto& c : go->components())
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (c->Is(H::kind) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
