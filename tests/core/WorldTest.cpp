@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -494,4 +495,30 @@ TEST_F(WorldFixture, AComponentThatMissedItsStartGetsItWhenItComesBack) {
         EXPECT_EQ(starts, 1);
         EXPECT_EQ(std::count(log.begin(), log.end(), std::string("late.Update")), 2);
     }
+}
+
+// Time's and Input's names read the current world's clock and input, and stop reading a world
+// once it is gone.
+TEST(CurrentWorld, TimeAndInputFollowTheCurrentWorldAndLetGoOfADestroyedOne) {
+    World a;
+    auto b = std::make_unique<World>();  // made last: current
+    a.time().timeScale = 0.5f;
+    b->time().timeScale = 0.25f;
+    a.input().QueueKeyDown("a");
+    a.input().BeginFrame();
+    b->input().QueueKeyDown("b");
+    b->input().BeginFrame();
+    EXPECT_EQ(Time::timeScale(), 0.25f);
+    EXPECT_TRUE(Input::GetKeyDown("b"));
+    a.MakeCurrent();
+    EXPECT_EQ(Time::timeScale(), 0.5f);
+    EXPECT_TRUE(Input::GetKeyDown("a"));
+    EXPECT_FALSE(Input::GetKeyDown("b"));
+    b->MakeCurrent();
+    b.reset();
+    EXPECT_EQ(World::Current(), nullptr);
+    EXPECT_NE(Time::timeScale(), 0.25f);
+    EXPECT_FALSE(Input::GetKeyDown("b"));
+    a.MakeCurrent();
+    EXPECT_EQ(Time::timeScale(), 0.5f);
 }
