@@ -338,6 +338,36 @@ struct WindowSession::State {
     }
 };
 
+namespace {
+
+// The window's size and mode from the flags; a replay is played at the screen size it was recorded
+// at, unless a size is asked for.
+engine::WindowSettings WindowSettingsFor(const Options& o) {
+    engine::WindowSettings settings;
+    if (o.windowWidth > 0) settings.width = o.windowWidth;
+    if (o.windowHeight > 0) settings.height = o.windowHeight;
+    settings.fullscreen = o.fullscreen;
+    if (const ReplayFeed* feed = ReplayFeed::Active();
+        feed && !feed->replay().screens.empty() && o.windowWidth == 0) {
+        settings.width = feed->replay().screens.front().width;
+        settings.height = feed->replay().screens.front().height;
+    }
+    return settings;
+}
+
+// --fps-log: when the window opened, the shaders were built and the game booted. What the game's
+// scenes take is the heap's growth over booting: the driver has had nothing from the game yet.
+void LogStartUp(double windowOpenMs, double drawingReadyMs, double driverHeap) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "start-up: window open at %.0f ms, shaders built at %.0f ms, game booted at %.0f ms; "
+                  "heap %.1f MB before booting, %.1f MB after",
+                  windowOpenMs, drawingReadyMs, MillisecondsSinceProcessStart(), driverHeap, HeapMegabytes());
+    engine::Debug::Log(line);
+}
+
+}  // namespace
+
 WindowSession::WindowSession() = default;
 
 // Members go in reverse: the runner and the world before the renderers and the window that draw it.
@@ -348,16 +378,7 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
     s_ = std::make_unique<State>();
     State& s = *s_;
     s.options = &o;
-    engine::WindowSettings settings;
-    if (o.windowWidth > 0) settings.width = o.windowWidth;
-    if (o.windowHeight > 0) settings.height = o.windowHeight;
-    settings.fullscreen = o.fullscreen;
-    // A replay is played at the screen size it was recorded at, unless a size is asked for.
-    if (const ReplayFeed* feed = ReplayFeed::Active();
-        feed && !feed->replay().screens.empty() && o.windowWidth == 0) {
-        settings.width = feed->replay().screens.front().width;
-        settings.height = feed->replay().screens.front().height;
-    }
+    const engine::WindowSettings settings = WindowSettingsFor(o);
 #ifndef __EMSCRIPTEN__
     // Booting's own work (the sounds) beside the window's opening, which is mostly the driver's
     // loading and the display's answers: on two cores it is off the way to the first frame.
@@ -428,17 +449,7 @@ bool WindowSession::Start(const Options& o, const Script* script, content::GameH
         return false;
     }
 
-    if (o.fpsLog) {
-        // What the game's scenes take is the heap's growth over booting: the driver has had
-        // nothing from the game yet.
-        char line[200];
-        std::snprintf(line, sizeof line,
-                      "start-up: window open at %.0f ms, shaders built at %.0f ms, game booted at %.0f ms; "
-                      "heap %.1f MB before booting, %.1f MB after",
-                      windowOpenMs, drawingReadyMs, MillisecondsSinceProcessStart(), driverHeap,
-                      HeapMegabytes());
-        engine::Debug::Log(line);
-    }
+    if (o.fpsLog) LogStartUp(windowOpenMs, drawingReadyMs, driverHeap);
 
     if (const std::string design = s.host->DesignFile(); !design.empty() && !ReplayFeed::Active())
         s.designWatcher = std::make_unique<engine::FileWatcher>(design);
