@@ -426,9 +426,13 @@ def plot(result, args):
         return
     fig, (a, b, c) = plt.subplots(1, 3, figsize=(17, 4.8))
 
+    def bars(values, los, his):
+        # Rounding can put a 100 % share a hair above its interval's end; a bar is never negative.
+        return [[max(0.0, v - lo) for v, lo in zip(values, los)], [max(0.0, hi - v) for v, hi in zip(values, his)]]
+
     def err(items, value, lo, hi, scale=100):
-        return [scale * i[value] for i in items], [[scale * (i[value] - i[lo]) for i in items],
-                                                   [scale * (i[hi] - i[value]) for i in items]]
+        ys = [scale * i[value] for i in items]
+        return ys, bars(ys, [scale * i[lo] for i in items], [scale * i[hi] for i in items])
 
     for k, u in enumerate(UPGRADES):
         steps = result["levels"][u]
@@ -452,7 +456,7 @@ def plot(result, args):
     for k, (key, colour) in enumerate((("perfect_over_green", "C0"), ("green_over_yellow", "C1"),
                                        ("perfect_over_yellow", "C2"))):
         ys = [g[key][0] for g in grades]
-        yerr = [[g[key][0] - g[key][1] for g in grades], [g[key][2] - g[key][0] for g in grades]]
+        yerr = bars(ys, [g[key][1] for g in grades], [g[key][2] for g in grades])
         b.errorbar([x + (k - 1) * 0.25 for x in levels], ys, yerr=yerr, marker="o", markersize=3, capsize=2,
                    color=colour, linestyle="none", label=key.replace("_over_", " / "))
     b.axhline(TARGETS["perfect_over_green"], color="C0", linestyle="--", linewidth=1,
@@ -472,7 +476,7 @@ def plot(result, args):
         for k, (key, target, colour) in enumerate((("never_shorter", "kick_never_shorter", "C0"),
                                                    ("lifts", "booster_lifts", "C3"))):
             ys = [100 * i[key][0] for i in kicks]
-            yerr = [[100 * (i[key][0] - i[key][1]) for i in kicks], [100 * (i[key][2] - i[key][0]) for i in kicks]]
+            yerr = bars(ys, [100 * i[key][1] for i in kicks], [100 * i[key][2] for i in kicks])
             c.errorbar([x + (k - 0.5) * 0.3 for x in xs], ys, yerr=yerr, marker="o", markersize=3, capsize=2,
                        color=colour, linestyle="none",
                        label=("kicked at least as long" if key == "never_shorter" else "ball rising after the kick"))
