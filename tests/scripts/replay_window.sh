@@ -17,14 +17,14 @@ dump $tmp/window.json
 quit
 SCRIPT
 "$sixer" --data-dir "$tmp/data" --script "$tmp/round.txt" --log "$tmp/window.log" --record "$tmp/round.sixer-replay" \
-  --quiet 2>/dev/null || fail "the round in the window should end normally"
+  --quiet 2>"$tmp/err" || fail "the round in the window should end normally: $(tail -3 "$tmp/err")"
 grep -qx "frame-rate window" "$tmp/round.sixer-replay" || fail "a window replay keeps every frame's length"
 
 # The lines the window writes about itself (the renderer, the sound device) are not the game's.
 game_lines() { grep -v -e '^drawing with ' -e 'sound' "$1"; }
 printf 'dump %s/headless.json\n' "$tmp" >"$tmp/dump.txt"
 "$sixer" --headless --replay "$tmp/round.sixer-replay" --script "$tmp/dump.txt" --log "$tmp/headless.log" --quiet \
-  2>/dev/null || fail "the window's replay should play headless"
+  2>"$tmp/err" || fail "the window's replay should play headless: $(tail -3 "$tmp/err")"
 cmp -s <(game_lines "$tmp/window.log") <(game_lines "$tmp/headless.log") ||
   fail "the headless replay should log what the window did: $(diff <(game_lines "$tmp/window.log") <(game_lines "$tmp/headless.log") | head -6)"
 for field in state frame lastShotDistance progress pickups ball; do
@@ -35,7 +35,7 @@ done
 
 # Recorded again as it plays, a window's replay keeps the window's frame lengths.
 "$sixer" --headless --replay "$tmp/round.sixer-replay" --record "$tmp/again.sixer-replay" --log "$tmp/again-headless.log" \
-  --quiet 2>/dev/null || fail "the replay should play while recorded"
+  --quiet 2>"$tmp/err" || fail "the replay should play while recorded: $(tail -3 "$tmp/err")"
 grep -qx "frame-rate window" "$tmp/again.sixer-replay" || fail "the replay's recording should keep every frame's length"
 "$sixer" --headless --replay "$tmp/again.sixer-replay" --log "$tmp/again-played.log" --quiet 2>/dev/null ||
   fail "the replay's recording should play"
@@ -61,7 +61,7 @@ for f in current-round.sixer-replay last-round.sixer-replay screen.png; do
 done
 grep -qx "round 2" "$folder/current-round.sixer-replay" && grep -qx "round 1" "$folder/last-round.sixer-replay" ||
   fail "the report should hold the current round (2) and the last (1)"
-"$sixer" --headless --replay "$folder/last-round.sixer-replay" --quiet 2>/dev/null || fail "the report's replay should play"
+"$sixer" --headless --replay "$folder/last-round.sixer-replay" --quiet 2>"$tmp/err" || fail "the report's replay should play: $(tail -3 "$tmp/err")"
 
 # In the window again: the same log, and the run ends with the replay.
 "$sixer" --replay "$tmp/round.sixer-replay" --log "$tmp/again.log" --quiet 2>/dev/null ||
